@@ -1,0 +1,11 @@
+#include "Interaction.h"
+
+QList<std::pair<QString, QString>> ParseFileFilter(const QString& filter) {
+    QList<std::pair<QString, QString>> out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
+        out.append({parts[i], parts[i + 1]});
+    }
+    return out;
+}

@@ -1,0 +1,121 @@
+#include "QtInteraction.h"
+
+#include "Messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon qtIcon(Interaction::Icon icon) {
+    switch (icon) {
+        case Interaction::Icon::Information: return QMessageBox::Information;
+        case Interaction::Icon::Warning: return QMessageBox::Warning;
+        case Interaction::Icon::Error: return QMessageBox::Critical;
+        case Interaction::Icon::Question: return QMessageBox::Question;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, mParent);
+    QList<std::pair<QAbstractButton*, Answer>> map;
+    auto add = [&](QMessageBox::StandardButton b, const QString& caption, Answer a) {
+        QAbstractButton* btn = box.addButton(b);
+        if (!caption.isEmpty()) btn->setText(caption);
+        map.append({btn, a});
+        return btn;
+    };
+    const QString yes = QStringLiteral("예(&Y)"), no = QStringLiteral("아니오(&N)");
+    switch (buttons) {
+        case Buttons::Ok: add(QMessageBox::Ok, wlGetText(9002), Answer::Ok); break;
+        case Buttons::OkCancel:
+            add(QMessageBox::Ok, wlGetText(9002), Answer::Ok);
+            add(QMessageBox::Cancel, wlGetText(9003), Answer::Cancel);
+            break;
+        case Buttons::YesNo:
+            add(QMessageBox::Yes, yes, Answer::Yes);
+            add(QMessageBox::No, no, Answer::No);
+            break;
+        case Buttons::YesNoCancel:
+            add(QMessageBox::Yes, yes, Answer::Yes);
+            add(QMessageBox::No, no, Answer::No);
+            add(QMessageBox::Cancel, wlGetText(9003), Answer::Cancel);
+            break;
+        case Buttons::RetryCancel:
+            add(QMessageBox::Retry, QStringLiteral("다시 시도(&R)"), Answer::Retry);
+            add(QMessageBox::Cancel, wlGetText(9003), Answer::Cancel);
+            break;
+        case Buttons::AbortRetryIgnore:
+            add(QMessageBox::Abort, QStringLiteral("중단(&A)"), Answer::Abort);
+            add(QMessageBox::Retry, QStringLiteral("다시 시도(&R)"), Answer::Retry);
+            add(QMessageBox::Ignore, QStringLiteral("무시(&I)"), Answer::Ignore);
+            break;
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    QApplication::restoreOverrideCursor();
+    for (auto& [btn, a] : map)
+        if (box.clickedButton() == btn) return a;
+    return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+}
+
+void QtInteraction::Tell(const QString& text, const QString& title, Icon icon) { Ask(text, title, Buttons::Ok, icon); }
+
+QStringList QtInteraction::QtFilters(const QString& filter) {
+    QStringList out;
+    for (const auto& [desc, pattern] : ParseFileFilter(filter)) {
+        QString p = pattern;
+        p.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << desc + QStringLiteral(" (") + p + QLatin1Char(')');
+    }
+    return out;
+}
+
+std::optional<QString> QtInteraction::pickFile(FileDialog& d, bool save) {
+    QFileDialog dlg(mParent, d.title, d.initialFolder);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtFilters(d.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        if (d.filterIndex >= 1 && d.filterIndex <= filters.size()) dlg.selectNameFilter(filters[d.filterIndex - 1]);
+    }
+    QString ext = d.defaultExtension;
+    ext.remove(QStringLiteral("*")).remove(QLatin1Char('.'));
+    if (!ext.isEmpty()) dlg.setDefaultSuffix(ext);
+    if (!save || !d.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setOption(QFileDialog::ReadOnly, false);
+    if (!d.initialName.isEmpty()) dlg.selectFile(d.initialName);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int rc = dlg.exec();
+    QApplication::restoreOverrideCursor();
+    if (rc != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    d.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<QString> QtInteraction::PickFileToOpen(FileDialog& dialog) { return pickFile(dialog, false); }
+std::optional<QString> QtInteraction::PickFileToSave(FileDialog& dialog) { return pickFile(dialog, true); }
+
+std::optional<QString> QtInteraction::AskText(const QString& prompt, const QString& title, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+void QtInteraction::SetBusy(bool busy) {
+    if (busy) {
+        if (mBusyDepth++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (mBusyDepth > 0) {
+        if (--mBusyDepth == 0) QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtInteraction::ProcessEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

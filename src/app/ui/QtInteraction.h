@@ -1,0 +1,28 @@
+#pragma once
+// Interaction through Qt's message boxes, file dialogs and input dialogs.
+
+#include "Interaction.h"
+
+class QWidget;
+
+class QtInteraction : public Interaction {
+public:
+    explicit QtInteraction(QWidget* parent = nullptr) : mParent(parent) {}
+    void SetParent(QWidget* parent) { mParent = parent; }
+
+    Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    void Tell(const QString& text, const QString& title, Icon icon) override;
+    std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
+    std::optional<QString> PickFileToSave(FileDialog& dialog) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    void SetBusy(bool busy) override;
+    void ProcessEvents() override;
+
+    // "Desc(*.x)|*.x" → "Desc(*.x) (*.x)" entries for QFileDialog.
+    static QStringList QtFilters(const QString& filter);
+
+private:
+    std::optional<QString> pickFile(FileDialog& dialog, bool save);
+    QWidget* mParent;
+    int mBusyDepth = 0;
+};

@@ -1,0 +1,222 @@
+#include "DesignStorage.h"
+
+#include "DesignFile.h"
+#include "Interaction.h"
+#include "Messages.h"
+#include "ProgramEnvironment.h"
+#include "RecentFiles.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class BusyPointer {
+public:
+    explicit BusyPointer(Interaction& ui) : mUi(ui) { mUi.SetBusy(true); }
+    ~BusyPointer() { mUi.SetBusy(false); }
+
+private:
+    Interaction& mUi;
+};
+
+QString designFilter(const QString& product) { return product + QStringLiteral("File(*.ald)|*.ald"); }
+
+}  // namespace
+
+DesignStorage::DesignStorage(LabelDocument& doc, const ProgramEnvironment& env, SettingsStore& settings,
+                             RecentFiles& recent, Interaction& ui, DesignHost& host)
+    : mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui), mHost(host) {}
+
+QString DesignStorage::UntitledName() const { return mEnv.UntitledName(); }
+
+void DesignStorage::setCaption(const QString& caption) { mHost.SetCaption(caption); }
+
+void DesignStorage::addRecent(const QString& path) {
+    if (mRecent.Add(path)) mHost.RefreshRecentMenu();
+}
+
+DesignStorage::PromptResult DesignStorage::SavePrompt() {
+    if (!mDoc.DesignChanged) return PromptResult::Proceed;
+    switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {
+        case Interaction::Answer::Yes: return SaveDesign() ? PromptResult::Saved : PromptResult::Stop;
+        case Interaction::Answer::No: return PromptResult::Proceed;
+        default: return PromptResult::Stop;
+    }
+}
+
+std::optional<QString> DesignStorage::ChooseDesignToOpen() {
+    if (SavePrompt() == PromptResult::Stop) return std::nullopt;
+    QString folder = mSettings.Read(Settings::RecentOpenFile, QStringLiteral("0"));
+    if (folder.size() <= 1 || !QFileInfo(folder).isDir()) folder = mEnv.DataFolder();
+    Interaction::FileDialog d;
+    d.title = mEnv.ProductName + wlGetText(7007);
+    d.filter = designFilter(mEnv.ProductName);
+    d.defaultExtension = QStringLiteral("*.ald");
+    d.initialFolder = folder;
+    auto path = mUi.PickFileToOpen(d);
+    if (!path || path->isEmpty()) return std::nullopt;
+    // The dialog starts where the last design came from.
+    mSettings.Write(Settings::RecentOpenFile, QStringLiteral("0"), QFileInfo(*path).absolutePath());
+    return path;
+}
+
+std::optional<QString> DesignStorage::ChooseDesignToSave() {
+    EnsureDataFolder(mEnv);
+    Interaction::FileDialog d;
+    d.title = mEnv.ProductName + wlGetText(7011);
+    d.filter = designFilter(mEnv.ProductName);
+    d.defaultExtension = QStringLiteral("*.ald");
+    d.initialFolder = mEnv.DataFolder();
+    d.initialName = mDoc.FileTitle;
+    d.overwritePrompt = true;
+    auto path = mUi.PickFileToSave(d);
+    if (!path || path->isEmpty()) return std::nullopt;
+    QString p = *path;
+    if (QFileInfo(p).suffix().isEmpty()) p += QStringLiteral(".ald");
+    return p;
+}
+
+bool DesignStorage::SaveDesign(const QString& path) {
+    BusyPointer busy(mUi);
+    mHost.FinishTextEditing();
+    mLastError.clear();
+    QString fileName = path;
+    bool fromDialog = false;
+    if (path.isEmpty() || mDoc.FileTitle == UntitledName()) {
+        auto chosen = ChooseDesignToSave();
+        fileName = chosen.value_or(QString());
+        fromDialog = true;
+    }
+    if (fileName.isEmpty()) return false;
+
+    if (db::DbError e = DesignFile::Write(mDoc, fileName)) {
+        // The file on disk is untouched; the design stays marked as changed.
+        mLastError = e.description;
+        mUi.Tell(e.description, mEnv.ProductName, Interaction::Icon::Error);
+        return false;
+    }
+    mDoc.FileName = fileName;
+    if (fromDialog) {
+        const QString name = QFileInfo(fileName).fileName();
+        mDoc.FileTitle = name.left(name.size() - 4);
+    }
+    mDoc.DesignChanged = false;
+    setCaption(mDoc.FileTitle + QStringLiteral(" - ") + mEnv.ProductName);
+    addRecent(fileName);
+    return true;
+}
+
+bool DesignStorage::OpenDesign(const QString& path, bool designOnly) {
+    BusyPointer busy(mUi);
+    mUi.ProcessEvents();
+    mLastError.clear();
+    LabelDocument loaded;
+    if (db::DbError e = DesignFile::Read(path, designOnly, loaded)) {
+        mLastError = e.description;
+        if (e.number == db::kItemNotFound) mUi.Tell(wlGetText(7009, mEnv.ProductName), mEnv.ProductName, Interaction::Icon::Error);
+        else mUi.Tell(e.description, mEnv.ProductName, Interaction::Icon::Error);
+        return false;
+    }
+    mHost.CloseList(mDoc);
+    loaded.FileName = path;
+    loaded.FileTitle = QFileInfo(path).fileName();
+    mDoc = std::move(loaded);
+    mHost.ShowDesignLock(mDoc.DesignLocked);
+    if (mDoc.DataUsed && !mHost.OpenBoundList(mDoc)) mDoc.DataUsed = false;
+    if (!designOnly) mHost.RepaintDesign();
+    mUi.ProcessEvents();
+    setCaption(mDoc.FileTitle + QStringLiteral("-") + mEnv.ProductName);
+    mHost.ShowSheetName(mDoc.SheetSettings.이름);
+    if (!designOnly) {
+        mHost.SetDesign();
+        mHost.RefreshDataList();
+    }
+    mHost.UpdateListCommands();
+    mDoc.DesignChanged = false;
+    addRecent(path);
+    return true;
+}
+
+void DesignStorage::MakeUntitled() {
+    EnsureDataFolder(mEnv);
+    mDoc.FileName = mEnv.UntitledPath();
+    mDoc.FileTitle = UntitledName();
+    setCaption(mDoc.FileTitle + QStringLiteral("-") + mEnv.ProductName);
+}
+
+bool DesignStorage::NewDesign() {
+    if (SavePrompt() == PromptResult::Stop) return false;
+    mHost.CloseList(mDoc);
+    mDoc.ClearBinding();
+    if (!mHost.SelectSheet(false, mDoc)) return false;
+    mDoc.Frames.clear();
+    if (!mDoc.SheetSettings.HasShapes()) mDoc.SheetShapes.clear();
+    mDoc.BackgroundPicture = Picture();
+    mDoc.DesignLocked = false;
+    mDoc.SheetSettings.StartCell = 1;
+    mHost.ClearDesign();
+    mHost.SetDesign();
+    mHost.ShowDesignLock(false);
+    mHost.ShowSheetName(mDoc.SheetSettings.이름);
+    mDoc.DesignChanged = false;
+    MakeUntitled();
+    return true;
+}
+
+void DesignStorage::ChangeSheet() {
+    const PromptResult prompt = SavePrompt();
+    if (prompt == PromptResult::Stop) return;
+    const float oldWidth = mDoc.SheetSettings.Width;
+    const float oldHeight = mDoc.SheetSettings.Height;
+    if (!mHost.SelectSheet(true, mDoc)) return;
+    const SheetSettings& s = mDoc.SheetSettings;
+    if (!s.IsWholeSheet() && (s.Width != oldWidth || s.Height != oldHeight))
+        mDoc.ScaleFrames(oldWidth, oldHeight, s.Width, s.Height);
+    mHost.SetDesign();
+    mHost.ShowSheetName(s.이름);
+    if (prompt == PromptResult::Saved) {
+        // The saved file keeps the old sheet; the new one starts untitled.
+        mDoc.DesignChanged = false;
+        MakeUntitled();
+    } else {
+        mDoc.DesignChanged = true;
+    }
+}
+
+void DesignStorage::OpenCommand() {
+    mHost.FinishTextEditing();
+    auto path = ChooseDesignToOpen();
+    if (path && QFileInfo(*path).isFile()) OpenDesign(*path, false);
+    mHost.RefreshPropertyBars();
+}
+
+void DesignStorage::OpenRecentFile(const QString& path) {
+    mHost.FinishTextEditing();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    if (!QFileInfo(path).isReadable()) {
+        mUi.Tell(wlGetText(2121), mEnv.ProductName, Interaction::Icon::Error);
+        mHost.RefreshPropertyBars();
+        return;
+    }
+    // Opening another design must not drop unsaved changes of this one.
+    if (SavePrompt() == PromptResult::Stop) return;
+    if (OpenDesign(path, false)) addRecent(path);
+    else setCaption(wlGetText(2105, mEnv.ProductName));
+}
+
+bool DesignStorage::CanClose() { return SavePrompt() != PromptResult::Stop; }
+
+void DesignStorage::LoadStartupDesign(const QString& commandPath, bool readRecentList) {
+    if (readRecentList) mRecent.Load(mSettings);
+    const QString path = commandPath.isEmpty() ? mRecent.entries[0] : commandPath;
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        if (!QFileInfo(path).isReadable()) {
+            mUi.Tell(wlGetText(2106), mEnv.ProductName, Interaction::Icon::None);
+        } else if (!OpenDesign(path, false)) {
+            setCaption(wlGetText(2105, QStringLiteral("- ") + mEnv.ProductName));
+        }
+    }
+    mHost.RefreshRecentMenu();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The program's start-up: splash window, update check, environment checks, the command line and
+// the main window it chooses.
+
+#include "LabelDocument.h"
+#include "ProgramEnvironment.h"
+#include "RecentFiles.h"
+#include "SettingsStore.h"
+
+#include <QStringList>
+
+#include <functional>
+
+#include <memory>
+
+class Interaction;
+class QMainWindow;
+class frmDesign;
+class frmDataInput;
+class frmSplash;
+
+// Everything that lives from start-up to exit.
+struct Program {
+    ProgramEnvironment env;
+    std::unique_ptr<SettingsStore> settings;
+    RecentFiles recent;
+    LabelDocument document;
+    std::unique_ptr<Interaction> ui;
+    std::unique_ptr<frmSplash> splash;
+    std::unique_ptr<frmDesign> designWindow;
+    std::unique_ptr<frmDataInput> listManager;
+    QMainWindow* MainWindow = nullptr;
+
+    Program();
+    ~Program();
+};
+
+struct StartOptions {
+    QStringList arguments;  // the command line without the program name
+    QString programFolder;  // the executable's folder
+    bool maximise = true;
+    // Called for the update check unless "/Debug" was given.
+    std::function<void(Program&)> checkUpdates;
+};
+
+// Runs start-up. Returns false when the program must end at once (the fatal system-folder message
+// has been shown); otherwise the main window is shown.
+bool StartProgram(Program& program, const StartOptions& options);

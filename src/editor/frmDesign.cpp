@@ -1,0 +1,246 @@
+#include "frmDesign.h"
+
+#include "DesignStorage.h"
+#include "Interaction.h"
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "ProgramEnvironment.h"
+#include "RecentFiles.h"
+#include "SettingsStore.h"
+#include "WebPage.h"
+#include "ui/frmSplash.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStatusBar>
+
+namespace {
+
+// The white work area with the label's outline; frames are painted onto it by the editor.
+class WorkArea : public QWidget {
+public:
+    explicit WorkArea(const LabelDocument& doc, QWidget* parent) : QWidget(parent), mDoc(doc) {
+        setObjectName(QStringLiteral("picWork"));
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+        const SheetSettings& s = mDoc.SheetSettings;
+        const QRectF r = rect().adjusted(0, 0, -1, -1);
+        if (s.IsWholeSheet()) return;
+        if (s.Shape == 2) p.drawEllipse(r);
+        else if (s.Shape == 1) p.drawRoundedRect(r, r.width() * 0.05, r.height() * 0.05);
+    }
+
+private:
+    const LabelDocument& mDoc;
+};
+
+constexpr double kScreenDpi = 96.0;
+int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
+
+}  // namespace
+
+frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
+                     Interaction& ui, QWidget* parent)
+    : QMainWindow(parent), mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui) {
+    setObjectName(QStringLiteral("frmDesign"));
+    setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
+    mStorage = std::make_unique<DesignStorage>(mDoc, mEnv, mSettings, mRecent, mUi, *this);
+
+    picBorder = new QScrollArea(this);
+    picBorder->setObjectName(QStringLiteral("picBorder"));
+    picBorder->setAlignment(Qt::AlignCenter);
+    picBorder->setBackgroundRole(QPalette::Dark);
+    QPalette pal = picBorder->palette();
+    pal.setColor(QPalette::Dark, QColor(128, 128, 128));
+    picBorder->setPalette(pal);
+    picWork = new WorkArea(mDoc, picBorder);
+    picBorder->setWidget(picWork);
+    picBorder->setWidgetResizable(false);
+    setCentralWidget(picBorder);
+
+    buildMenus();
+    buildStatusBar();
+    resize(1024, 720);
+}
+
+frmDesign::~frmDesign() = default;
+
+void frmDesign::buildMenus() {
+    auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(wlGetText(message));
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(wlGetText(1001));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnu_New = action(file, 1002, "mnu_New", QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnu_Open = action(file, 1003, "mnu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnu_Save = action(file, 1004, "mnu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnu_SaveAs = action(file, 1005, "mnu_SaveAs", QKeySequence(Qt::CTRL | Qt::Key_A));
+    file->addSeparator();
+    mnuAddressTemp = action(file, 1060, "mnuAddressTemp", QKeySequence(Qt::Key_F7));
+    mnuBCDWizard = action(file, 1061, "mnuBCDWizard", QKeySequence(Qt::Key_F8));
+    mnu_ChangeLabel = action(file, 1006, "mnu_ChangeLabel", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    file->addSeparator();
+    mnu_Print = action(file, 1007, "mnu_Print", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnu_PreView = action(file, 1008, "mnu_PreView");
+    mnu_Print->setEnabled(false);
+    mnu_PreView->setEnabled(false);
+    file->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = file->addAction(QString());
+        a->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
+        mnuRecentFiles[size_t(i)] = a;
+    }
+    mnuRFilesSep = file->addSeparator();
+    mnuRFilesSep->setObjectName(QStringLiteral("mnuRFilesSep"));
+    mnuRFilesSep->setVisible(false);
+    mnu_Exit = action(file, 1010, "mnu_Exit");
+
+    QMenu* format = menuBar()->addMenu(wlGetText(1042));
+    format->setObjectName(QStringLiteral("mnuFormat"));
+    mnu_LockDesign = action(format, 1043, "mnu_LockDesign");
+    mnu_LockDesign->setCheckable(true);
+
+    QMenu* help = menuBar()->addMenu(wlGetText(1062));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnu_Help = action(help, 1063, "mnu_Help", QKeySequence(Qt::Key_F1));
+    mnu_HelpInfo = action(help, 1064, "mnu_HelpInfo");
+    mnu_HelpLink = action(help, 1066, "mnu_HelpLink");
+    mnu_Help->setEnabled(false);  // the help pages come with the help browser
+
+    connect(mnu_New, &QAction::triggered, this, [this] {
+        mStorage->NewDesign();
+        picWork->update();
+    });
+    connect(mnu_Open, &QAction::triggered, this, [this] { mStorage->OpenCommand(); });
+    connect(mnu_Save, &QAction::triggered, this, [this] { mStorage->SaveDesign(mDoc.FileName); });
+    connect(mnu_SaveAs, &QAction::triggered, this, [this] { mStorage->SaveDesign(); });
+    connect(mnu_ChangeLabel, &QAction::triggered, this, [this] { mStorage->ChangeSheet(); });
+    connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(mnu_LockDesign, &QAction::toggled, this, [this](bool on) {
+        if (mDoc.DesignLocked != on) {
+            mDoc.DesignLocked = on;
+            mDoc.DesignChanged = true;
+        }
+    });
+    connect(mnu_HelpLink, &QAction::triggered, this, [this] { OpenWebPage(mEnv.MakerSiteAddress); });
+    connect(mnu_HelpInfo, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, wlGetText(2451), wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
+                                                      QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
+    });
+}
+
+void frmDesign::buildStatusBar() {
+    statusBar()->setObjectName(QStringLiteral("sbGeneric"));
+    auto panel = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setFrameShape(QFrame::StyledPanel);
+        return l;
+    };
+    keyHelperSay = panel("keyHelperSay");
+    keyDBName = panel("keyDBName");
+    keyLabelStyle = panel("keyLabelStyle");
+    statusBar()->addWidget(keyHelperSay, 1);
+    statusBar()->addPermanentWidget(keyDBName);
+    statusBar()->addPermanentWidget(keyLabelStyle);
+    keyDBName->setMinimumWidth(160);
+    keyLabelStyle->setMinimumWidth(200);
+}
+
+void frmDesign::layoutWorkArea() {
+    const SheetSettings& s = mDoc.SheetSettings;
+    const double w = s.IsWholeSheet() ? s.PageWidth : s.Width;
+    const double h = s.IsWholeSheet() ? s.PageHeight : s.Height;
+    picWork->setFixedSize(std::max(mmToPixels(w), 8), std::max(mmToPixels(h), 8));
+    picWork->update();
+}
+
+void frmDesign::StartUp(frmSplash* splash, bool maximise) {
+    auto status = [splash](int message) {
+        if (splash) splash->SetSplashStatus(wlGetText(message));
+    };
+    status(2101);
+    layoutWorkArea();
+    status(8012);
+    status(2102);
+    setWindowTitle(mEnv.ProductName);
+    status(2103);
+    status(2104);
+    if (!mEnv.NoLoadMode) mStorage->LoadStartupDesign(mEnv.CommandLineText);
+    ShowSheetName(mDoc.SheetSettings.이름);
+    if (maximise) showMaximized();
+    else show();
+    if (splash) splash->close();
+    mDoc.DesignChanged = false;
+}
+
+void frmDesign::SetCaption(const QString& caption) { setWindowTitle(caption); }
+void frmDesign::SetDesign() { layoutWorkArea(); }
+void frmDesign::ClearDesign() { picWork->update(); }
+void frmDesign::RepaintDesign() { picWork->update(); }
+
+void frmDesign::ShowDesignLock(bool locked) {
+    QSignalBlocker block(mnu_LockDesign);
+    mnu_LockDesign->setChecked(locked);
+}
+
+void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name); }
+void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text); }
+
+void frmDesign::RefreshRecentMenu() {
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = mnuRecentFiles[size_t(i)];
+        a->setText(QString());
+        a->setVisible(false);
+        const QString& path = mRecent.entries[size_t(i)];
+        if (path.isEmpty()) continue;
+        QString caption = RecentFiles::MenuCaption(path, mEnv.ProgramFolder);
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        a->setVisible(true);
+        any = true;
+    }
+    mnuRFilesSep->setVisible(any);
+}
+
+void frmDesign::saveSettings() {
+    mRecent.Save(mSettings);
+    Settings::ViewFont::Load(mSettings).Save(mSettings);
+    mSettings.Sync();
+}
+
+void frmDesign::closeEvent(QCloseEvent* event) {
+    if (mDoc.DesignChanged) {
+        // Yes always asks for a name here, so the design is never written over silently.
+        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {
+            case Interaction::Answer::Yes:
+                if (!mStorage->SaveDesign()) {
+                    event->ignore();
+                    return;
+                }
+                break;
+            case Interaction::Answer::No: break;
+            default: event->ignore(); return;
+        }
+    }
+    saveSettings();
+    Language::SaveAtExit();
+    event->accept();
+}

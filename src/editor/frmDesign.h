@@ -1,0 +1,86 @@
+#pragma once
+// The design window, the program's main window: menus, the work area around the label and the
+// status bar. It hosts the design operations and is their window.
+
+#include "DesignHost.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+class DesignStorage;
+class Interaction;
+class RecentFiles;
+class SettingsStore;
+class frmSplash;
+struct LabelDocument;
+struct ProgramEnvironment;
+
+class frmDesign : public QMainWindow, public DesignHost {
+    Q_OBJECT
+public:
+    frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
+              Interaction& ui, QWidget* parent = nullptr);
+    ~frmDesign() override;
+
+    // The window's start-up: each step shows its status on the splash window, then the window is
+    // shown (maximised unless `maximise` is false) and the splash closed.
+    void StartUp(frmSplash* splash, bool maximise = true);
+
+    DesignStorage& Storage() { return *mStorage; }
+    void RefreshRecentMenuNow() { RefreshRecentMenu(); }
+
+    // DesignHost
+    void SetCaption(const QString& caption) override;
+    void SetDesign() override;
+    void ClearDesign() override;
+    void RepaintDesign() override;
+    void ShowDesignLock(bool locked) override;
+    void RefreshRecentMenu() override;
+    void ShowSheetName(const QString& name) override;
+    void SetHelperText(const QString& text);
+
+    // Menu items, named as the window's controls.
+    QAction* mnu_New = nullptr;
+    QAction* mnu_Open = nullptr;
+    QAction* mnu_Save = nullptr;
+    QAction* mnu_SaveAs = nullptr;
+    QAction* mnuAddressTemp = nullptr;
+    QAction* mnuBCDWizard = nullptr;
+    QAction* mnu_ChangeLabel = nullptr;
+    QAction* mnu_Print = nullptr;
+    QAction* mnu_PreView = nullptr;
+    std::array<QAction*, 4> mnuRecentFiles{};
+    QAction* mnuRFilesSep = nullptr;
+    QAction* mnu_Exit = nullptr;
+    QAction* mnu_LockDesign = nullptr;
+    QAction* mnu_Help = nullptr;
+    QAction* mnu_HelpInfo = nullptr;
+    QAction* mnu_HelpLink = nullptr;
+
+    QScrollArea* picBorder = nullptr;
+    QWidget* picWork = nullptr;
+    QLabel* keyHelperSay = nullptr;
+    QLabel* keyDBName = nullptr;
+    QLabel* keyLabelStyle = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void layoutWorkArea();
+    void saveSettings();
+
+    LabelDocument& mDoc;
+    ProgramEnvironment& mEnv;
+    SettingsStore& mSettings;
+    RecentFiles& mRecent;
+    Interaction& mUi;
+    std::unique_ptr<DesignStorage> mStorage;
+};

@@ -1,0 +1,16 @@
+// Tavlo: label design and printing.
+
+#include "ProgramStart.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavlo"));
+    Program program;
+    StartOptions options;
+    options.arguments = QApplication::arguments().mid(1);
+    options.programFolder = QCoreApplication::applicationDirPath();
+    if (!StartProgram(program, options)) return 1;
+    return app.exec();
+}
