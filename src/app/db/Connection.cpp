@@ -37,8 +37,8 @@ DbError MapSqliteError(sqlite3* db, int rc, const QString& context) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return DbError::make(kUnrecognisedFormat, context);
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH: return DbError::make(kCannotOpenFile, context);
+        case SQLITE_PERM: return DbError::make(kCannotOpenFile, context);
+        case SQLITE_AUTH: return DbError::make(kInvalidSql, msg);
         case SQLITE_INTERRUPT:
         case SQLITE_ABORT: return DbError::make(kOperationCancelled);
         case SQLITE_TOOBIG: return DbError::make(kValueTooLong);

@@ -267,9 +267,9 @@ void RecordsetImpl::sync() {
     if (seenVersion == keyset->version) return;
     seenVersion = keyset->version;
     const qint64 n = qint64(keyset->keys.size());
-    if (pos < 0) return;
-    if (pos >= n && !hasCurrent()) {
-        pos = n;
+    if (!onRecord) {
+        // Before the first record stays there; after the last stays after the (new) last.
+        if (pos >= 0) pos = n;
         return;
     }
     if (currentDeleted) {
@@ -292,7 +292,8 @@ void RecordsetImpl::setPos(qint64 p) {
     if (p < 0) p = -1;
     if (p > n) p = n;
     pos = p;
-    if (mode == Mode::Keyset && pos >= 0 && pos < n) curKey = keyset->keys[size_t(pos)];
+    onRecord = pos >= 0 && pos < n;
+    if (mode == Mode::Keyset && onRecord) curKey = keyset->keys[size_t(pos)];
     seenVersion = mode == Mode::Keyset ? keyset->version : 0;
 }
 
@@ -392,7 +393,6 @@ DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condP
         }
         int b = 1;
         for (const QVariant& p : condParams) BindValue(st.get(), b++, p);
-        for (const QVariant& p : params) (void)p;  // query parameters are not part of the condition
         for (qint64 k = 0; k < take; ++k) sqlite3_bind_int64(st.get(), b++, keys[size_t(forward ? i + k : i - k)]);
         std::vector<qint64> hits;
         int rc;
@@ -421,10 +421,7 @@ DbError RecordsetImpl::find(const QString& condition, const QVariantList& condPa
     sync();
     const QString where = QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(source, condition);
     Statement guarded;
-    if (DbError e = PrepareGuarded(conn->handle, table, where, guarded)) {
-        if (e.number == kInvalidSql || e.number == kUnknownName) return DbError::make(kConditionSyntax, condition);
-        return e;
-    }
+    if (PrepareGuarded(conn->handle, table, where, guarded)) return DbError::make(kConditionSyntax, condition);
     if (sqlite3_bind_parameter_count(guarded.get()) != condParams.size()) return DbError::make(kInvalidArgument, condition);
     const auto& keys = keyset->keys;
     const qint64 n = qint64(keys.size());
@@ -935,10 +932,8 @@ DbError Recordset::Update() {
             d->keyset->stale = true;
         }
         d->keyset->version++;
-        if (!d->hasCurrent() && !d->currentDeleted) {
-            // Keep an end position at the end.
-            if (d->pos >= 0) d->pos = d->count() - 1 + 1;
-        }
+        // An end position stays after the last record, now after the new one.
+        if (!d->onRecord && d->pos >= 0) d->pos = d->count();
         d->seenVersion = d->keyset->version;
     } else {
         if (sqlite3_changes(h) == 0) {

@@ -58,6 +58,7 @@ public:
     qint64 pos = -1;
     qint64 curKey = 0;
     quint64 seenVersion = 0;
+    bool onRecord = false;  // pos named a record when it was last set
     bool currentDeleted = false;
     bool noMatch = false;
     QByteArray lastModified;
