@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QFile>
 
 namespace {
@@ -61,6 +64,7 @@ TEST(ProgramStart, CommandLinePicksTheWindow) {
         EXPECT_EQ(s.updateChecks, 0);
         EXPECT_TRUE(s.program.designWindow->isVisible());
         EXPECT_FALSE(s.program.splash->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass went with the splash
         EXPECT_EQ(s.program.designWindow->windowTitle(), QStringLiteral("Tavlo"));
     }
 }
@@ -92,4 +96,19 @@ TEST(ProgramStart, NoLoadStartsEmptyAndClosingStoresEmptyRecentEntries) {
     EXPECT_TRUE(w->close());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(s.program.settings->Read(Settings::RecentFile, QString::number(i), QStringLiteral("x")), QString());
+}
+
+TEST(Splash, ShowsItsPictureAndStatusLine) {
+    frmSplash splash;
+    splash.ShowSplash();
+    splash.SetSplashStatus(wlGetText(7002));
+    EXPECT_EQ(splash.lblStatus->text(), QStringLiteral("시스템 환경을 읽어 오고 있습니다."));
+    const QImage shot = splash.grab().toImage();
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) shot.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/splash.png"));
+    // The picture is drawn: the blue background, not an empty window.
+    const QColor corner = shot.pixelColor(10, 10);
+    EXPECT_LT(corner.red(), 80);
+    EXPECT_GT(corner.blue(), 100);
+    splash.close();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
