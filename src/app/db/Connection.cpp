@@ -2,7 +2,23 @@
 
 #include <QDateTime>
 
+#include <atomic>
+
 namespace db {
+
+namespace {
+std::atomic<qint64> gFinishedFullScanSteps{0};
+}  // namespace
+
+qint64 FinishedFullScanSteps() { return gFinishedFullScanSteps.load(); }
+
+void Statement::reset() {
+    if (mStmt) {
+        gFinishedFullScanSteps += sqlite3_stmt_status(mStmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+        sqlite3_finalize(mStmt);
+    }
+    mStmt = nullptr;
+}
 
 Connection::~Connection() { close(); }
 

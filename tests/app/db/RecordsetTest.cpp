@@ -306,3 +306,34 @@ TEST(Recordset, DatesAndNumbersKeepTheirTypes) {
     EXPECT_DOUBLE_EQ(rs->Value(2).toDouble(), 1234.5679);
     EXPECT_FALSE(rs->Value(3).isValid());  // Null
 }
+
+TEST(Recordset, TableRecordsetSeeksWithoutScanning) {
+    auto db = makeList(3000);
+    db->Execute(QStringLiteral("UPDATE DATA1 SET [도시] = NULL WHERE wlIndex % 50 = 0"));  // Nulls sort first
+    auto rs = db->OpenRecordset(QStringLiteral("DATA1"), dbOpenTable);
+    ASSERT_TRUE(rs->SetIndex(QStringLiteral("도시이름")).ok());
+    const qint64 before = db->FullScanSteps();
+    ASSERT_TRUE(rs->Seek(QStringLiteral(">="), {QStringLiteral("부산"), QStringLiteral("박")}).ok());
+    ASSERT_FALSE(rs->NoMatch());
+    QString last;
+    for (int i = 0; i < 100 && !rs->Eof(); ++i, rs->MoveNext()) {
+        const QString key = rs->Value(QStringLiteral("도시")).toString() + QLatin1Char('|') + rs->Value(QStringLiteral("이름")).toString();
+        EXPECT_LE(last, key);
+        last = key;
+    }
+    rs->MoveFirst();
+    EXPECT_FALSE(rs->Value(QStringLiteral("도시")).isValid());  // a Null city comes first
+    for (int i = 0; i < 70; ++i) rs->MoveNext();                   // across the Null rows
+    EXPECT_TRUE(rs->Value(QStringLiteral("도시")).isValid());
+    rs->MovePrevious();
+    EXPECT_EQ(db->FullScanSteps(), before);  // every move was an index seek
+
+    // Walking the whole table visits every row once, in both directions.
+    int n = 0;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) ++n;
+    EXPECT_EQ(n, 3000);
+    n = 0;
+    for (rs->MoveLast(); !rs->Bof(); rs->MovePrevious()) ++n;
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(rs->RecordCount(), 3000);
+}
