@@ -213,7 +213,7 @@ bool WasCancelled(CURLcode rc, const DownloadState& state) {
 CDownThread::CDownThread(std::shared_ptr<DownloadState> state, Job job)
     : mState(std::move(state)), mJob(std::move(job)) {}
 
-QString CDownThread::UrlServiceAddress(short type, const QString& host, short port,
+QString CDownThread::UrlServiceAddress(short type, const QString& host, quint16 port,
                                        const QString& path) {
     const bool ftp = type == ITavloDown::FtpUrlService;
     QString url = (ftp ? QStringLiteral("ftp://") : QStringLiteral("http://")) + HostForUrl(host);

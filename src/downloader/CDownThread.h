@@ -12,7 +12,8 @@ class CDownThread {
 public:
     struct Job {
         QString host;
-        short port = 0;
+        // The interface's short carries ports above 32767 as negative numbers.
+        quint16 port = 0;
         QString path;
         QString localPath;
         short type = 1;
@@ -30,7 +31,7 @@ public:
 
     // The address the URL download path (types 2 and 4) asks for: scheme, host, the port only
     // when it is not the scheme's default, and the path unchanged.
-    static QString UrlServiceAddress(short type, const QString& host, short port,
+    static QString UrlServiceAddress(short type, const QString& host, quint16 port,
                                      const QString& path);
 
 private:

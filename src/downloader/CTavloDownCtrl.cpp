@@ -23,7 +23,7 @@ void CTavloDownCtrl::Download(const QString& Host, short Port, const QString& Pa
     mState->total = 0;
     mState->received = 0;
     auto worker = std::make_shared<CDownThread>(
-        mState, CDownThread::Job{Host, Port, Path, Localpath, mDownloadType, mCaBundle});
+        mState, CDownThread::Job{Host, quint16(Port), Path, Localpath, mDownloadType, mCaBundle});
     if (!WorkerRegistry::Instance().Start(mState, [worker] { worker->Run(); })) {
         // Without a worker there would never be a Done; end the run here instead.
         mState->SetOutcome(DownloadOutcomes::SystemError(EAGAIN));
