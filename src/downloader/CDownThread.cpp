@@ -9,16 +9,20 @@
 
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
 using namespace DownloadOutcomes;
 
-bool IsServiceType(short t) { return t == ITavloDown::HttpUrlService || t == ITavloDown::FtpUrlService; }
-bool IsFtpType(short t) { return t == ITavloDown::FtpSession || t == ITavloDown::FtpUrlService; }
+bool IsServiceType(short t) {
+    return t == ITavloDown::HttpUrlService || t == ITavloDown::FtpUrlService;
+}
+bool IsFtpType(short t) {
+    return t == ITavloDown::FtpSession || t == ITavloDown::FtpUrlService;
+}
 
 void CreateFolders(const QString& localPath) {
     // A failure shows later, when the local file cannot be created.
@@ -205,7 +209,8 @@ private:
 };
 
 bool WasCancelled(CURLcode rc, const DownloadState& state) {
-    return state.cancel && (rc == CURLE_ABORTED_BY_CALLBACK || rc == CURLE_WRITE_ERROR || rc == CURLE_OK);
+    return state.cancel &&
+           (rc == CURLE_ABORTED_BY_CALLBACK || rc == CURLE_WRITE_ERROR || rc == CURLE_OK);
 }
 
 }  // namespace
@@ -227,7 +232,8 @@ void CDownThread::Run() {
         mState->runState = Finished;
         return;
     }
-    const DownloadOutcome outcome = IsServiceType(mJob.type) ? TransferService() : TransferSession();
+    const DownloadOutcome outcome =
+        IsServiceType(mJob.type) ? TransferService() : TransferSession();
     mState->SetOutcome(outcome);
     if (outcome.Succeeded() && mState->cancel) QFile::remove(mJob.localPath);
     mState->runState = Finished;
@@ -241,8 +247,11 @@ DownloadOutcome CDownThread::TransferSession() {
     Easy easy(c);
     if (!easy.get()) return SessionFailure(ftp);
 
-    const QString scheme = ftp ? QStringLiteral("ftp://") : https ? QStringLiteral("https://") : QStringLiteral("http://");
-    const QByteArray url = EncodeForClient(scheme + HostForUrl(mJob.host) + WithLeadingSlash(mJob.path));
+    const QString scheme = ftp     ? QStringLiteral("ftp://")
+                           : https ? QStringLiteral("https://")
+                                   : QStringLiteral("http://");
+    const QByteArray url =
+        EncodeForClient(scheme + HostForUrl(mJob.host) + WithLeadingSlash(mJob.path));
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
     if (mJob.port > 0) curl_easy_setopt(easy.get(), CURLOPT_PORT, long(mJob.port));
     if (ftp) {
@@ -258,13 +267,15 @@ DownloadOutcome CDownThread::TransferSession() {
         easy.AddHeader("Pragma: no-cache");
     }
     const QByteArray caBundle = QFile::encodeName(mJob.caBundle);
-    if (https && !caBundle.isEmpty()) curl_easy_setopt(easy.get(), CURLOPT_CAINFO, caBundle.constData());
+    if (https && !caBundle.isEmpty())
+        curl_easy_setopt(easy.get(), CURLOPT_CAINFO, caBundle.constData());
 
     const CURLcode rc = easy.Perform();
     const bool cancelled = WasCancelled(rc, *mState);
     const bool finished = cancelled ? file.Close() : file.Finish();
     if (cancelled) return {};
-    if (!ftp && (c.statusRejected || (rc == CURLE_OK && (easy.Status() < 200 || easy.Status() > 299))))
+    if (!ftp &&
+        (c.statusRejected || (rc == CURLE_OK && (easy.Status() < 200 || easy.Status() > 299))))
         return ForHttpStatus(easy.Status());
     if (file.Error() != 0 || !finished) return FileError(file.Error());
     if (rc == CURLE_PARTIAL_FILE) return Own(BadSize);
@@ -292,7 +303,8 @@ DownloadOutcome CDownThread::TransferService() {
     if (!easy.get()) return ForService(CannotInstantiateObject);
 
     // This platform keeps no shared Internet cache, so there is no entry to remove first.
-    const QByteArray url = EncodeForClient(UrlServiceAddress(mJob.type, mJob.host, mJob.port, mJob.path));
+    const QByteArray url =
+        EncodeForClient(UrlServiceAddress(mJob.type, mJob.host, mJob.port, mJob.path));
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, ftp ? "ftp" : "http");
     if (!ftp) {
@@ -305,7 +317,8 @@ DownloadOutcome CDownThread::TransferService() {
     const bool finished = file.Finish();
     std::uint32_t result = ServiceResultOf(rc, ftp ? 0 : easy.Status(), cancelled);
     if (result == 0 && !finished) result = NoValidMedia;
-    if (result == 0 && !file.IsOpen() && file.Written() == 0 && !QFileInfo::exists(mJob.localPath)) {
+    if (result == 0 && !file.IsOpen() && file.Written() == 0 &&
+        !QFileInfo::exists(mJob.localPath)) {
         if (!file.Open()) result = NoValidMedia;
         file.Close();
     }

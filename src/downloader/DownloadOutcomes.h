@@ -10,14 +10,14 @@ namespace DownloadOutcomes {
 
 // The control's own codes (category 3).
 enum Code : int {
-    HttpAmbiguous = -19989,    // 400
-    HttpNotFound = -19988,     // 404
-    HttpNotSupported = -19987, // 405
-    HttpServerError = -19986,  // 500
-    HttpServerBusy = -19985,   // 503
-    CannotRequest = -19996,    // other status, or FTP file not opened
-    BadSize = -19997,          // body shorter or longer than announced
-    TransferFailed = -20000,   // any other failure of a session transfer
+    HttpAmbiguous = -19989,     // 400
+    HttpNotFound = -19988,      // 404
+    HttpNotSupported = -19987,  // 405
+    HttpServerError = -19986,   // 500
+    HttpServerBusy = -19985,    // 503
+    CannotRequest = -19996,     // other status, or FTP file not opened
+    BadSize = -19997,           // body shorter or longer than announced
+    TransferFailed = -20000,    // any other failure of a session transfer
 };
 
 // Result codes of the URL download path (category 2), with the published values.

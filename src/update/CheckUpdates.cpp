@@ -39,7 +39,8 @@ private:
     void Report(qint64 code, const QString& description);
     void ReportErrno(int error) { Report(error, qt_error_string(error)); }
     QString FileUrl(const QString& name) const {
-        return mServer + QStringLiteral("/Support/") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+        return mServer + QStringLiteral("/Support/") +
+               QString::fromLatin1(QUrl::toPercentEncoding(name));
     }
 
     const UpdateCheckSetup& mSetup;
@@ -55,9 +56,12 @@ QString AcceptedServer(const UpdateSettings& s) {
     const QUrl url(s.serverUrl, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
-        !(scheme == QLatin1String("https") || (scheme == QLatin1String("http") && s.allowPlainHttp))) {
-        qWarning("update check: server \"%s\" refused; only https:// (or http:// where "
-                 "AllowPlainHttp=1) is accepted", qPrintable(s.serverUrl));
+        !(scheme == QLatin1String("https") ||
+          (scheme == QLatin1String("http") && s.allowPlainHttp))) {
+        qWarning(
+            "update check: server \"%s\" refused; only https:// (or http:// where "
+            "AllowPlainHttp=1) is accepted",
+            qPrintable(s.serverUrl));
         return {};
     }
     QString base = s.serverUrl;
@@ -107,7 +111,8 @@ UpdateResult UpdateRun::Run() {
     for (const UpdateEntry& e : entries) {
         if (!e.Handled() || e.target.isEmpty() || !NeedsDownload(e)) continue;
         if (e.sha256.isEmpty()) {
-            qWarning("update check: %s has no digest in the list and is not installed", qPrintable(e.name));
+            qWarning("update check: %s has no digest in the list and is not installed",
+                     qPrintable(e.name));
             continue;
         }
         const QString idn = e.target + QStringLiteral(".idn");
@@ -175,7 +180,8 @@ void UpdateRun::Install(const UpdateEntry& e, const QString& idn) {
     }
     // One step from the verified download to the installed file; whatever was there is
     // replaced whole or not at all.
-    if (std::rename(QFile::encodeName(idn).constData(), QFile::encodeName(e.target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(idn).constData(), QFile::encodeName(e.target).constData()) !=
+        0) {
         ReportErrno(errno);
         QFile::remove(idn);
         if (isProgram)

@@ -14,8 +14,8 @@ class UpdateHost;
 
 struct UpdateCheckSetup {
     UpdateSettings settings;
-    QString programFolder;     // where SETUP.LST is kept and "$(AppPath)" points
-    QString programFile;       // the running program's own file
+    QString programFolder;         // where SETUP.LST is kept and "$(AppPath)" points
+    QString programFile;           // the running program's own file
     QStringList componentFolders;  // where the download component is looked for
 };
 

@@ -17,5 +17,6 @@ public:
     // A new control of the component that carries `identifier`, or nullptr when no component in
     // `folders` does. A component once loaded stays loaded for the life of the process.
     static std::unique_ptr<ITavloDown> CreateTavloDown(
-        const QStringList& folders, const QString& identifier = QLatin1String(TavloDownIds::ClassId));
+        const QStringList& folders,
+        const QString& identifier = QLatin1String(TavloDownIds::ClassId));
 };

@@ -10,7 +10,17 @@ std::optional<DownloadAddress> DownloadAddress::FromUrl(const QString& url) {
         const QString u = QString(url).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const qsizetype slash = u.indexOf(QLatin1Char('/'));
         if (slash <= 0) return std::nullopt;
-        return DownloadAddress{ITavloDown::HttpSession, u.left(slash), 80, u.mid(slash)};
+        DownloadAddress a{ITavloDown::HttpSession, u.left(slash), 80, u.mid(slash)};
+        // "host:port/path" names its port.
+        const qsizetype colon = a.host.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0 && a.host.count(QLatin1Char(':')) == 1) {
+            bool ok = false;
+            const uint port = a.host.mid(colon + 1).toUInt(&ok);
+            if (!ok || port == 0 || port > 65535) return std::nullopt;
+            a.port = quint16(port);
+            a.host.truncate(colon);
+        }
+        return a;
     }
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty()) return std::nullopt;

@@ -13,6 +13,6 @@ struct DownloadAddress {
     QString path;  // with its query, as sent
 
     // "https://host[:port]/path" (verified HTTPS), "http://..." or "ftp://...". An address
-    // without a scheme is "host/path" over HTTP on port 80.
+    // without a scheme is "host[:port]/path" over HTTP, on port 80 unless it names one.
     static std::optional<DownloadAddress> FromUrl(const QString& url);
 };

@@ -20,7 +20,8 @@ QString TargetPath(const QString& folder, const QString& name, const QString& pr
     relative += QLatin1Char('/') + name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.contains(QLatin1String("..")) || parts.contains(QLatin1String(".")))
+    if (parts.isEmpty() || parts.contains(QLatin1String("..")) ||
+        parts.contains(QLatin1String(".")))
         return {};
     return QDir::cleanPath(ResolvePath(programFolder, parts.join(QLatin1Char('/'))));
 }
@@ -28,9 +29,12 @@ QString TargetPath(const QString& folder, const QString& name, const QString& pr
 UpdateEntry ParseEntry(const QString& line, const QString& programFolder) {
     UpdateEntry e;
     // The program folder goes in after splitting, so a comma in it cannot shift the fields.
-    e.fields = QString(line).replace(QLatin1String("=@"), QLatin1String(",")).split(QLatin1Char(','));
+    e.fields =
+        QString(line).replace(QLatin1String("=@"), QLatin1String(",")).split(QLatin1Char(','));
     for (QString& f : e.fields) f.replace(AppPath, programFolder);
-    const auto field = [&](int i) { return i < e.fields.size() ? e.fields[i].trimmed() : QString(); };
+    const auto field = [&](int i) {
+        return i < e.fields.size() ? e.fields[i].trimmed() : QString();
+    };
     e.name = field(1);
     e.kind = UpdateList::KindOf(e.name);
     e.folder = field(2);

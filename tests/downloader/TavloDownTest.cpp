@@ -110,7 +110,8 @@ TEST_F(HttpDownload, LargeFileReportsProgressAtMostTwiceASecondThenDone) {
     Host host;
     // About 2.5 s on the wire, so that the timer ticks several times during the transfer.
     ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(),
-                         QStringLiteral("/big.bin?rate=2000000"), Local(QStringLiteral("big.bin"))));
+                         QStringLiteral("/big.bin?rate=2000000"),
+                         Local(QStringLiteral("big.bin"))));
 
     EXPECT_TRUE(control->LastOutcome().Succeeded()) << control->LastOutcome().message.toStdString();
     EXPECT_EQ(ReadAll(Local(QStringLiteral("big.bin"))), data);
@@ -141,10 +142,12 @@ TEST_F(HttpDownload, ErrorStatusWritesNothingAndStillEndsWithDone) {
     } cases[] = {
         {QStringLiteral("/missing.bin"), -19988, QStringLiteral("HTTP URL을 찾을 수 없습니다.")},
         {QStringLiteral("/f.bin?status=400"), -19989, QStringLiteral("HTTP 요청이 모호합니다.")},
-        {QStringLiteral("/f.bin?status=405"), -19987, QStringLiteral("지원하지 않는 HTTP요청입니다.")},
+        {QStringLiteral("/f.bin?status=405"), -19987,
+         QStringLiteral("지원하지 않는 HTTP요청입니다.")},
         {QStringLiteral("/f.bin?status=500"), -19986, QStringLiteral("서버를 찾을 수 없습니다.")},
         {QStringLiteral("/f.bin?status=503"), -19985, QStringLiteral("서버 용량이 꽉 찼습니다.")},
-        {QStringLiteral("/f.bin?status=403"), -19996, QStringLiteral("파일을 요청할 수 없습니다. (403)")},
+        {QStringLiteral("/f.bin?status=403"), -19996,
+         QStringLiteral("파일을 요청할 수 없습니다. (403)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -174,7 +177,8 @@ TEST_F(HttpDownload, ShortBodyIsReportedAndKeepsWhatArrived) {
     const QByteArray data = WritePatternFile(Served(QStringLiteral("short.bin")), 200000);
     Host host;
     ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(),
-                         QStringLiteral("/short.bin?cut=70000"), Local(QStringLiteral("short.bin"))));
+                         QStringLiteral("/short.bin?cut=70000"),
+                         Local(QStringLiteral("short.bin"))));
     EXPECT_EQ(control->LastOutcome().code, -19997);
     EXPECT_EQ(control->LastOutcome().message, QStringLiteral("파일의 크기가 정상적이지 않습니다."));
     EXPECT_EQ(ReadAll(Local(QStringLiteral("short.bin"))), data.left(70000));
@@ -201,18 +205,20 @@ TEST_F(HttpDownload, MissingFoldersAreCreated) {
     const QByteArray data = WritePatternFile(Served(QStringLiteral("f.bin")), 4096);
     const QString target = Local(QStringLiteral("a/b/c/f.bin"));
     Host host;
-    ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(), QStringLiteral("/f.bin"), target));
+    ASSERT_TRUE(
+        host.Run(*control, server->Host(), server->Port(), QStringLiteral("/f.bin"), target));
     EXPECT_EQ(ReadAll(target), data);
 }
 
 TEST_F(HttpDownload, DestroyingTheControlMidTransferEndsTheWorkerSafely) {
     WritePatternFile(Served(QStringLiteral("big.bin")), FiveMb);
     const QString target = Local(QStringLiteral("big.bin"));
-    control->Download(server->Host(), short(server->Port()), QStringLiteral("/big.bin?stall=1048576"),
-                      target);
+    control->Download(server->Host(), short(server->Port()),
+                      QStringLiteral("/big.bin?stall=1048576"), target);
     QElapsedTimer t;
     t.start();
-    while (QFileInfo(target).size() == 0 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (QFileInfo(target).size() == 0 && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_GT(QFileInfo(target).size(), 0);
     control.reset();
     // The orphaned worker stops by itself and removes what it wrote.
@@ -227,7 +233,8 @@ TEST_F(HttpDownload, UnreachableServerEndsWithDoneAndALibraryError) {
     ASSERT_TRUE(host.Run(*control, QStringLiteral("127.0.0.1"), deadPort, QStringLiteral("/f.bin"),
                          Local(QStringLiteral("f.bin"))));
     EXPECT_EQ(control->LastOutcome().category, 1);
-    EXPECT_EQ(control->LastOutcome().message, QStringLiteral("확인되지 않은 인터넷 오류(7)입니다."));
+    EXPECT_EQ(control->LastOutcome().message,
+              QStringLiteral("확인되지 않은 인터넷 오류(7)입니다."));
     EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("f.bin"))));
 }
 
@@ -258,14 +265,17 @@ TEST_F(HttpDownload, UrlDownloadPathNamesThePortOnlyWhenNotTheDefault) {
     control->SetDownloadType(ITavloDown::HttpUrlService);
     for (int port : {8080, 80}) {
         Host host;
-        ASSERT_TRUE(host.Run(*control, QStringLiteral("127.0.0.1"), port, QStringLiteral("/dir/f.bin"),
+        ASSERT_TRUE(host.Run(*control, QStringLiteral("127.0.0.1"), port,
+                             QStringLiteral("/dir/f.bin"),
                              Local(QStringLiteral("f%1.bin").arg(port))));
     }
     qunsetenv("http_proxy");
     const auto requests = server->Requests();
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests[0][QStringLiteral("path")].toString(), QStringLiteral("http://127.0.0.1:8080/dir/f.bin"));
-    EXPECT_EQ(requests[1][QStringLiteral("path")].toString(), QStringLiteral("http://127.0.0.1/dir/f.bin"));
+    EXPECT_EQ(requests[0][QStringLiteral("path")].toString(),
+              QStringLiteral("http://127.0.0.1:8080/dir/f.bin"));
+    EXPECT_EQ(requests[1][QStringLiteral("path")].toString(),
+              QStringLiteral("http://127.0.0.1/dir/f.bin"));
     EXPECT_EQ(ReadAll(Local(QStringLiteral("f80.bin"))).size(), 100);
 }
 
@@ -308,15 +318,17 @@ TEST_F(FtpDownload, SessionAndUrlPathsCopyTheFileAndReportAMissingOne) {
         control->SetDownloadType(type);
         const QString target = Local(QStringLiteral("ftp%1/f.bin").arg(type));
         Host host;
-        ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(), QStringLiteral("/pub/f.bin"), target));
-        EXPECT_TRUE(control->LastOutcome().Succeeded()) << control->LastOutcome().message.toStdString();
+        ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(), QStringLiteral("/pub/f.bin"),
+                             target));
+        EXPECT_TRUE(control->LastOutcome().Succeeded())
+            << control->LastOutcome().message.toStdString();
         EXPECT_EQ(ReadAll(target), data);
         if (type == ITavloDown::FtpSession) EXPECT_TRUE(host.progress.empty());
     }
     control->SetDownloadType(ITavloDown::FtpSession);
     Host missing;
-    ASSERT_TRUE(missing.Run(*control, server->Host(), server->Port(), QStringLiteral("/pub/none.bin"),
-                            Local(QStringLiteral("none.bin"))));
+    ASSERT_TRUE(missing.Run(*control, server->Host(), server->Port(),
+                            QStringLiteral("/pub/none.bin"), Local(QStringLiteral("none.bin"))));
     EXPECT_EQ(control->LastOutcome().code, -19996);
     EXPECT_EQ(control->LastOutcome().message, QStringLiteral("파일을 요청할 수 없습니다."));
     EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("none.bin"))));

@@ -12,28 +12,31 @@
 namespace {
 // Debian's interpreter: the one that has pyftpdlib.
 const QString Python = QStringLiteral("/usr/bin/python3");
-}
+}  // namespace
 
 ServerProcess::ServerProcess(Kind kind, const Options& options) : mKind(kind) {
     const QString dir = QStringLiteral(TAVLO_TEST_SERVERS_DIR);
     QStringList args;
     if (kind == Kind::Ftp) {
-        args << dir + QStringLiteral("/ftp_test_server.py") << QStringLiteral("--root") << options.root;
+        args << dir + QStringLiteral("/ftp_test_server.py") << QStringLiteral("--root")
+             << options.root;
         if (options.ftpRate) args << QStringLiteral("--rate") << QString::number(options.ftpRate);
     } else {
-        args << dir + QStringLiteral("/http_test_server.py") << QStringLiteral("--root") << options.root
-             << QStringLiteral("--log") << mDir.filePath(QStringLiteral("requests.log"));
+        args << dir + QStringLiteral("/http_test_server.py") << QStringLiteral("--root")
+             << options.root << QStringLiteral("--log")
+             << mDir.filePath(QStringLiteral("requests.log"));
         if (kind == Kind::Https) {
             QProcess openssl;
-            openssl.start(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                           QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                           QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                           mDir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                           CertificateFile()});
+            openssl.start(
+                QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                 QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                 QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                 mDir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                 CertificateFile()});
             if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
             args << QStringLiteral("--cert") << CertificateFile() << QStringLiteral("--key")
                  << mDir.filePath(QStringLiteral("key.pem"));

@@ -14,8 +14,8 @@ class ServerProcess {
 public:
     enum class Kind { Http, Https, Ftp };
     struct Options {
-        QString root;      // folder served
-        int ftpRate = 0;   // bytes per second, FTP only
+        QString root;     // folder served
+        int ftpRate = 0;  // bytes per second, FTP only
     };
 
     ServerProcess(Kind kind, const Options& options);

@@ -10,8 +10,11 @@
 
 #include <cstdlib>
 
-StartupUpdateHost::StartupUpdateHost(frmSplash* splash, QString caBundle, QStringList componentFolders)
-    : mSplash(splash), mCaBundle(std::move(caBundle)), mComponentFolders(std::move(componentFolders)) {}
+StartupUpdateHost::StartupUpdateHost(frmSplash* splash, QString caBundle,
+                                     QStringList componentFolders)
+    : mSplash(splash),
+      mCaBundle(std::move(caBundle)),
+      mComponentFolders(std::move(componentFolders)) {}
 
 void StartupUpdateHost::SetSplashStatus(const QString& text) {
     if (mSplash) mSplash->SetSplashStatus(text);

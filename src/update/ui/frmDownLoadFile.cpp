@@ -15,7 +15,9 @@
 
 namespace {
 
-int TwipsToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+int TwipsToPixels(int twips, int dpi) {
+    return (twips * dpi + 720) / 1440;
+}
 
 QPixmap FillPicture() {
     QPixmap p(64, 16);
@@ -42,7 +44,8 @@ frmDownLoadFile::frmDownLoadFile(std::unique_ptr<ITavloDown> control, QWidget* p
     const int dpi = logicalDpiX();
     picProgress = new QLabel(this);
     picProgress->setObjectName(QStringLiteral("picProgress"));
-    picProgress->setFixedSize(TwipsToPixels(BarWidthTwips, dpi), TwipsToPixels(BarHeightTwips, logicalDpiY()));
+    picProgress->setFixedSize(TwipsToPixels(BarWidthTwips, dpi),
+                              TwipsToPixels(BarHeightTwips, logicalDpiY()));
     picProgress->setFrameShape(QFrame::NoFrame);
 
     picFill = new QLabel(this);
@@ -72,13 +75,15 @@ DownloadOutcome frmDownLoadFile::DownLoadFile(const QString& fileUrl, const QStr
     const QString displayName = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);
     if (sizeText != QLatin1String("-1")) {
         const qint64 kb = qint64(sizeText.trimmed().toDouble()) / 1000;
-        lblStatus->setText(wlGetText(7042, displayName + QLatin1Char(' ') + QLocale(QLocale::English).toString(kb)));
+        lblStatus->setText(wlGetText(
+            7042, displayName + QLatin1Char(' ') + QLocale(QLocale::English).toString(kb)));
     } else {
         lblStatus->setText(wlGetText(7041));
     }
 
     const auto address = DownloadAddress::FromUrl(fileUrl);
-    if (!mControl || !address) return DownloadOutcome{2, qint32(0x800C0002u), QStringLiteral("유효하지 않은 경로입니다.")};
+    if (!mControl || !address)
+        return DownloadOutcome{2, qint32(0x800C0002u), QStringLiteral("유효하지 않은 경로입니다.")};
     mCancelled = false;
     mRunning = true;
     DrawBar(-1);
