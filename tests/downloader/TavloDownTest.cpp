@@ -323,7 +323,9 @@ TEST_F(FtpDownload, SessionAndUrlPathsCopyTheFileAndReportAMissingOne) {
         EXPECT_TRUE(control->LastOutcome().Succeeded())
             << control->LastOutcome().message.toStdString();
         EXPECT_EQ(ReadAll(target), data);
-        if (type == ITavloDown::FtpSession) EXPECT_TRUE(host.progress.empty());
+        if (type == ITavloDown::FtpSession) {
+            EXPECT_TRUE(host.progress.empty());
+        }
     }
     control->SetDownloadType(ITavloDown::FtpSession);
     Host missing;

@@ -51,7 +51,9 @@ TEST(UpdateList, ListedDatesAreMonthDayYear) {
         SCOPED_TRACE(c.text);
         const auto d = UpdateList::ParseListedDate(QString::fromLatin1(c.text));
         EXPECT_EQ(d.has_value(), c.expected.isValid());
-        if (d) EXPECT_EQ(*d, c.expected);
+        if (d) {
+            EXPECT_EQ(*d, c.expected);
+        }
     }
 }
 
