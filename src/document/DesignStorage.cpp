@@ -192,7 +192,7 @@ void DesignStorage::OpenCommand() {
     mHost.RefreshPropertyBars();
 }
 
-void DesignStorage::OpenRecentFile(const QString& path) {
+void DesignStorage::OpenRecentFile(QString path) {
     mHost.FinishTextEditing();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     if (!QFileInfo(path).isReadable()) {

@@ -36,7 +36,7 @@ public:
 
     // Editor commands.
     void OpenCommand();                          // "열기(&O)..."
-    void OpenRecentFile(const QString& path);    // a recent-file entry
+    void OpenRecentFile(QString path);  // a recent-file entry (a copy: the list moves)
     bool CanClose();                             // closing the window
     // Start-up: the named design, or the most recent one when the path is empty.
     void LoadStartupDesign(const QString& path, bool readRecentList = true);

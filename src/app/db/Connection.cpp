@@ -2,7 +2,23 @@
 
 #include <QDateTime>
 
+#include <atomic>
+
 namespace db {
+
+namespace {
+std::atomic<qint64> gFinishedFullScanSteps{0};
+}  // namespace
+
+qint64 FinishedFullScanSteps() { return gFinishedFullScanSteps.load(); }
+
+void Statement::reset() {
+    if (mStmt) {
+        gFinishedFullScanSteps += sqlite3_stmt_status(mStmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+        sqlite3_finalize(mStmt);
+    }
+    mStmt = nullptr;
+}
 
 Connection::~Connection() { close(); }
 
@@ -37,8 +53,8 @@ DbError MapSqliteError(sqlite3* db, int rc, const QString& context) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return DbError::make(kUnrecognisedFormat, context);
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH: return DbError::make(kCannotOpenFile, context);
+        case SQLITE_PERM: return DbError::make(kCannotOpenFile, context);
+        case SQLITE_AUTH: return DbError::make(kInvalidSql, msg);
         case SQLITE_INTERRUPT:
         case SQLITE_ABORT: return DbError::make(kOperationCancelled);
         case SQLITE_TOOBIG: return DbError::make(kValueTooLong);

@@ -48,10 +48,7 @@ public:
 
     // Prepares one statement; text after it (a second statement) is an error.
     DbError prepare(sqlite3* db, const QString& sql);
-    void reset() {
-        if (mStmt) sqlite3_finalize(mStmt);
-        mStmt = nullptr;
-    }
+    void reset();
     sqlite3_stmt* get() const { return mStmt; }
     explicit operator bool() const { return mStmt != nullptr; }
     DbError bind(const QVariantList& params);
@@ -59,6 +56,9 @@ public:
 private:
     sqlite3_stmt* mStmt = nullptr;
 };
+
+// Rows stepped over by full table scans, in statements already finished (all connections).
+qint64 FinishedFullScanSteps();
 
 // Binds one value as SQLite stores it (bool as 0/1, dates as ISO text).
 int BindValue(sqlite3_stmt* stmt, int index, const QVariant& v);

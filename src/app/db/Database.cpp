@@ -467,6 +467,23 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
         return std::make_unique<Recordset>(std::move(impl));
     }
 
+    if (type == dbOpenTable) {
+        // A table recordset walks the table in index order, one seek per move.
+        impl->mode = RecordsetImpl::Mode::Cursor;
+        impl->table = parts.table;
+        impl->source = QuoteIdentifier(parts.table);
+        impl->selectList = QStringLiteral("*");
+        impl->keyset = std::make_shared<Keyset>();  // unused; keeps clones uniform
+        if (DbError e = impl->rowStmt.prepare(h, QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(impl->source)))
+            return fail(e);
+        impl->fields = describeColumns(h, impl->rowStmt.get(), parts.table, true);
+        impl->updatable = true;
+        const DbError first = impl->cursorStep(true, true);
+        if (first && first.number != kNoCurrentRecord) return fail(first);
+        if (error) *error = {};
+        return std::make_unique<Recordset>(std::move(impl));
+    }
+
     const QString baseTable = parts.simple ? FindTableName(h, parts.table) : QString();
     bool keysetOk = false;
     if (!baseTable.isEmpty()) {
@@ -573,6 +590,14 @@ DbError Database::Rollback() {
     if (!IsOpen()) return DbError::make(kObjectClosed);
     if (!InTransaction()) return {};
     return execSimple(mConn->handle, "ROLLBACK");
+}
+
+qint64 Database::FullScanSteps() const {
+    qint64 n = FinishedFullScanSteps();
+    if (IsOpen())
+        for (sqlite3_stmt* st = sqlite3_next_stmt(mConn->handle, nullptr); st; st = sqlite3_next_stmt(mConn->handle, st))
+            n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+    return n;
 }
 
 void Database::Close() {

@@ -90,6 +90,10 @@ public:
 
     void Close();
 
+    // Rows stepped over by full table scans so far (finished statements of every database plus
+    // this one's live statements): lets tests prove that lookups seek instead of scanning.
+    qint64 FullScanSteps() const;
+
     // For drivers that fill a database directly.
     ::sqlite3* handle() const;
 

@@ -232,6 +232,17 @@ DbError RecordsetImpl::checkOpen() const {
 qint64 RecordsetImpl::count() const {
     switch (mode) {
         case Mode::Keyset: return qint64(keyset->keys.size());
+        case Mode::Cursor: {
+            const qint64 changes = conn->changes();
+            if (countCache < 0 || countChanges != changes) {
+                Statement st;
+                if (st.prepare(conn->handle, QStringLiteral("SELECT count(*) FROM %1").arg(source)).ok() &&
+                    sqlite3_step(st.get()) == SQLITE_ROW)
+                    countCache = sqlite3_column_int64(st.get(), 0);
+                countChanges = changes;
+            }
+            return countCache;
+        }
         case Mode::Snapshot: return qint64(rows->size());
         case Mode::Forward: return fwdCount;
     }
@@ -239,37 +250,28 @@ qint64 RecordsetImpl::count() const {
 }
 
 DbError RecordsetImpl::rebuildKeys() {
-    QString sql;
-    if (!indexFields.isEmpty()) {
-        QStringList order;
-        for (const QString& f : indexFields) order << QuoteIdentifier(f);
-        sql = QStringLiteral("SELECT _rowid_ FROM %1 ORDER BY %2, _rowid_").arg(QuoteIdentifier(table), order.join(QStringLiteral(", ")));
-    } else {
-        sql = QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(source, keysetTail);
-    }
+    const QString sql = QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(source, keysetTail);
     Statement st;
     if (DbError e = st.prepare(conn->handle, sql)) return e;
-    if (DbError e = st.bind(indexFields.isEmpty() ? params : QVariantList())) return e;
+    if (DbError e = st.bind(params)) return e;
     std::vector<qint64> keys;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
     if (rc != SQLITE_DONE) return MapSqliteError(conn->handle, rc);
     keyset->keys.swap(keys);
     keyset->version++;
-    keyset->stale = false;
     return {};
 }
 
 // Follows changes made through clones: find the current key again, or note that it is gone.
 void RecordsetImpl::sync() {
     if (mode != Mode::Keyset) return;
-    if (keyset->stale) rebuildKeys();
     if (seenVersion == keyset->version) return;
     seenVersion = keyset->version;
     const qint64 n = qint64(keyset->keys.size());
-    if (pos < 0) return;
-    if (pos >= n && !hasCurrent()) {
-        pos = n;
+    if (!onRecord) {
+        // Before the first record stays there; after the last stays after the (new) last.
+        if (pos >= 0) pos = n;
         return;
     }
     if (currentDeleted) {
@@ -285,6 +287,105 @@ void RecordsetImpl::sync() {
     }
 }
 
+QString RecordsetImpl::keyColumns() const {
+    QStringList cols;
+    for (const QString& f : indexFields) cols << QuoteIdentifier(f);
+    return cols.join(QStringLiteral(", "));
+}
+
+DbError RecordsetImpl::cursorLoad(sqlite3_stmt* st) {
+    curKey = sqlite3_column_int64(st, 0);
+    curKeyVals.clear();
+    for (int i = 0; i < indexFields.size(); ++i) curKeyVals << ColumnValue(st, i + 1);
+    onRecord = true;
+    currentDeleted = false;
+    bofFlag = eofFlag = false;
+    cacheValid = false;
+    return {};
+}
+
+// The next (or previous) row in index order after the current key. Rows are ordered by the index
+// columns and then the row key, Nulls first. The candidates are tried level by level, nearest
+// first: same key and a further row key, then the same leading columns and a further value in the
+// next column, and so on. Each level is one index range seek with LIMIT 1, so a step costs a few
+// seeks whatever the size of the table, and Nulls need no row-value rules.
+DbError RecordsetImpl::cursorStep(bool forward, bool fromEdge) {
+    QStringList cols;
+    for (const QString& f : indexFields) cols << QuoteIdentifier(f);
+    cols << QStringLiteral("_rowid_");
+    QStringList order;
+    for (const QString& c : cols) order << c + (forward ? QString() : QStringLiteral(" DESC"));
+    QStringList selected{QStringLiteral("_rowid_")};
+    selected += cols.mid(0, cols.size() - 1);
+    const QString head = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), source);
+    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT 1").arg(order.join(QStringLiteral(", ")));
+
+    auto run = [&](const QString& where, const QVariantList& params, bool* found) -> DbError {
+        const QString sql = head + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail;
+        auto it = stepCache.find(sql);
+        if (it == stepCache.end()) {
+            Statement st;
+            if (DbError e = st.prepare(conn->handle, sql)) return e;
+            it = stepCache.emplace(sql, std::move(st)).first;
+        }
+        sqlite3_stmt* st = it->second.get();
+        sqlite3_reset(st);
+        for (int i = 0; i < params.size(); ++i) BindValue(st, i + 1, params[i]);
+        const int rc = sqlite3_step(st);
+        *found = rc == SQLITE_ROW;
+        if (*found) cursorLoad(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? DbError() : MapSqliteError(conn->handle, rc);
+    };
+
+    bool found = false;
+    if (fromEdge) {
+        if (DbError e = run(QString(), {}, &found)) return e;
+    } else {
+        QVariantList vals = curKeyVals;
+        vals << curKey;
+        for (int level = int(cols.size()) - 1; level >= 0 && !found; --level) {
+            QStringList terms;
+            QVariantList params;
+            for (int i = 0; i < level; ++i) {
+                if (vals[i].isValid()) {
+                    terms << cols[i] + QStringLiteral(" = ?");
+                    params << vals[i];
+                } else {
+                    terms << cols[i] + QStringLiteral(" IS NULL");
+                }
+            }
+            const QVariant& v = vals[level];
+            if (!v.isValid()) {
+                if (!forward) continue;  // nothing sorts before Null
+                terms << cols[level] + QStringLiteral(" IS NOT NULL");
+            } else {
+                terms << cols[level] + (forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+                params << v;
+            }
+            if (DbError e = run(terms.join(QStringLiteral(" AND ")), params, &found)) return e;
+            if (!found && !forward && v.isValid() && level < int(cols.size()) - 1) {
+                // Going back, the Nulls of this column come after every smaller value.
+                terms.removeLast();
+                params.removeLast();
+                terms << cols[level] + QStringLiteral(" IS NULL");
+                if (DbError e = run(terms.join(QStringLiteral(" AND ")), params, &found)) return e;
+            }
+        }
+    }
+    if (found) return {};
+    onRecord = false;
+    currentDeleted = false;
+    cacheValid = false;
+    if (fromEdge) {
+        bofFlag = eofFlag = true;
+        return DbError::make(kNoCurrentRecord);
+    }
+    eofFlag = forward;
+    bofFlag = !forward;
+    return {};
+}
+
 void RecordsetImpl::setPos(qint64 p) {
     const qint64 n = count();
     currentDeleted = false;
@@ -292,17 +393,19 @@ void RecordsetImpl::setPos(qint64 p) {
     if (p < 0) p = -1;
     if (p > n) p = n;
     pos = p;
-    if (mode == Mode::Keyset && pos >= 0 && pos < n) curKey = keyset->keys[size_t(pos)];
+    onRecord = pos >= 0 && pos < n;
+    if (mode == Mode::Keyset && onRecord) curKey = keyset->keys[size_t(pos)];
     seenVersion = mode == Mode::Keyset ? keyset->version : 0;
 }
 
 bool RecordsetImpl::hasCurrent() const {
     if (mode == Mode::Forward) return fwdHasRow;
+    if (mode == Mode::Cursor) return onRecord && !currentDeleted;
     return !currentDeleted && pos >= 0 && pos < count();
 }
 
 DbError RecordsetImpl::loadRow() const {
-    if (mode != Mode::Keyset) return {};
+    if (mode != Mode::Keyset && mode != Mode::Cursor) return {};
     const qint64 changes = conn->changes();
     if (cacheValid && cacheKey == curKey && cacheChanges == changes) return {};
     if (!rowStmt) {
@@ -343,7 +446,7 @@ QVariant RecordsetImpl::rawValue(int index, DbError* error) const {
     }
     if (index < 0 || index >= int(fields.size())) return fail(kItemNotFound, QString::number(index));
     if (editMode != dbEditNone) return editValues[index];
-    if (mode == Mode::Keyset) {
+    if (mode == Mode::Keyset || mode == Mode::Cursor) {
         if (currentDeleted) return fail(kRecordDeleted);
         if (!hasCurrent()) return fail(kNoCurrentRecord);
         if (DbError e = loadRow()) {
@@ -392,7 +495,6 @@ DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condP
         }
         int b = 1;
         for (const QVariant& p : condParams) BindValue(st.get(), b++, p);
-        for (const QVariant& p : params) (void)p;  // query parameters are not part of the condition
         for (qint64 k = 0; k < take; ++k) sqlite3_bind_int64(st.get(), b++, keys[size_t(forward ? i + k : i - k)]);
         std::vector<qint64> hits;
         int rc;
@@ -421,16 +523,13 @@ DbError RecordsetImpl::find(const QString& condition, const QVariantList& condPa
     sync();
     const QString where = QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(source, condition);
     Statement guarded;
-    if (DbError e = PrepareGuarded(conn->handle, table, where, guarded)) {
-        if (e.number == kInvalidSql || e.number == kUnknownName) return DbError::make(kConditionSyntax, condition);
-        return e;
-    }
+    if (PrepareGuarded(conn->handle, table, where, guarded)) return DbError::make(kConditionSyntax, condition);
     if (sqlite3_bind_parameter_count(guarded.get()) != condParams.size()) return DbError::make(kInvalidArgument, condition);
     const auto& keys = keyset->keys;
     const qint64 n = qint64(keys.size());
     qint64 found = -1;
     if (from >= 0 && from < n) {
-        if (naturalOrder && indexFields.isEmpty()) {
+        if (naturalOrder) {
             // Keys ascend: let SQLite walk the table from the starting key.
             QString sql = where;
             if (!baseWhere.isEmpty()) sql += QStringLiteral(" AND (%1\n)").arg(baseWhere);
@@ -594,6 +693,7 @@ DbError Recordset::AppendChunk(int index, const QByteArray& piece) {
 bool Recordset::Eof() const {
     d->sync();
     if (d->mode == RecordsetImpl::Mode::Forward) return !d->fwdHasRow;
+    if (d->mode == RecordsetImpl::Mode::Cursor) return d->eofFlag;
     const qint64 n = d->count();
     return n == 0 || d->pos >= n;
 }
@@ -601,6 +701,7 @@ bool Recordset::Eof() const {
 bool Recordset::Bof() const {
     d->sync();
     if (d->mode == RecordsetImpl::Mode::Forward) return !d->fwdMoved && !d->fwdHasRow;
+    if (d->mode == RecordsetImpl::Mode::Cursor) return d->bofFlag;
     return d->count() == 0 || d->pos < 0;
 }
 
@@ -616,6 +717,7 @@ DbError Recordset::MoveFirst() {
         if (d->fwdMoved) return DbError::make(kNotSupported);
         return d->fwdHasRow ? DbError() : DbError::make(kNoCurrentRecord);
     }
+    if (d->mode == RecordsetImpl::Mode::Cursor) return d->cursorStep(true, true);
     d->sync();
     if (d->count() == 0) return DbError::make(kNoCurrentRecord);
     d->setPos(0);
@@ -626,6 +728,7 @@ DbError Recordset::MoveLast() {
     if (DbError e = d->checkOpen()) return e;
     d->cancelEdit();
     if (d->mode == RecordsetImpl::Mode::Forward) return DbError::make(kNotSupported);
+    if (d->mode == RecordsetImpl::Mode::Cursor) return d->cursorStep(false, true);
     d->sync();
     if (d->count() == 0) return DbError::make(kNoCurrentRecord);
     d->setPos(d->count() - 1);
@@ -649,6 +752,10 @@ DbError Recordset::MoveNext() {
         }
         return {};
     }
+    if (d->mode == RecordsetImpl::Mode::Cursor) {
+        if (d->eofFlag) return DbError::make(kNoCurrentRecord);
+        return d->cursorStep(true, !d->onRecord);
+    }
     d->sync();
     if (Eof()) return DbError::make(kNoCurrentRecord);
     d->setPos(d->currentDeleted ? d->pos : d->pos + 1);
@@ -659,6 +766,10 @@ DbError Recordset::MovePrevious() {
     if (DbError e = d->checkOpen()) return e;
     d->cancelEdit();
     if (d->mode == RecordsetImpl::Mode::Forward) return DbError::make(kNotSupported);
+    if (d->mode == RecordsetImpl::Mode::Cursor) {
+        if (d->bofFlag) return DbError::make(kNoCurrentRecord);
+        return d->cursorStep(false, !d->onRecord);
+    }
     d->sync();
     if (Bof()) return DbError::make(kNoCurrentRecord);
     d->setPos(d->pos - 1);
@@ -674,6 +785,14 @@ DbError Recordset::Move(qint64 rows) {
         return {};
     }
     if (DbError e = d->checkOpen()) return e;
+    if (d->mode == RecordsetImpl::Mode::Cursor) {
+        if (!d->onRecord) return DbError::make(kNoCurrentRecord);
+        for (qint64 i = 0; i < (rows < 0 ? -rows : rows); ++i) {
+            if (DbError e = rows > 0 ? MoveNext() : MovePrevious()) return e;
+            if (!d->onRecord) break;
+        }
+        return {};
+    }
     d->cancelEdit();
     d->sync();
     if (!d->hasCurrent()) return DbError::make(kNoCurrentRecord);
@@ -684,14 +803,14 @@ DbError Recordset::Move(qint64 rows) {
 }
 
 qint64 Recordset::AbsolutePosition() const {
-    if (d->mode == RecordsetImpl::Mode::Forward) return -1;
+    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor) return -1;
     d->sync();
     return d->hasCurrent() ? d->pos : -1;
 }
 
 DbError Recordset::SetAbsolutePosition(qint64 position) {
     if (DbError e = d->checkOpen()) return e;
-    if (d->mode == RecordsetImpl::Mode::Forward) return DbError::make(kNotSupported);
+    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor) return DbError::make(kNotSupported);
     d->cancelEdit();
     d->sync();
     if (position < 0 || position >= d->count()) return DbError::make(kInvalidArgument, QString::number(position));
@@ -713,7 +832,7 @@ QByteArray Recordset::Bookmark(DbError* error) const {
     }
     if (error) *error = {};
     QByteArray b(8, '\0');
-    qToLittleEndian<qint64>(d->mode == RecordsetImpl::Mode::Keyset ? d->curKey : d->pos, b.data());
+    qToLittleEndian<qint64>(d->mode == RecordsetImpl::Mode::Snapshot ? d->pos : d->curKey, b.data());
     return b;
 }
 
@@ -728,6 +847,16 @@ DbError Recordset::SetBookmark(const QByteArray& bookmark) {
         if (v < 0 || v >= d->count()) return DbError::make(kInvalidBookmark);
         d->setPos(v);
         return {};
+    }
+    if (d->mode == RecordsetImpl::Mode::Cursor) {
+        const QString cols = d->keyColumns();
+        Statement st;
+        if (DbError e = st.prepare(d->conn->handle, QStringLiteral("SELECT _rowid_%1 FROM %2 WHERE _rowid_ = ?")
+                                                        .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols, d->source)))
+            return e;
+        st.bind({v});
+        if (sqlite3_step(st.get()) != SQLITE_ROW) return DbError::make(kInvalidBookmark);
+        return d->cursorLoad(st.get());
     }
     const qint64 p = d->keyset->positionOf(v, d->pos);
     if (p < 0) return DbError::make(kInvalidBookmark);
@@ -780,10 +909,9 @@ DbError Recordset::SetIndex(const QString& indexName) {
     }
     d->indexName = name;
     d->indexFields = fields;
-    d->naturalOrder = fields.isEmpty();
-    if (DbError e = d->rebuildKeys()) return e;
-    d->setPos(d->count() > 0 ? 0 : -1);
-    return {};
+    d->stepCache.clear();
+    const DbError e = d->cursorStep(true, true);
+    return e.number == kNoCurrentRecord ? DbError() : e;
 }
 
 DbError Recordset::Seek(const QString& comparison, const QVariantList& keys) {
@@ -807,8 +935,8 @@ DbError Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     order << (descending ? QStringLiteral("_rowid_ DESC") : QStringLiteral("_rowid_"));
     const QString lhs = keys.size() == 1 ? cols[0] : QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString rhs = keys.size() == 1 ? marks[0] : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString sql = QStringLiteral("SELECT _rowid_ FROM %1 WHERE %2 %3 %4 ORDER BY %5 LIMIT 1")
-                            .arg(QuoteIdentifier(d->table), lhs, op, rhs, order.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %3 %4 %5 ORDER BY %6 LIMIT 1")
+                            .arg(d->keyColumns(), d->source, lhs, op, rhs, order.join(QStringLiteral(", ")));
     Statement st;
     if (DbError e = st.prepare(d->conn->handle, sql)) return e;
     // Keys take the column's type, as the index compares them.
@@ -823,18 +951,15 @@ DbError Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     }
     const int rc = sqlite3_step(st.get());
     if (rc == SQLITE_ROW) {
-        const qint64 key = sqlite3_column_int64(st.get(), 0);
-        const qint64 p = d->keyset->positionOf(key, -1);
-        if (p >= 0) {
-            d->noMatch = false;
-            d->setPos(p);
-            return {};
-        }
-    } else if (rc != SQLITE_DONE) {
-        return MapSqliteError(d->conn->handle, rc);
+        d->noMatch = false;
+        return d->cursorLoad(st.get());
     }
+    if (rc != SQLITE_DONE) return MapSqliteError(d->conn->handle, rc);
+    // No match leaves no current record.
     d->noMatch = true;
-    d->setPos(d->count());
+    d->onRecord = false;
+    d->eofFlag = true;
+    d->bofFlag = false;
     return {};
 }
 
@@ -924,37 +1049,29 @@ DbError Recordset::Update() {
     if (DbError e = st.bind(values)) return e;
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) return MapSqliteError(h, rc);
-    qint64 key = d->editKey;
-    if (d->editMode == dbEditAdd) {
-        key = sqlite3_last_insert_rowid(h);
-        if (d->indexFields.isEmpty()) {
-            d->keyset->keys.push_back(key);
-            if (d->naturalOrder && d->keyset->keys.size() > 1 && d->keyset->keys[d->keyset->keys.size() - 2] > key)
-                d->naturalOrder = false;
-        } else {
-            d->keyset->stale = true;
-        }
-        d->keyset->version++;
-        if (!d->hasCurrent() && !d->currentDeleted) {
-            // Keep an end position at the end.
-            if (d->pos >= 0) d->pos = d->count() - 1 + 1;
-        }
-        d->seenVersion = d->keyset->version;
-    } else {
-        if (sqlite3_changes(h) == 0) {
-            d->cancelEdit();
-            return DbError::make(kRecordDeleted);
-        }
-        if (!d->indexFields.isEmpty()) {
-            d->keyset->stale = true;
-            d->keyset->version++;
-        }
+    if (d->editMode == dbEditInProgress && sqlite3_changes(h) == 0) {
+        d->cancelEdit();
+        return DbError::make(kRecordDeleted);
     }
-    QByteArray b(8, '\0');
-    qToLittleEndian<qint64>(key, b.data());
-    d->lastModified = b;
+    const bool added = d->editMode == dbEditAdd;
+    const qint64 key = added ? sqlite3_last_insert_rowid(h) : d->editKey;
     d->cancelEdit();
     d->cacheValid = false;
+    QByteArray mark(8, '\0');
+    qToLittleEndian<qint64>(key, mark.data());
+    d->lastModified = mark;
+    if (d->mode == RecordsetImpl::Mode::Cursor) {
+        // An edited key moves the record to its new place in index order.
+        if (!added && d->onRecord && d->curKey == key && !d->indexFields.isEmpty()) SetBookmark(mark);
+    } else if (added) {
+        // A new record joins the end of a dynaset; the current record stays current.
+        auto& keys = d->keyset->keys;
+        keys.push_back(key);
+        if (d->naturalOrder && keys.size() > 1 && keys[keys.size() - 2] > key) d->naturalOrder = false;
+        d->keyset->version++;
+        if (!d->onRecord && d->pos >= 0) d->pos = d->count();  // an end position stays at the end
+        d->seenVersion = d->keyset->version;
+    }
     return {};
 }
 
@@ -978,10 +1095,13 @@ DbError Recordset::Delete() {
     st.bind({d->curKey});
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) return MapSqliteError(d->conn->handle, rc);
-    auto& keys = d->keyset->keys;
-    keys.erase(keys.begin() + d->pos);
-    d->keyset->version++;
-    d->seenVersion = d->keyset->version;
+    if (d->mode == RecordsetImpl::Mode::Keyset) {
+        auto& keys = d->keyset->keys;
+        keys.erase(keys.begin() + d->pos);
+        d->keyset->version++;
+        d->seenVersion = d->keyset->version;
+    }
+    // The deleted record stays current (and unreadable) until the next move.
     d->currentDeleted = true;
     d->cacheValid = false;
     return {};
@@ -1016,6 +1136,8 @@ std::unique_ptr<Recordset> Recordset::Clone(DbError* error) const {
     c->rows = d->rows;
     c->fields = d->fields;
     c->pos = -1;  // a clone has no current record until it moves
+    c->bofFlag = true;
+    c->eofFlag = false;
     c->seenVersion = d->keyset ? d->keyset->version : 0;
     if (error) *error = {};
     return std::make_unique<Recordset>(std::move(c));

@@ -12,8 +12,7 @@ namespace db {
 // Row keys of a table or dynaset in recordset order, shared by clones.
 struct Keyset {
     std::vector<qint64> keys;
-    quint64 version = 0;  // changes when keys are removed, inserted or reordered
-    bool stale = false;   // order must be rebuilt before the next move (table recordsets)
+    quint64 version = 0;  // changes when keys are removed or inserted
     std::unordered_map<qint64, qint64> positions;  // built on demand
     quint64 positionsVersion = ~0ull;
 
@@ -22,7 +21,7 @@ struct Keyset {
 
 class RecordsetImpl {
 public:
-    enum class Mode { Keyset, Snapshot, Forward };
+    enum class Mode { Keyset, Cursor, Snapshot, Forward };
 
     std::shared_ptr<Connection> conn;
     RecordsetType type = dbOpenDynaset;
@@ -37,10 +36,19 @@ public:
     QString keysetTail;  // WHERE/ORDER BY part used to build the keys
     QString baseWhere;   // the query's own condition, when it has no parameters
     QVariantList params;
-    bool naturalOrder = true;  // keys ascend
+    bool naturalOrder = true;  // keys ascend (no ORDER BY)
     std::shared_ptr<Keyset> keyset;
     QString indexName;
     QStringList indexFields;
+
+    // Cursor mode (table recordsets): the position is the current row's index key and row key,
+    // so every move is one index seek, whatever the size of the table.
+    QVariantList curKeyVals;
+    bool bofFlag = true;
+    bool eofFlag = true;
+    mutable qint64 countCache = -1;
+    mutable qint64 countChanges = -1;
+    std::unordered_map<QString, Statement> stepCache;  // prepared step queries by text
 
     // Snapshot mode.
     std::shared_ptr<std::vector<QVariantList>> rows;
@@ -58,6 +66,7 @@ public:
     qint64 pos = -1;
     qint64 curKey = 0;
     quint64 seenVersion = 0;
+    bool onRecord = false;  // pos named a record when it was last set
     bool currentDeleted = false;
     bool noMatch = false;
     QByteArray lastModified;
@@ -88,6 +97,10 @@ public:
     QVariant rawValue(int index, DbError* error) const;
     void cancelEdit();
     DbError find(const QString& condition, const QVariantList& params, bool forward, qint64 from);
+    // Cursor moves: first/last (edge) or next/previous from the current key.
+    DbError cursorStep(bool forward, bool fromEdge);
+    DbError cursorLoad(sqlite3_stmt* st);  // takes _rowid_ and the key columns of the row
+    QString keyColumns() const;
     DbError findChunked(Statement& guarded, const QVariantList& condParams, bool forward, qint64 from, qint64* found);
 };
 

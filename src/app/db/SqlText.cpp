@@ -160,10 +160,12 @@ SelectParts AnalyzeSelect(const QString& sql) {
     p.tail = sql.mid(sourceEnd).trimmed();
 
     int whereBegin = -1, whereEnd = -1;
+    bool inFrom = true;
     for (size_t k = i; k < toks.size(); ++k) {
         const SqlToken& t = toks[k];
         if (t.depth != 0) continue;
-        if (t.kind == SqlToken::Punct && t.text == QLatin1String(",")) simple = false;  // FROM a, b
+        if (t.kind == SqlToken::Word && clauseWords.contains(t.value)) inFrom = false;
+        if (inFrom && t.kind == SqlToken::Punct && t.text == QLatin1String(",")) simple = false;  // FROM a, b
         if (t.kind == SqlToken::LParen && k == i) simple = false;
         if (t.kind == SqlToken::Word) {
             if (t.value.endsWith(QLatin1String("JOIN")) || t.value == QLatin1String("GROUP") ||

@@ -41,8 +41,14 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     layout->addWidget(lblStatus);
 }
 
-frmSplash::~frmSplash() {
+frmSplash::~frmSplash() { restoreCursor(); }
+
+// The hourglass belongs to the start-up; it ends when the splash window goes.
+void frmSplash::hideEvent(QHideEvent*) { restoreCursor(); }
+
+void frmSplash::restoreCursor() {
     if (mCursorSet) QApplication::restoreOverrideCursor();
+    mCursorSet = false;
 }
 
 void frmSplash::ShowSplash() {

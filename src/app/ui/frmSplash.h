@@ -22,7 +22,9 @@ public:
 protected:
     void keyPressEvent(class QKeyEvent*) override {}
     void mousePressEvent(class QMouseEvent*) override {}
+    void hideEvent(class QHideEvent*) override;
 
 private:
+    void restoreCursor();
     bool mCursorSet = false;
 };

@@ -1,0 +1,28 @@
+#include "TestPaths.h"
+
+#include "Messages.h"
+
+#include <QDir>
+#include <QFile>
+
+QString SourcePath(const QString& relative) { return QStringLiteral(TAVLO_SOURCE_DIR "/") + relative; }
+QString DistPath(const QString& relative) { return QStringLiteral(TAVLO_DIST_DIR "/") + relative; }
+
+TempProgramFolder::TempProgramFolder(bool withSystem) {
+    QDir d(mDir.path());
+    d.mkpath(QStringLiteral("Data"));
+    d.mkpath(QStringLiteral("Template"));
+    if (withSystem) {
+        d.mkpath(QStringLiteral("System"));
+        for (const char* f : {"WL.MDB", "ZIP.MDB", "user.mdb"})
+            QFile::copy(DistPath(QStringLiteral("System/") + QLatin1String(f)), d.filePath(QStringLiteral("System/") + QLatin1String(f)));
+    }
+}
+
+ProgramEnvironment TempProgramFolder::environment() const {
+    ProgramEnvironment env;
+    env.ProgramFolder = path();
+    env.ProductName = wlGetText(9000);
+    env.MakerSiteAddress = wlGetText(9004);
+    return env;
+}
