@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace {
 
 constexpr qint32 FiveMb = 5 * 1024 * 1024;
@@ -236,6 +238,18 @@ TEST_F(HttpDownload, UnreachableServerEndsWithDoneAndALibraryError) {
     EXPECT_EQ(control->LastOutcome().message,
               QStringLiteral("확인되지 않은 인터넷 오류(7)입니다."));
     EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("f.bin"))));
+}
+
+TEST_F(HttpDownload, LocalFileThatCannotBeCreatedGivesAFileError) {
+    WritePatternFile(Served(QStringLiteral("f.bin")), 100000);
+    // A folder that cannot exist: its parent is a file.
+    WritePatternFile(Local(QStringLiteral("plain")), 10);
+    Host host;
+    ASSERT_TRUE(host.Run(*control, server->Host(), server->Port(), QStringLiteral("/f.bin"),
+                         Local(QStringLiteral("plain/sub/f.bin"))));
+    EXPECT_EQ(control->LastOutcome().category, 1);
+    EXPECT_EQ(control->LastOutcome().code, ENOTDIR);
+    EXPECT_TRUE(control->LastOutcome().message.endsWith(QStringLiteral("\r\n")));
 }
 
 TEST_F(HttpDownload, UrlDownloadPathFetchesAndReportsItsOwnResults) {

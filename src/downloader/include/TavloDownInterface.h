@@ -25,7 +25,8 @@ struct DownloadOutcome {
     bool Succeeded() const { return category == 0; }
 };
 
-// Receives the control's events, always on the thread that created the control.
+// Receives the control's events, always on the thread that created the control. A sink must not
+// destroy the control from inside an event; it may end a loop or close a window that does.
 class ITavloDownEvents {
 public:
     virtual ~ITavloDownEvents() = default;
