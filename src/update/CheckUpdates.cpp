@@ -201,6 +201,8 @@ void UpdateRun::Install(const UpdateEntry& e, const QString& idn) {
 }
 
 void UpdateRun::Report(qint64 code, const QString& description) {
+    // Result codes of the URL download path are shown as the signed numbers they are elsewhere.
+    if (code > 0x7fffffff && code <= 0xffffffff) code = qint32(quint32(code));
     mUi.Tell(QString::number(code) + QLatin1Char(':') + description.trimmed(), wlGetText(9000),
              Interaction::Icon::None);
 }
