@@ -1,0 +1,213 @@
+#include "BarcodeEncoder.h"
+
+#include "Code128Encoder.h"
+#include "SymbologyTable.h"
+
+#include <QHash>
+
+#include <zint.h>
+
+#include <list>
+#include <mutex>
+
+namespace {
+
+// libzint's symbology for each row; 0 for the rows our Code 128 encoder draws.
+int zintSymbology(int row) {
+    switch (row) {
+        case kCode39: return BARCODE_CODE39;
+        case kTwoOfFive: return BARCODE_C25IND;
+        case kInterleaved2of5: return BARCODE_C25INTER;
+        case kCodabar: return BARCODE_CODABAR;
+        case kCode93: return BARCODE_CODE93;
+        case kUpcA: case kUpcA2: case kUpcA5: return BARCODE_UPCA;
+        case kUpcE: case kUpcE2: case kUpcE5: return BARCODE_UPCE;
+        case kEan13: case kEan13Plus2: case kEan13Plus5:
+        case kEan8: case kEan8Plus2: case kEan8Plus5: return BARCODE_EANX;
+        case kPostnet: return BARCODE_POSTNET;
+        default: return 0;
+    }
+}
+
+// Modules of the EAN/UPC main symbol, guards included; 0 for other rows.
+int eanUpcMainModules(int row) {
+    if (row >= kUpcA && row <= kUpcA5) return 95;
+    if (row >= kUpcE && row <= kUpcE5) return 51;
+    if (row >= kEan13 && row <= kEan13Plus5) return 95;
+    if (row >= kEan8 && row <= kEan8Plus5) return 67;
+    return 0;
+}
+
+bool isCodabarStartStop(QChar c) {
+    const char l = c.toUpper().toLatin1();
+    return l >= 'A' && l <= 'D';
+}
+
+struct ZintSymbol {
+    zint_symbol* s = ZBarcode_Create();
+    ~ZintSymbol() { ZBarcode_Delete(s); }
+};
+
+BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addOn) {
+    BarcodeEncoding out;
+    QString input = main;
+    if (row == kCodabar && !(main.size() >= 2 && isCodabarStartStop(main.front()) &&
+                             isCodabarStartStop(main.back())))
+        input = QLatin1Char('A') + main + QLatin1Char('A');
+    if (!addOn.isEmpty()) input += QLatin1Char('+') + addOn;
+    for (QChar c : input)
+        if (c.unicode() > 127) {
+            out.error = QStringLiteral("character outside ASCII");
+            return out;
+        }
+    if (input.isEmpty()) {
+        out.error = QStringLiteral("no data");
+        return out;
+    }
+    const QByteArray bytes = input.toLatin1();
+
+    ZintSymbol z;
+    z.s->symbology = zintSymbology(row);
+    z.s->scale = 0.5f;  // one vector unit per module
+    z.s->show_hrt = 1;  // keeps the room EAN/UPC give their digits; we draw the texts ourselves
+    z.s->input_mode = DATA_MODE;
+    const int rc = ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   int(bytes.size()));
+    if (rc >= ZINT_ERROR) {
+        out.error = QString::fromLatin1(z.s->errtxt);
+        return out;
+    }
+    // The vector call reports success even after a failed encode, so the encode result above
+    // is what decides.
+    if (ZBarcode_Buffer_Vector(z.s, 0) >= ZINT_ERROR || !z.s->vector) {
+        out.error = QString::fromLatin1(z.s->errtxt);
+        return out;
+    }
+
+    auto symbol = std::make_shared<BarcodeSymbol>();
+    const zint_vector* v = z.s->vector;
+    symbol->widthModules = v->width;
+    const double zoneHeight = z.s->height > 0 ? z.s->height : 1.0;
+    const int mainModules = eanUpcMainModules(row);
+    double firstBarX = -1;
+    for (const zint_vector_rect* r = v->rectangles; r; r = r->next)
+        if (firstBarX < 0 || r->x < firstBarX) firstBarX = r->x;
+    const double mainEnd = firstBarX + mainModules;
+
+    for (const zint_vector_rect* r = v->rectangles; r; r = r->next) {
+        BarcodeSymbol::Bar bar;
+        bar.x = r->x;
+        bar.width = r->width;
+        if (mainModules) {
+            if (r->x >= mainEnd) bar.kind = BarcodeSymbol::BarKind::AddOn;
+            else if (r->height > zoneHeight + 0.01) bar.kind = BarcodeSymbol::BarKind::Guard;
+        } else {
+            bar.top = std::clamp(r->y / zoneHeight, 0.0, 1.0);
+            bar.bottom = std::clamp((r->y + r->height) / zoneHeight, 0.0, 1.0);
+        }
+        symbol->bars.push_back(bar);
+    }
+
+    if (mainModules) {
+        float largest = 0;
+        for (const zint_vector_string* t = v->strings; t; t = t->next) largest = std::max(largest, t->fsize);
+        for (const zint_vector_string* t = v->strings; t; t = t->next) {
+            BarcodeSymbol::Text text;
+            text.text = QString::fromLatin1(reinterpret_cast<const char*>(t->text));
+            text.x = t->x;
+            text.align = t->halign == 1   ? BarcodeSymbol::Align::Left
+                         : t->halign == 2 ? BarcodeSymbol::Align::Right
+                                          : BarcodeSymbol::Align::Centre;
+            text.kind = t->x > mainEnd ? BarcodeSymbol::TextKind::AddOn : BarcodeSymbol::TextKind::Main;
+            text.small = t->fsize < largest - 0.01f;
+            symbol->texts.push_back(text);
+        }
+    } else {
+        BarcodeSymbol::Text text;
+        text.x = symbol->widthModules / 2;
+        if (row == kCode39) {
+            text.text = QString::fromLatin1(reinterpret_cast<const char*>(z.s->text));
+            if (text.text.startsWith(QLatin1Char('*')) && text.text.endsWith(QLatin1Char('*')))
+                text.text = text.text.mid(1, text.text.size() - 2);
+            symbol->startStop = QStringLiteral("*");
+        } else if (row == kCodabar || row == kPostnet) {
+            text.text = main;
+        } else {
+            text.text = QString::fromLatin1(reinterpret_cast<const char*>(z.s->text));
+        }
+        symbol->texts.push_back(text);
+    }
+    out.symbol = std::move(symbol);
+    return out;
+}
+
+BarcodeEncoding encodeCode128(int row, const QString& main) {
+    BarcodeEncoding out;
+    const bool gs1 = row >= kGs1128A && row <= kGs1128C;
+    const int setIndex = gs1 ? row - kGs1128A : row - kCode128A;
+    const auto encoded = EncodeCode128(main, Code128Set(setIndex), gs1);
+    if (!encoded) {
+        out.error = main.isEmpty() ? QStringLiteral("no data")
+                                   : QStringLiteral("character outside Latin-1");
+        return out;
+    }
+    auto symbol = std::make_shared<BarcodeSymbol>();
+    symbol->widthModules = encoded->totalModules;
+    double x = 0;
+    for (size_t i = 0; i < encoded->widths.size(); ++i) {
+        const int w = encoded->widths[i];
+        if (i % 2 == 0) symbol->bars.push_back({x, double(w), 0, 1, BarcodeSymbol::BarKind::Main});
+        x += w;
+    }
+    BarcodeSymbol::Text text;
+    text.text = main;
+    text.x = symbol->widthModules / 2;
+    symbol->texts.push_back(text);
+    out.symbol = std::move(symbol);
+    return out;
+}
+
+// Most recently used encodings first; a print run of one design reuses a handful of them.
+class EncodingCache {
+public:
+    std::optional<BarcodeEncoding> Find(const QString& key) {
+        std::lock_guard lock(mMutex);
+        auto it = mIndex.find(key);
+        if (it == mIndex.end()) return std::nullopt;
+        mOrder.splice(mOrder.begin(), mOrder, it.value());
+        return it.value()->second;
+    }
+    void Put(const QString& key, const BarcodeEncoding& e) {
+        std::lock_guard lock(mMutex);
+        if (mIndex.contains(key)) return;
+        mOrder.emplace_front(key, e);
+        mIndex.insert(key, mOrder.begin());
+        if (mOrder.size() > kCapacity) {
+            mIndex.remove(mOrder.back().first);
+            mOrder.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kCapacity = 256;
+    std::mutex mMutex;
+    std::list<std::pair<QString, BarcodeEncoding>> mOrder;
+    QHash<QString, std::list<std::pair<QString, BarcodeEncoding>>::iterator> mIndex;
+};
+
+EncodingCache& cache() {
+    static EncodingCache c;
+    return c;
+}
+
+}  // namespace
+
+BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn) {
+    if (symbology < 0 || symbology >= kSymbologyCount) return {nullptr, QStringLiteral("no such symbology")};
+    const QString key = QString::number(symbology) + QChar(0x1F) + main + QChar(0x1F) + addOn;
+    if (auto hit = cache().Find(key)) return *hit;
+    BarcodeEncoding e = zintSymbology(symbology) ? encodeWithZint(symbology, main, addOn)
+                                                 : encodeCode128(symbology, main);
+    cache().Put(key, e);
+    return e;
+}

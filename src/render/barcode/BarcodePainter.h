@@ -1,0 +1,39 @@
+#pragma once
+// Paints a barcode frame: its stored settings become the barcode control's properties, its data is
+// prepared, then a size pass and a drawing pass at the computed size, so the barcode keeps its own
+// proportions inside the frame instead of being stretched to it.
+
+#include <QRectF>
+#include <QString>
+
+#include <array>
+
+class BarcodeControl;
+class BarcodeValueSource;
+class QPainter;
+
+struct BarcodePaintRequest {
+    QRectF boxPx;              // the frame's box in device pixels
+    double dpiX = 96;          // the device's resolution
+    double dpiY = 96;
+    // Resolution the size pass aligns module widths to: the printer the label goes to, so that
+    // the screen shows the printed proportions. 0: the device itself when printing, else 600.
+    double sizingDpi = 0;
+    bool printerMode = false;  // bars on whole device pixels in the drawing pass
+    double zoom = 1;           // the text font grows with the view
+    QString data;              // fixed value, "{#field}" or "{$serial code}"
+    int symbology = 0;
+    std::array<bool, 4> options{};  // option bits 0 (show text) to 3 (text above)
+    int orientation = 0;
+    QString fontName;
+    double fontSize = 10;      // points at 100 %
+};
+
+// The control's properties for a frame's settings (before data and font are set).
+void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
+                              const std::array<bool, 4>& options, int orientation);
+
+// Draws the barcode; false when nothing was drawn (a value that cannot be had, data the symbology
+// cannot encode). `source` resolves list fields and serial codes; null when there is none.
+bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
+                  const BarcodeValueSource* source);
