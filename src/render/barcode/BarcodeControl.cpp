@@ -73,7 +73,9 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     }
 
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
+    // Bars off the pixel grid keep their true widths as grey edges; snapped to whole pixels they
+    // would come out one or two pixels wide at random, which readers cannot take.
+    painter->setRenderHint(QPainter::Antialiasing, !PixelAlign);
     painter->setPen(Qt::NoPen);
     for (const auto& bar : sym.bars) {
         double top = zoneTop + bar.top * zoneHeight;
