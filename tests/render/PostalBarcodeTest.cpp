@@ -1,0 +1,124 @@
+#include "BarcodeDecoder.h"
+#include "PostalBarcodePainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// Bar positions (1 to 6 in a cell) of each digit, as published.
+const std::map<std::set<int>, int> kPatternDigits = {
+    {{1, 2, 3, 6}, 0}, {{3, 4, 5, 6}, 1}, {{2, 4, 5, 6}, 2}, {{1, 4, 5, 6}, 3}, {{2, 3, 5, 6}, 4},
+    {{1, 3, 5, 6}, 5}, {{1, 2, 5, 6}, 6}, {{2, 3, 4, 6}, 7}, {{1, 3, 4, 6}, 8}, {{1, 2, 4, 6}, 9},
+};
+
+struct Drawn {
+    QImage image;
+    std::vector<int> cells;  // digits read back from the bars, left to right
+    int barWidth = 0;
+    int barHeight = 0;
+};
+
+// Paints the code with its top-left corner at (origin, origin) pixels and reads the cells back
+// from the bars' centres: cell = offset ÷ 10 mm, position = rest ÷ 1.66 mm.
+Drawn drawAndRead(const QString& code, double pxPerMm, double origin = 20) {
+    Drawn d;
+    d.image = QImage(int(origin * 2 + 72 * pxPerMm), int(origin * 2 + 5 * pxPerMm), QImage::Format_RGB32);
+    d.image.fill(Qt::white);
+    QPainter painter(&d.image);
+    PaintPostalBarcode(painter, code, QPointF(origin, origin), pxPerMm, pxPerMm);
+    painter.end();
+    if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
+        d.image.save(QStringLiteral("/tmp/zx/postal_%1_%2.png").arg(code.size()).arg(int(pxPerMm * 25.4 + 0.5)));
+    const QRect bounds = DarkBounds(d.image, d.image.rect());
+    if (bounds.isNull()) return d;
+    d.barHeight = bounds.height();
+    const int y = bounds.center().y();
+    std::map<int, std::set<int>> positions;
+    for (int x = 0; x < d.image.width();) {
+        if (qGray(d.image.pixel(x, y)) >= 128) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (qGray(d.image.pixel(end, y)) < 128) ++end;
+        d.barWidth = end - x;
+        const double centreMm = ((x + end - 1) / 2.0 - origin) / pxPerMm;
+        const int cell = int(std::floor(centreMm / 10));
+        positions[cell].insert(int(std::lround((centreMm - cell * 10) / 1.66)));
+        x = end;
+    }
+    for (const auto& [cell, set] : positions) {
+        auto it = kPatternDigits.find(set);
+        d.cells.push_back(it == kPatternDigits.end() ? -1 : it->second);
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(PostalBarcode, DigitsRightToLeftWithCheckDigit) {
+    struct Case {
+        const char* code;
+        std::vector<int> cells;  // empty: nothing drawn
+    } cases[] = {
+        {"135-792", {2, 9, 7, 5, 3, 1, 3}},
+        {"135792", {2, 9, 7, 5, 3, 1, 3}},
+        {"12345", {0, 5, 4, 3, 2, 1, 5}},
+        {"1234567", {6, 5, 4, 3, 2, 1, 2}},  // the seventh digit only counts in the sum
+        {"１３５－７９２", {2, 9, 7, 5, 3, 1, 3}},  // full-width digits, as the batch fill writes them
+        {"000-000", {}},
+        {"우편번호", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromUtf8(c.code);
+        const auto cells = PostalBarcodeCells(code);
+        EXPECT_EQ(cells.has_value(), !c.cells.empty());
+        if (cells) EXPECT_EQ(std::vector<int>(cells->begin(), cells->end()), c.cells);
+        for (double dpi : {96.0, 300.0, 600.0}) {
+            SCOPED_TRACE(dpi);
+            const Drawn d = drawAndRead(code, dpi / kMmPerInch);
+            EXPECT_EQ(d.cells, c.cells);
+        }
+    }
+}
+
+TEST(PostalBarcode, MeasuresInMillimetresOfTheDevice) {
+    struct Case {
+        double pxPerMm;
+        int barWidth, barHeight;
+    } cases[] = {
+        {96 / kMmPerInch, 2, 15},        // 0.5 mm = 1.9 px, 4 mm = 15.1 px
+        {2 * 96 / kMmPerInch, 4, 30},    // the screen at 200 %
+        {600 / kMmPerInch, 12, 94},
+        {1.0, 1, 4},                     // a bar is never thinner than one pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pxPerMm);
+        const Drawn d = drawAndRead(QStringLiteral("135-792"), c.pxPerMm);
+        EXPECT_EQ(d.barWidth, c.barWidth);
+        EXPECT_EQ(d.barHeight, c.barHeight);
+        const auto bars = PostalBarcodeBars(QStringLiteral("135-792"), QPointF(20, 20), c.pxPerMm, c.pxPerMm);
+        ASSERT_EQ(bars.size(), 28u);
+        // A bar stands on its position: the last one of the last cell at 60 + 6 × 1.66 mm.
+        EXPECT_EQ(bars.back().left() + bars.back().width() / 2, std::nearbyint(20 + 69.96 * c.pxPerMm));
+    }
+    // At twice the scale every distance from the corner doubles (scales where 1.66 mm is whole).
+    const auto at1 = PostalBarcodeBars(QStringLiteral("12345"), QPointF(0, 0), 50, 50);
+    const auto at2 = PostalBarcodeBars(QStringLiteral("12345"), QPointF(0, 0), 100, 100);
+    ASSERT_EQ(at1.size(), at2.size());
+    for (size_t i = 0; i < at1.size(); ++i) {
+        EXPECT_EQ(at2[i].left() + at2[i].width() / 2, 2 * (at1[i].left() + at1[i].width() / 2));
+        EXPECT_EQ(at2[i].width(), 2 * at1[i].width());
+        EXPECT_EQ(at2[i].height(), 2 * at1[i].height());
+    }
+}
