@@ -1,0 +1,36 @@
+#include "BarcodePreviewBox.h"
+
+#include <QImage>
+#include <QPainter>
+
+BarcodePreviewBox::BarcodePreviewBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BarcodePreviewBox::SetBarcode(const BarcodePaintRequest& request) {
+    mRequest = request;
+    update();
+}
+
+void BarcodePreviewBox::paintOn(QPainter& painter, double dpiX, double dpiY) const {
+    painter.fillRect(rect(), Qt::white);
+    BarcodePaintRequest r = mRequest;
+    r.boxPx = QRectF(0, 0, width(), height());
+    r.dpiX = dpiX;
+    r.dpiY = dpiY;
+    r.printerMode = false;
+    r.zoom = 1;
+    PaintBarcode(painter, r, nullptr);
+}
+
+QImage BarcodePreviewBox::Render() const {
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintOn(painter, logicalDpiX(), logicalDpiY());
+    return image;
+}
+
+void BarcodePreviewBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintOn(painter, logicalDpiX(), logicalDpiY());
+}

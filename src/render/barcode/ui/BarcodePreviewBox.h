@@ -1,0 +1,26 @@
+#pragma once
+// The barcode dialog's preview box: a white box with the barcode painted at its top-left corner
+// in the box's full size, as it would be on the label at 100 %.
+
+#include "BarcodePainter.h"
+
+#include <QWidget>
+
+class BarcodePreviewBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarcodePreviewBox(QWidget* parent = nullptr);
+
+    // The frame settings to show; the box and resolution are the widget's own.
+    void SetBarcode(const BarcodePaintRequest& request);
+    const BarcodePaintRequest& Barcode() const { return mRequest; }
+    // The picture the box shows, painted into an image of its size.
+    QImage Render() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void paintOn(QPainter& painter, double dpiX, double dpiY) const;
+    BarcodePaintRequest mRequest;
+};
