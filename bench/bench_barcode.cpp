@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
         const int cell = int(i % 24);
         if (cell == 0 && i > 0) page.fill(Qt::white);
         state = state * 1103515245u + 12345u;
-        r.data = QStringLiteral("TV-%1-%2").arg(i, 6, 10, QLatin1Char('0')).arg(state % 10000, 4, 10, QLatin1Char('0'));
+        r.data = QStringLiteral("TV-%1-%2")
+                     .arg(i, 6, 10, QLatin1Char('0'))
+                     .arg(state % 10000, 4, 10, QLatin1Char('0'));
         const double left = (5 + (cell % 3) * 70) * pxPerMm;
         const double top = (10 + (cell / 3) * 37) * pxPerMm;
         r.boxPx = QRectF(left, top, 60 * pxPerMm, 20 * pxPerMm);
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     painter.end();
     if (argc > 2) page.save(QString::fromLocal8Bit(argv[2]));
 
-    std::printf("barcodes=%ld drawn=%ld wall_s=%.2f barcodes_per_s=%.0f peak_mb=%.1f\n", count, drawn,
-                seconds, double(count) / seconds, peakMb());
+    std::printf("barcodes=%ld drawn=%ld wall_s=%.2f barcodes_per_s=%.0f peak_mb=%.1f\n", count,
+                drawn, seconds, double(count) / seconds, peakMb());
     return drawn == count ? 0 : 1;
 }

@@ -49,7 +49,8 @@ TEST(PrepareBarcodeData, CutsPadsAndSplitsByRow) {
         {kCode128B, "free, text", true, "free, text", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("row %1 value %2").arg(c.row).arg(QLatin1String(c.value)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("row %1 value %2").arg(c.row).arg(QLatin1String(c.value)).toStdString());
         const PreparedBarcodeData d = PrepareBarcodeValue(QLatin1String(c.value), c.row, c.bit2);
         EXPECT_EQ(d.main, QLatin1String(c.main));
         EXPECT_EQ(d.addOn, QLatin1String(c.addOn));
@@ -64,7 +65,8 @@ TEST(PrepareBarcodeData, LooksUpFieldsAndSerialNumbers) {
     auto field = PrepareBarcodeData(QStringLiteral("{#상품코드}"), kEan13, false, &source);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->main, QStringLiteral("880123456789"));
-    auto serial = PrepareBarcodeData(QStringLiteral("{$2,,7,,1,3}"), kInterleaved2of5, false, &source);
+    auto serial =
+        PrepareBarcodeData(QStringLiteral("{$2,,7,,1,3}"), kInterleaved2of5, false, &source);
     ASSERT_TRUE(serial);
     EXPECT_EQ(serial->main, QStringLiteral("0012"));
 
@@ -81,11 +83,10 @@ TEST(Code39CheckCharacter, SumsModulo43) {
         const char* text;
         char check;
     } cases[] = {
-        {"CODE39", 'W'},       // 12+24+13+14+3+9 = 75, 75 mod 43 = 32
-        {"code39", 'W'},       // compared upper-case
-        {"", '0'},
-        {"-. $/+%", 'F'},      // 36+37+38+39+40+41+42 = 273, 273 mod 43 = 15
-        {"A#B", 'L'},          // "#" counts 0: 10 + 11 = 21
+        {"CODE39", 'W'},                    // 12+24+13+14+3+9 = 75, 75 mod 43 = 32
+        {"code39", 'W'},                    // compared upper-case
+        {"", '0'},       {"-. $/+%", 'F'},  // 36+37+38+39+40+41+42 = 273, 273 mod 43 = 15
+        {"A#B", 'L'},                       // "#" counts 0: 10 + 11 = 21
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,13 +103,15 @@ TEST(SymbologyTable, RowsAndHints) {
     EXPECT_EQ(t[kEan13Plus2].DigitsEntered(), 12);
     EXPECT_EQ(t[kEan8].DigitsEntered(), 7);
     EXPECT_EQ(t[kCode39].storedLength, 0);
-    for (int row : {kCode39, kCode128A, kCode128B, kCode128C}) EXPECT_TRUE(t[size_t(row)].alphanumeric);
+    for (int row : {kCode39, kCode128A, kCode128B, kCode128C})
+        EXPECT_TRUE(t[size_t(row)].alphanumeric);
     EXPECT_FALSE(t[kGs1128A].alphanumeric);
     EXPECT_EQ(t[kInterleaved2of5].name, QStringLiteral("EAN-14 (ITF 2 of 5)"));
 
     EXPECT_EQ(SymbologyHint(kPostnet), wlGetText(7036));
     EXPECT_EQ(SymbologyHint(kCode128B), wlGetText(7037));
-    EXPECT_EQ(SymbologyHint(kEan13Plus5), QStringLiteral("숫자만 주코드 12 자리, 부코드 5 자리를 입력하세요"));
+    EXPECT_EQ(SymbologyHint(kEan13Plus5),
+              QStringLiteral("숫자만 주코드 12 자리, 부코드 5 자리를 입력하세요"));
     EXPECT_EQ(SymbologyHint(kUpcE), QStringLiteral("숫자만 6 자리를 입력하세요"));
     EXPECT_EQ(SymbologyHint(kCodabar), QString());
 }

@@ -6,7 +6,9 @@ using namespace zbar;
 
 namespace {
 
-bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+bool dark(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
 
 }  // namespace
 
@@ -19,8 +21,10 @@ std::vector<DecodedBarcode> DecodeBarcodes(const QImage& image) {
 
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    for (zbar_symbol_type_t t : {ZBAR_UPCA, ZBAR_UPCE, ZBAR_EAN2, ZBAR_EAN5, ZBAR_ISBN10, ZBAR_ISBN13})
-        zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, t == ZBAR_ISBN10 || t == ZBAR_ISBN13 ? 0 : 1);
+    for (zbar_symbol_type_t t :
+         {ZBAR_UPCA, ZBAR_UPCE, ZBAR_EAN2, ZBAR_EAN5, ZBAR_ISBN10, ZBAR_ISBN13})
+        zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE,
+                                      t == ZBAR_ISBN10 || t == ZBAR_ISBN13 ? 0 : 1);
     for (zbar_symbol_type_t t : {ZBAR_I25, ZBAR_CODE39, ZBAR_CODE93, ZBAR_CODE128, ZBAR_CODABAR})
         zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_MIN_LEN, 1);
 

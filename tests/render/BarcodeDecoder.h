@@ -9,7 +9,9 @@
 #include <vector>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 struct DecodedBarcode {
     QString type;  // zbar's name: "EAN-13", "CODE-128", "I2/5", ...

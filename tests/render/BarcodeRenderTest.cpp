@@ -47,7 +47,8 @@ Painted paint(const Frame& f, double dpi, bool printer, double zoom = 1,
     r.fontSize = f.fontSize;
     Painted p;
     p.box = r.boxPx.toAlignedRect();
-    p.image = QImage(int(r.boxPx.right() + margin) + 1, int(r.boxPx.bottom() + margin) + 1, QImage::Format_RGB32);
+    p.image = QImage(int(r.boxPx.right() + margin) + 1, int(r.boxPx.bottom() + margin) + 1,
+                     QImage::Format_RGB32);
     p.image.fill(Qt::white);
     QPainter painter(&p.image);
     p.drawn = PaintBarcode(painter, r, source);
@@ -57,7 +58,8 @@ Painted paint(const Frame& f, double dpi, bool printer, double zoom = 1,
 std::string decodedText(const QImage& image) {
     QStringList parts;
     for (const auto& d : DecodeBarcodes(image))
-        parts << d.type + QLatin1Char(':') + d.data + (d.gs1 ? QStringLiteral(" (GS1)") : QString());
+        parts << d.type + QLatin1Char(':') + d.data +
+                     (d.gs1 ? QStringLiteral(" (GS1)") : QString());
     return parts.join(QLatin1Char('|')).toStdString();
 }
 
@@ -66,7 +68,8 @@ QString narrowWide(const std::vector<int>& runs, bool barsOnly) {
     int narrow = *std::min_element(runs.begin(), runs.end());
     QString out;
     for (size_t i = 0; i < runs.size(); ++i)
-        if (!barsOnly || i % 2 == 0) out += runs[i] > narrow * 2 ? QLatin1Char('w') : QLatin1Char('n');
+        if (!barsOnly || i % 2 == 0)
+            out += runs[i] > narrow * 2 ? QLatin1Char('w') : QLatin1Char('n');
     return out;
 }
 
@@ -187,16 +190,21 @@ TEST(PaintBarcode, EverySymbologyDecodesToItsPreparedData) {
                     const Painted p = paint(f, dpi, printer);
                     ASSERT_TRUE(p.drawn);
                     if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-                        p.image.save(QStringLiteral("/tmp/zx/t%1_%2_%3_%4.png").arg(row.symbology).arg(dpi).arg(orientation).arg(text));
+                        p.image.save(QStringLiteral("/tmp/zx/t%1_%2_%3_%4.png")
+                                         .arg(row.symbology)
+                                         .arg(dpi)
+                                         .arg(orientation)
+                                         .arg(text));
                     if (*row.decoded) {
                         EXPECT_EQ(decodedText(p.image), row.decoded);
                         continue;
                     }
                     // Bar patterns of the upright barcode.
-                    const QImage upright = orientation == 1 ? p.image.transformed(QTransform().rotate(90)) : p.image;
+                    const QImage upright =
+                        orientation == 1 ? p.image.transformed(QTransform().rotate(90)) : p.image;
                     EXPECT_EQ(readBars(upright, row.symbology), row.symbology == kTwoOfFive
-                                                                     ? industrial2of5Bars(f.data)
-                                                                     : postnetBars(f.data));
+                                                                    ? industrial2of5Bars(f.data)
+                                                                    : postnetBars(f.data));
                 }
             }
         }
@@ -206,20 +214,24 @@ TEST(PaintBarcode, EverySymbologyDecodesToItsPreparedData) {
 namespace {
 
 // The module width in pixels of a barcode painted in printer mode: its narrowest run.
-int narrowest(const std::vector<int>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+int narrowest(const std::vector<int>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
 
 // Whether anything dark lies above (or below) the bars that cross row `y` inside `area`: rows on
 // from `y` that still look like the bars belong to them; anything after them is text.
 QRect textBeside(const QImage& image, const QRect& area, int y, bool below) {
     auto rowOf = [&](int r) {
         QString bits;
-        for (int x = area.left(); x <= area.right(); ++x) bits += qGray(image.pixel(x, r)) < 128 ? QLatin1Char('1') : QLatin1Char('0');
+        for (int x = area.left(); x <= area.right(); ++x)
+            bits += qGray(image.pixel(x, r)) < 128 ? QLatin1Char('1') : QLatin1Char('0');
         return bits;
     };
     const QString bars = rowOf(y);
     const int step = below ? 1 : -1;
     int r = y;
-    while (r + step >= area.top() && r + step <= area.bottom() && rowOf(r + step) == bars) r += step;
+    while (r + step >= area.top() && r + step <= area.bottom() && rowOf(r + step) == bars)
+        r += step;
     const QRect rest = below ? QRect(area.left(), r + 1, area.width(), area.bottom() - r)
                              : QRect(area.left(), area.top(), area.width(), r - area.top());
     return DarkBounds(image, rest);
@@ -241,7 +253,7 @@ TEST(PaintBarcode, Code128RowsStartInTheirCodeSet) {
     struct Case {
         int symbology;
         const char* start;
-    } cases[] = {{kGs1128A, "211412"}, {kGs1128B, "211214"}, {kGs1128C, "211232"},
+    } cases[] = {{kGs1128A, "211412"},  {kGs1128B, "211214"},  {kGs1128C, "211232"},
                  {kCode128A, "211412"}, {kCode128B, "211214"}, {kCode128C, "211232"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symbology);
@@ -298,12 +310,12 @@ TEST(PaintBarcode, DrawsNothingForDataItCannotHave) {
         int symbology;
         const char* data;
     } cases[] = {
-        {kUpcA, "12A45678901"},     // letters in a digits-only code
-        {kCode128B, "바코드"},      // outside Latin-1
-        {kCode39, "a~b"},           // outside Code 39's set
+        {kUpcA, "12A45678901"},  // letters in a digits-only code
+        {kCode128B, "바코드"},   // outside Latin-1
+        {kCode39, "a~b"},        // outside Code 39's set
         {kPostnet, "12-45"},
         {kCode128B, ""},
-        {kEan13, "{#상품코드}"},    // no record to read from
+        {kEan13, "{#상품코드}"},      // no record to read from
         {kCode128B, "{$2,,1,,1,3}"},  // no serial source
     };
     for (bool printer : {false, true}) {
@@ -346,8 +358,12 @@ TEST(PaintBarcode, TextAboveBelowOrHidden) {
         int top = p.box.center().y(), bottom = top;
         while (qGray(p.image.pixel(left, top - 1)) < 128) --top;
         while (qGray(p.image.pixel(left, bottom + 1)) < 128) ++bottom;
-        const bool textAbove = !DarkBounds(p.image, QRect(0, p.box.top(), p.image.width(), top - p.box.top())).isNull();
-        const bool textBelow = !DarkBounds(p.image, QRect(0, bottom + 1, p.image.width(), p.box.bottom() - bottom)).isNull();
+        const bool textAbove =
+            !DarkBounds(p.image, QRect(0, p.box.top(), p.image.width(), top - p.box.top()))
+                 .isNull();
+        const bool textBelow =
+            !DarkBounds(p.image, QRect(0, bottom + 1, p.image.width(), p.box.bottom() - bottom))
+                 .isNull();
         EXPECT_EQ(textAbove, c.above);
         EXPECT_EQ(textBelow, c.below);
         EXPECT_EQ(top == p.box.top(), !c.above);
@@ -374,7 +390,8 @@ TEST(PaintBarcode, Ean13Plus5AddOnTextFollowsOption1) {
         f.data = QStringLiteral("12345678901212345");
         f.options = {c.showText, c.option1, false, false};
         const Painted p = paint(f, 300, true);
-        if (qEnvironmentVariableIsSet("BARCODE_DUMP")) p.image.save(QStringLiteral("/tmp/zx/e13_%1_%2.png").arg(c.showText).arg(c.option1));
+        if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
+            p.image.save(QStringLiteral("/tmp/zx/e13_%1_%2.png").arg(c.showText).arg(c.option1));
         // The add-on starts after the widest space of a line through the bars.
         const int y = p.box.top() + p.box.height() * 3 / 5;
         const auto runs = DarkLightRuns(p.image, y);
@@ -405,7 +422,8 @@ TEST(PaintBarcode, Code39StartStopCharactersInTheText) {
         f.options = {true, option1, false, false};
         const Painted p = paint(f, 300, true);
         const int barsBottom = p.box.bottom() - int(12 * 300 / 72.0);
-        return DarkBounds(p.image, QRect(0, barsBottom + 2, p.image.width(), p.image.height())).width();
+        return DarkBounds(p.image, QRect(0, barsBottom + 2, p.image.width(), p.image.height()))
+            .width();
     };
     QFont font(f.fontName);
     font.setPixelSize(50);  // 12 points at 300 dpi
@@ -420,7 +438,8 @@ TEST(PaintBarcode, UpcSmallDigitsOnOption1) {
     auto digitHeights = [&](bool option1) {
         f.options = {true, option1, false, false};
         const Painted p = paint(f, 300, true);
-        if (qEnvironmentVariableIsSet("BARCODE_DUMP")) p.image.save(QStringLiteral("/tmp/zx/upc%1.png").arg(option1));
+        if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
+            p.image.save(QStringLiteral("/tmp/zx/upc%1.png").arg(option1));
         const int y = p.box.top() + 10;
         const int first = firstDarkColumn(p.image, y);
         const int module = narrowest(DarkLightRuns(p.image, y));
@@ -455,7 +474,8 @@ TEST(PaintBarcode, OrientationsTurnCounterClockwiseAndUnknownOnesDrawUpright) {
         const QRect bounds = DarkBounds(p.image, p.image.rect());
         EXPECT_TRUE(p.box.contains(bounds)) << bounds.x() << "," << bounds.y();
         // Text below the bars ends up on the right after a quarter turn counter-clockwise.
-        const QRect text = DarkBounds(back, QRect(0, back.height() / 2, back.width(), back.height() / 2));
+        const QRect text =
+            DarkBounds(back, QRect(0, back.height() / 2, back.width(), back.height() / 2));
         const int foot = DarkBounds(back, back.rect()).bottom();
         EXPECT_EQ(text.bottom(), foot);
     }
@@ -471,7 +491,8 @@ TEST(PaintBarcode, ScreenZoomScalesTheTextFont) {
         const int left = firstDarkColumn(p.image, p.box.top() + 2);
         int bottom = p.box.top() + 2;
         while (qGray(p.image.pixel(left, bottom + 1)) < 128) ++bottom;
-        return DarkBounds(p.image, QRect(0, bottom + 1, p.image.width(), p.image.height())).height();
+        return DarkBounds(p.image, QRect(0, bottom + 1, p.image.width(), p.image.height()))
+            .height();
     };
     const int at100 = textHeight(1);
     const int at200 = textHeight(2);

@@ -63,7 +63,9 @@ TEST(Code128Encoder, BarsMatchLibzint) {
         SCOPED_TRACE(data);
         zint_symbol* z = ZBarcode_Create();
         z->symbology = BARCODE_CODE128;
-        ASSERT_LT(ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data), int(strlen(data))), ZINT_ERROR);
+        ASSERT_LT(
+            ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data), int(strlen(data))),
+            ZINT_ERROR);
         std::string zintModules;
         for (int x = 0; x < z->width; ++x)
             zintModules += (z->encoded_data[0][x / 8] >> (x % 8)) & 1 ? '1' : '0';
@@ -72,7 +74,8 @@ TEST(Code128Encoder, BarsMatchLibzint) {
         const auto s = EncodeCode128(QString::fromLatin1(data), Code128Set::B, false);
         ASSERT_TRUE(s);
         std::string ours;
-        for (size_t i = 0; i < s->widths.size(); ++i) ours += std::string(size_t(s->widths[i]), i % 2 ? '0' : '1');
+        for (size_t i = 0; i < s->widths.size(); ++i)
+            ours += std::string(size_t(s->widths[i]), i % 2 ? '0' : '1');
         EXPECT_EQ(ours, zintModules);
     }
 }

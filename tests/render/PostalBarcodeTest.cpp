@@ -30,13 +30,16 @@ struct Drawn {
 // from the bars' centres: cell = offset ÷ 10 mm, position = rest ÷ 1.66 mm.
 Drawn drawAndRead(const QString& code, double pxPerMm, double origin = 20) {
     Drawn d;
-    d.image = QImage(int(origin * 2 + 72 * pxPerMm), int(origin * 2 + 5 * pxPerMm), QImage::Format_RGB32);
+    d.image =
+        QImage(int(origin * 2 + 72 * pxPerMm), int(origin * 2 + 5 * pxPerMm), QImage::Format_RGB32);
     d.image.fill(Qt::white);
     QPainter painter(&d.image);
     PaintPostalBarcode(painter, code, QPointF(origin, origin), pxPerMm, pxPerMm);
     painter.end();
     if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-        d.image.save(QStringLiteral("/tmp/zx/postal_%1_%2.png").arg(code.size()).arg(int(pxPerMm * 25.4 + 0.5)));
+        d.image.save(QStringLiteral("/tmp/zx/postal_%1_%2.png")
+                         .arg(code.size())
+                         .arg(int(pxPerMm * 25.4 + 0.5)));
     const QRect bounds = DarkBounds(d.image, d.image.rect());
     if (bounds.isNull()) return d;
     d.barHeight = bounds.height();
@@ -73,7 +76,8 @@ TEST(PostalBarcode, DigitsRightToLeftWithCheckDigit) {
         {"135792", {2, 9, 7, 5, 3, 1, 3}},
         {"12345", {0, 5, 4, 3, 2, 1, 5}},
         {"1234567", {6, 5, 4, 3, 2, 1, 2}},  // the seventh digit only counts in the sum
-        {"１３５－７９２", {2, 9, 7, 5, 3, 1, 3}},  // full-width digits, as the batch fill writes them
+        {"１３５－７９２",
+         {2, 9, 7, 5, 3, 1, 3}},  // full-width digits, as the batch fill writes them
         {"000-000", {}},
         {"우편번호", {}},
         {"", {}},
@@ -97,20 +101,22 @@ TEST(PostalBarcode, MeasuresInMillimetresOfTheDevice) {
         double pxPerMm;
         int barWidth, barHeight;
     } cases[] = {
-        {96 / kMmPerInch, 2, 15},        // 0.5 mm = 1.9 px, 4 mm = 15.1 px
-        {2 * 96 / kMmPerInch, 4, 30},    // the screen at 200 %
+        {96 / kMmPerInch, 2, 15},      // 0.5 mm = 1.9 px, 4 mm = 15.1 px
+        {2 * 96 / kMmPerInch, 4, 30},  // the screen at 200 %
         {600 / kMmPerInch, 12, 94},
-        {1.0, 1, 4},                     // a bar is never thinner than one pixel
+        {1.0, 1, 4},  // a bar is never thinner than one pixel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pxPerMm);
         const Drawn d = drawAndRead(QStringLiteral("135-792"), c.pxPerMm);
         EXPECT_EQ(d.barWidth, c.barWidth);
         EXPECT_EQ(d.barHeight, c.barHeight);
-        const auto bars = PostalBarcodeBars(QStringLiteral("135-792"), QPointF(20, 20), c.pxPerMm, c.pxPerMm);
+        const auto bars =
+            PostalBarcodeBars(QStringLiteral("135-792"), QPointF(20, 20), c.pxPerMm, c.pxPerMm);
         ASSERT_EQ(bars.size(), 28u);
         // A bar stands on its position: the last one of the last cell at 60 + 6 × 1.66 mm.
-        EXPECT_EQ(bars.back().left() + bars.back().width() / 2, std::nearbyint(20 + 69.96 * c.pxPerMm));
+        EXPECT_EQ(bars.back().left() + bars.back().width() / 2,
+                  std::nearbyint(20 + 69.96 * c.pxPerMm));
     }
     // At twice the scale every distance from the corner doubles (scales where 1.66 mm is whole).
     const auto at1 = PostalBarcodeBars(QStringLiteral("12345"), QPointF(0, 0), 50, 50);

@@ -56,7 +56,8 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     const QFont font = textFont(FontName, FontSize, dpiAcross);
     const QFont smallFont = textFont(FontName, FontSize * kUpcSmallFontRatio, dpiAcross);
     const QFontMetricsF fm(font);
-    const double textHeight = (mainAbove || mainBelow || addOnAbove || addOnBelow) ? fm.ascent() + fm.descent() : 0;
+    const double textHeight =
+        (mainAbove || mainBelow || addOnAbove || addOnBelow) ? fm.ascent() + fm.descent() : 0;
 
     const double zoneTop = mainAbove ? textHeight : 0;
     double zoneBottom = across - ((mainBelow || addOnBelow) ? textHeight : 0);
@@ -66,10 +67,18 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
 
     QTransform toDevice;
     switch (orientation) {
-        case 1: toDevice.translate(box.left(), box.top() + length).rotate(-90); break;
-        case 2: toDevice.translate(box.left() + length, box.top() + across).rotate(180); break;
-        case 3: toDevice.translate(box.left() + across, box.top()).rotate(90); break;
-        default: toDevice.translate(box.left(), box.top()); break;
+        case 1:
+            toDevice.translate(box.left(), box.top() + length).rotate(-90);
+            break;
+        case 2:
+            toDevice.translate(box.left() + length, box.top() + across).rotate(180);
+            break;
+        case 3:
+            toDevice.translate(box.left() + across, box.top()).rotate(90);
+            break;
+        default:
+            toDevice.translate(box.left(), box.top());
+            break;
     }
 
     painter->save();
@@ -96,21 +105,30 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
         const bool addOn = t.kind == BarcodeSymbol::TextKind::AddOn;
         double baseline;
         if (!addOn) {
-            if (mainAbove) baseline = fm.ascent();
-            else if (mainBelow) baseline = across - fm.descent();
-            else continue;
+            if (mainAbove)
+                baseline = fm.ascent();
+            else if (mainBelow)
+                baseline = across - fm.descent();
+            else
+                continue;
         } else {
-            if (addOnAbove) baseline = (mainAbove ? 0 : zoneTop) + fm.ascent();
-            else if (addOnBelow) baseline = across - fm.descent();
-            else continue;
+            if (addOnAbove)
+                baseline = (mainAbove ? 0 : zoneTop) + fm.ascent();
+            else if (addOnBelow)
+                baseline = across - fm.descent();
+            else
+                continue;
         }
         QString text = t.text;
-        if (!addOn && ShowCode39StartStop && !sym.startStop.isEmpty()) text = sym.startStop + text + sym.startStop;
+        if (!addOn && ShowCode39StartStop && !sym.startStop.isEmpty())
+            text = sym.startStop + text + sym.startStop;
         const QFont& f = (t.small && UpcSmallFont) ? smallFont : font;
         const double width = QFontMetricsF(f).horizontalAdvance(text);
         double x = t.x * module;
-        if (t.align == BarcodeSymbol::Align::Centre) x -= width / 2;
-        else if (t.align == BarcodeSymbol::Align::Right) x -= width;
+        if (t.align == BarcodeSymbol::Align::Centre)
+            x -= width / 2;
+        else if (t.align == BarcodeSymbol::Align::Right)
+            x -= width;
         painter->setFont(f);
         painter->drawText(QPointF(x, baseline), text);
     }

@@ -12,17 +12,17 @@ class BarcodeControl {
 public:
     enum TextPlace { kTextAbove = 0, kTextBelow = 1, kTextHidden = 2 };
 
-    int BarcodeType = 0;            // symbology row, 0 to 23
-    int TextAlign = kTextBelow;     // main code's human-readable text
+    int BarcodeType = 0;         // symbology row, 0 to 23
+    int TextAlign = kTextBelow;  // main code's human-readable text
     int AddOnTextAlign = kTextBelow;
     bool ShowCode39StartStop = false;
-    bool UpcSmallFont = false;      // UPC's outer digits in a smaller font
-    int Orientation = 0;            // quarter turns counter-clockwise; other values draw as 0
+    bool UpcSmallFont = false;  // UPC's outer digits in a smaller font
+    int Orientation = 0;        // quarter turns counter-clockwise; other values draw as 0
     QString Data;
     QString AddOnData;
     QString FontName;
-    double FontSize = 10;           // points on the device
-    bool PixelAlign = false;        // module width in whole device pixels
+    double FontSize = 10;     // points on the device
+    bool PixelAlign = false;  // module width in whole device pixels
 
     // Lays the barcode into `box` (device pixels of a device with the given resolution): the
     // module width fills the box's length (whole pixels with PixelAlign), the bars and texts fill

@@ -30,7 +30,8 @@ PreparedBarcodeData PrepareBarcodeValue(const QString& value, int symbology, boo
     }
     out.main = value;
     if (symbology == kCode39 && optionBit2) out.main.append(Code39CheckCharacter(out.main));
-    if (symbology == kInterleaved2of5 && out.main.size() % 2 == 1) out.main.prepend(QLatin1Char('0'));
+    if (symbology == kInterleaved2of5 && out.main.size() % 2 == 1)
+        out.main.prepend(QLatin1Char('0'));
     return out;
 }
 

@@ -15,17 +15,35 @@ namespace {
 // libzint's symbology for each row; 0 for the rows our Code 128 encoder draws.
 int zintSymbology(int row) {
     switch (row) {
-        case kCode39: return BARCODE_CODE39;
-        case kTwoOfFive: return BARCODE_C25IND;
-        case kInterleaved2of5: return BARCODE_C25INTER;
-        case kCodabar: return BARCODE_CODABAR;
-        case kCode93: return BARCODE_CODE93;
-        case kUpcA: case kUpcA2: case kUpcA5: return BARCODE_UPCA;
-        case kUpcE: case kUpcE2: case kUpcE5: return BARCODE_UPCE;
-        case kEan13: case kEan13Plus2: case kEan13Plus5:
-        case kEan8: case kEan8Plus2: case kEan8Plus5: return BARCODE_EANX;
-        case kPostnet: return BARCODE_POSTNET;
-        default: return 0;
+        case kCode39:
+            return BARCODE_CODE39;
+        case kTwoOfFive:
+            return BARCODE_C25IND;
+        case kInterleaved2of5:
+            return BARCODE_C25INTER;
+        case kCodabar:
+            return BARCODE_CODABAR;
+        case kCode93:
+            return BARCODE_CODE93;
+        case kUpcA:
+        case kUpcA2:
+        case kUpcA5:
+            return BARCODE_UPCA;
+        case kUpcE:
+        case kUpcE2:
+        case kUpcE5:
+            return BARCODE_UPCE;
+        case kEan13:
+        case kEan13Plus2:
+        case kEan13Plus5:
+        case kEan8:
+        case kEan8Plus2:
+        case kEan8Plus5:
+            return BARCODE_EANX;
+        case kPostnet:
+            return BARCODE_POSTNET;
+        default:
+            return 0;
     }
 }
 
@@ -51,8 +69,8 @@ struct ZintSymbol {
 BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addOn) {
     BarcodeEncoding out;
     QString input = main;
-    if (row == kCodabar && !(main.size() >= 2 && isCodabarStartStop(main.front()) &&
-                             isCodabarStartStop(main.back())))
+    if (row == kCodabar &&
+        !(main.size() >= 2 && isCodabarStartStop(main.front()) && isCodabarStartStop(main.back())))
         input = QLatin1Char('A') + main + QLatin1Char('A');
     if (!addOn.isEmpty()) input += QLatin1Char('+') + addOn;
     for (QChar c : input)
@@ -99,8 +117,10 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
         bar.x = r->x;
         bar.width = r->width;
         if (mainModules) {
-            if (r->x >= mainEnd) bar.kind = BarcodeSymbol::BarKind::AddOn;
-            else if (r->height > zoneHeight + 0.01) bar.kind = BarcodeSymbol::BarKind::Guard;
+            if (r->x >= mainEnd)
+                bar.kind = BarcodeSymbol::BarKind::AddOn;
+            else if (r->height > zoneHeight + 0.01)
+                bar.kind = BarcodeSymbol::BarKind::Guard;
         } else {
             bar.top = std::clamp(r->y / zoneHeight, 0.0, 1.0);
             bar.bottom = std::clamp((r->y + r->height) / zoneHeight, 0.0, 1.0);
@@ -110,7 +130,8 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
 
     if (mainModules) {
         float largest = 0;
-        for (const zint_vector_string* t = v->strings; t; t = t->next) largest = std::max(largest, t->fsize);
+        for (const zint_vector_string* t = v->strings; t; t = t->next)
+            largest = std::max(largest, t->fsize);
         for (const zint_vector_string* t = v->strings; t; t = t->next) {
             BarcodeSymbol::Text text;
             text.text = QString::fromLatin1(reinterpret_cast<const char*>(t->text));
@@ -118,7 +139,8 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
             text.align = t->halign == 1   ? BarcodeSymbol::Align::Left
                          : t->halign == 2 ? BarcodeSymbol::Align::Right
                                           : BarcodeSymbol::Align::Centre;
-            text.kind = t->x > mainEnd ? BarcodeSymbol::TextKind::AddOn : BarcodeSymbol::TextKind::Main;
+            text.kind =
+                t->x > mainEnd ? BarcodeSymbol::TextKind::AddOn : BarcodeSymbol::TextKind::Main;
             text.small = t->fsize < largest - 0.01f;
             symbol->texts.push_back(text);
         }
@@ -203,7 +225,8 @@ EncodingCache& cache() {
 }  // namespace
 
 BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn) {
-    if (symbology < 0 || symbology >= kSymbologyCount) return {nullptr, QStringLiteral("no such symbology")};
+    if (symbology < 0 || symbology >= kSymbologyCount)
+        return {nullptr, QStringLiteral("no such symbology")};
     const QString key = QString::number(symbology) + QChar(0x1F) + main + QChar(0x1F) + addOn;
     if (auto hit = cache().Find(key)) return *hit;
     BarcodeEncoding e = zintSymbology(symbology) ? encodeWithZint(symbology, main, addOn)

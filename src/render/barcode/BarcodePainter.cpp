@@ -13,16 +13,19 @@ constexpr double kDefaultPrinterDpi = 600;
 void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
                               const std::array<bool, 4>& options, int orientation) {
     control.BarcodeType = symbology;
-    control.TextAlign = !options[0] ? BarcodeControl::kTextHidden
+    control.TextAlign = !options[0]  ? BarcodeControl::kTextHidden
                         : options[3] ? BarcodeControl::kTextAbove
                                      : BarcodeControl::kTextBelow;
     control.AddOnTextAlign = control.TextAlign;
     control.ShowCode39StartStop = false;
     control.UpcSmallFont = false;
-    if (symbology == kCode39) control.ShowCode39StartStop = options[1];
-    else if (symbology >= kUpcA && symbology <= kUpcE5) control.UpcSmallFont = options[1];
+    if (symbology == kCode39)
+        control.ShowCode39StartStop = options[1];
+    else if (symbology >= kUpcA && symbology <= kUpcE5)
+        control.UpcSmallFont = options[1];
     if (symbology == kEan13Plus5)
-        control.AddOnTextAlign = options[1] ? BarcodeControl::kTextBelow : BarcodeControl::kTextAbove;
+        control.AddOnTextAlign =
+            options[1] ? BarcodeControl::kTextBelow : BarcodeControl::kTextAbove;
     control.Orientation = (orientation >= 0 && orientation <= 3) ? orientation : 0;
 }
 
@@ -33,7 +36,8 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     BarcodeControl control;
     ApplyBarcodeFrameOptions(control, request.symbology, request.options, request.orientation);
 
-    const auto prepared = PrepareBarcodeData(request.data, request.symbology, request.options[2], source);
+    const auto prepared =
+        PrepareBarcodeData(request.data, request.symbology, request.options[2], source);
     if (!prepared) return false;
     control.Data = prepared->main;
     control.AddOnData = prepared->addOn;
@@ -42,12 +46,13 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
 
     // Size pass, with module widths on whole pixels of the printer.
     const double sizingDpi = request.sizingDpi > 0 ? request.sizingDpi
-                             : request.printerMode  ? request.dpiX
-                                                    : kDefaultPrinterDpi;
+                             : request.printerMode ? request.dpiX
+                                                   : kDefaultPrinterDpi;
     const double toSizing = sizingDpi / request.dpiX;
     const double toSizingY = sizingDpi / request.dpiY;
     control.PixelAlign = true;
-    const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing, request.boxPx.height() * toSizingY);
+    const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing,
+                           request.boxPx.height() * toSizingY);
     if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) return false;
     const QRectF actual = control.GetActualRect();
 

@@ -13,8 +13,8 @@ class BarcodeValueSource;
 class QPainter;
 
 struct BarcodePaintRequest {
-    QRectF boxPx;              // the frame's box in device pixels
-    double dpiX = 96;          // the device's resolution
+    QRectF boxPx;      // the frame's box in device pixels
+    double dpiX = 96;  // the device's resolution
     double dpiY = 96;
     // Resolution the size pass aligns module widths to: the printer the label goes to, so that
     // the screen shows the printed proportions. 0: the device itself when printing, else 600.
@@ -26,7 +26,7 @@ struct BarcodePaintRequest {
     std::array<bool, 4> options{};  // option bits 0 (show text) to 3 (text above)
     int orientation = 0;
     QString fontName;
-    double fontSize = 10;      // points at 100 %
+    double fontSize = 10;  // points at 100 %
 };
 
 // The control's properties for a frame's settings (before data and font are set).

@@ -13,9 +13,9 @@ struct BarcodeSymbol {
         AddOn,  // bar of the 2- or 5-digit add-on
     };
     struct Bar {
-        double x = 0;       // left edge, modules
-        double width = 0;   // modules
-        double top = 0;     // fraction of the bar zone's height (0 top, 1 bottom)
+        double x = 0;      // left edge, modules
+        double width = 0;  // modules
+        double top = 0;    // fraction of the bar zone's height (0 top, 1 bottom)
         double bottom = 1;
         BarKind kind = BarKind::Main;
     };

@@ -13,11 +13,21 @@ constexpr double kBarWidthMm = 0.5;
 
 // Bar positions 1 to 5 that carry a bar for each digit; position 6 always does.
 constexpr std::array<std::array<int, 3>, 10> kDigitBars = {{
-    {1, 2, 3}, {3, 4, 5}, {2, 4, 5}, {1, 4, 5}, {2, 3, 5},
-    {1, 3, 5}, {1, 2, 5}, {2, 3, 4}, {1, 3, 4}, {1, 2, 4},
+    {1, 2, 3},
+    {3, 4, 5},
+    {2, 4, 5},
+    {1, 4, 5},
+    {2, 3, 5},
+    {1, 3, 5},
+    {1, 2, 5},
+    {2, 3, 4},
+    {1, 3, 4},
+    {1, 2, 4},
 }};
 
-int roundPx(double v) { return int(std::nearbyint(v)); }
+int roundPx(double v) {
+    return int(std::nearbyint(v));
+}
 
 int digitValue(QChar c) {
     const char16_t u = c.unicode();

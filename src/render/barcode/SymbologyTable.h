@@ -7,12 +7,12 @@
 #include <array>
 
 struct SymbologyRow {
-    QString name;           // shown in lists
-    int storedLength = 0;   // L: digits including the check digit; 0 for free-length rows
-    int checkDigits = 0;    // digits the barcode adds itself (1 for every fixed-length row)
-    int addOnLength = 0;    // 0, 2 or 5
+    QString name;          // shown in lists
+    int storedLength = 0;  // L: digits including the check digit; 0 for free-length rows
+    int checkDigits = 0;   // digits the barcode adds itself (1 for every fixed-length row)
+    int addOnLength = 0;   // 0, 2 or 5
     bool alphanumeric = false;
-    int extra = 0;          // a per-row number carried over from older designs; no rule reads it
+    int extra = 0;  // a per-row number carried over from older designs; no rule reads it
 
     bool FixedLength() const { return storedLength != 0; }
     // Digits the user enters for the main code (stored length less the check digits).

@@ -41,11 +41,16 @@ struct Dialog {
         BarcodeDialogContext c;
         c.defaultFontName = QStringLiteral("바탕체");
         c.defaultFontSize = QStringLiteral("12");
-        c.editorFontNames = {QStringLiteral("(first)"), QStringLiteral("DejaVu Sans"), QStringLiteral("NanumGothic")};
-        c.editorFontSizes = {QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12")};
-        if (listBound) c.list = {true, QStringLiteral("주소록.adb"), {QStringLiteral("이름"), QStringLiteral("상품코드")}};
-        c.getSerialNumber = [this](QString& prefix, QString& start, QString& suffix, qint32& increment, int& digits,
-                                   int& mode) {
+        c.editorFontNames = {QStringLiteral("(first)"), QStringLiteral("DejaVu Sans"),
+                             QStringLiteral("NanumGothic")};
+        c.editorFontSizes = {QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("10"),
+                             QStringLiteral("12")};
+        if (listBound)
+            c.list = {true,
+                      QStringLiteral("주소록.adb"),
+                      {QStringLiteral("이름"), QStringLiteral("상품코드")}};
+        c.getSerialNumber = [this](QString& prefix, QString& start, QString& suffix,
+                                   qint32& increment, int& digits, int& mode) {
             serial.shown.push_back({prefix, start, suffix, increment, digits, mode});
             if (serial.answers.empty() || !serial.answers.front()) {
                 if (!serial.answers.empty()) serial.answers.pop_front();
@@ -53,15 +58,18 @@ struct Dialog {
             }
             const auto v = *serial.answers.front();
             serial.answers.pop_front();
-            prefix = v.prefix, start = v.start, suffix = v.suffix, increment = v.increment, digits = v.digits,
-            mode = v.mode;
+            prefix = v.prefix, start = v.start, suffix = v.suffix, increment = v.increment,
+            digits = v.digits, mode = v.mode;
             return true;
         };
         c.formatSerialNumber = [](const QString& code, int counter) -> std::optional<QString> {
             // Enough of the serial format for the preview: zero fill, prefix, start, suffix.
             const QStringList p = code.split(QLatin1Char(','));
             if (p.size() != 6) return std::nullopt;
-            return p[1] + QString::number(p[2].toInt() + counter).rightJustified(p[5].toInt(), QLatin1Char('0')) + p[3];
+            return p[1] +
+                   QString::number(p[2].toInt() + counter)
+                       .rightJustified(p[5].toInt(), QLatin1Char('0')) +
+                   p[3];
         };
         dlg = std::make_unique<frmBarCodeTool>(ui, settings, std::move(c));
     }
@@ -72,7 +80,8 @@ struct Dialog {
         int style, properties, orientation;
         QString content;
     };
-    Result run(int style, int properties, int orientation, const QString& content, std::function<void()> steps) {
+    Result run(int style, int properties, int orientation, const QString& content,
+               std::function<void()> steps) {
         Result r{false, style, properties, orientation, content};
         QTimer::singleShot(0, dlg.get(), [&] {
             steps();
@@ -138,7 +147,8 @@ TEST(frmBarCodeTool, SymbologyChoiceSetsOptionCaptionsAndHint) {
     struct Case {
         int row;
         int caption1, caption2;  // 0: hidden
-    } cases[] = {{kCode39, 7033, 7034}, {kInterleaved2of5, 7034, 0}, {kEan13Plus5, 7035, 0}, {kUpcA, 0, 0}};
+    } cases[] = {
+        {kCode39, 7033, 7034}, {kInterleaved2of5, 7034, 0}, {kEan13Plus5, 7035, 0}, {kUpcA, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         d.dlg->chkProp1->setChecked(true);
@@ -160,7 +170,8 @@ TEST(frmBarCodeTool, PreviewShowsTheBarcodeAsItIsEdited) {
     d.dlg->Fill(kCode128B, 1, 0, QStringLiteral("DejaVu Sans,8,ABC-123"));
     auto decoded = [&] {
         std::string s;
-        for (const auto& b : DecodeBarcodes(d.dlg->picBCode->Render())) s += b.data.toStdString() + ";";
+        for (const auto& b : DecodeBarcodes(d.dlg->picBCode->Render()))
+            s += b.data.toStdString() + ";";
         return s;
     };
     EXPECT_EQ(decoded(), "ABC-123;");
@@ -187,8 +198,8 @@ TEST(frmBarCodeTool, FixedValueRefusalsAndLengthQuestion) {
     struct Case {
         int row;
         const char* value;
-        int message;      // 0: accepted without a word
-        bool question;    // asked OK/Cancel
+        int message;    // 0: accepted without a word
+        bool question;  // asked OK/Cancel
     } cases[] = {
         {kEan13, "12A", 5002, false},
         {kPostnet, "", 5002, false},
@@ -207,7 +218,8 @@ TEST(frmBarCodeTool, FixedValueRefusalsAndLengthQuestion) {
                 d.dlg->txtValue->setText(QString::fromLatin1(c.value));
                 d.dlg->Accept();
             });
-            const bool accepted = c.message == 0 || (c.question && answer == Interaction::Answer::Ok);
+            const bool accepted =
+                c.message == 0 || (c.question && answer == Interaction::Answer::Ok);
             EXPECT_EQ(r.ok, accepted);
             if (c.message == 0) {
                 EXPECT_TRUE(d.ui.shown.empty());
@@ -218,7 +230,8 @@ TEST(frmBarCodeTool, FixedValueRefusalsAndLengthQuestion) {
             const SymbologyRow& info = SymbologyAt(c.row);
             if (c.question) {
                 const QString first = c.message == 2527
-                                          ? wlGetText(2527, QString::number(info.DigitsEntered()), QString::number(info.addOnLength))
+                                          ? wlGetText(2527, QString::number(info.DigitsEntered()),
+                                                      QString::number(info.addOnLength))
                                           : wlGetText(2530, QString::number(info.DigitsEntered()));
                 EXPECT_EQ(shown.text, first + QLatin1Char('\n') + wlGetText(2528));
                 EXPECT_EQ(shown.title, wlGetText(2529));
@@ -277,9 +290,10 @@ TEST(frmBarCodeTool, SerialTab) {
         // The first visit opens the serial dialog with the default code; a prefix that is not a
         // number is refused for a digits-only barcode, then spaces as fill; a good code is kept.
         Dialog d;
-        d.serial.answers = {V{QStringLiteral("A-"), QStringLiteral("7"), {}, 1, 3, 2},
-                            V{{}, QStringLiteral("7"), {}, 1, 3, 1},
-                            V{QStringLiteral("88"), QStringLiteral("7"), QStringLiteral("0"), 1, 3, 2}};
+        d.serial.answers = {
+            V{QStringLiteral("A-"), QStringLiteral("7"), {}, 1, 3, 2},
+            V{{}, QStringLiteral("7"), {}, 1, 3, 1},
+            V{QStringLiteral("88"), QStringLiteral("7"), QStringLiteral("0"), 1, 3, 2}};
         const auto r = d.run(kInterleaved2of5, 1, 0, QStringLiteral("Arial,10,5"), [&] {
             d.dlg->tabData->setCurrentIndex(frmBarCodeTool::kSerialTab);
             ASSERT_EQ(d.serial.shown.size(), 1u);

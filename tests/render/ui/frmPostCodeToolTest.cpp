@@ -12,7 +12,8 @@
 
 namespace {
 
-const ListFieldChoice kList{true, QStringLiteral("주소록.adb"), {QStringLiteral("이름"), QStringLiteral("우편번호")}};
+const ListFieldChoice kList{
+    true, QStringLiteral("주소록.adb"), {QStringLiteral("이름"), QStringLiteral("우편번호")}};
 
 QString run(frmPostCodeTool& dlg, const QString& content, std::function<void()> steps) {
     QTimer::singleShot(0, &dlg, [&] {
@@ -28,34 +29,38 @@ TEST(frmPostCodeTool, TypedCodeOrListField) {
     ScriptedInteraction ui;
     {
         frmPostCodeTool dlg(ui, kList);
-        EXPECT_EQ(run(dlg, QString(), [&] {
-                      QTest::keyClicks(dlg.txtValue, QStringLiteral("135-792"));
-                      EXPECT_TRUE(dlg.optValue->isChecked());
-                      dlg.Accept();
-                  }),
+        EXPECT_EQ(run(dlg, QString(),
+                      [&] {
+                          QTest::keyClicks(dlg.txtValue, QStringLiteral("135-792"));
+                          EXPECT_TRUE(dlg.optValue->isChecked());
+                          dlg.Accept();
+                      }),
                   QStringLiteral("135-792"));
     }
     {
         // Picking a field chooses the field; the content names it without a closing brace.
         frmPostCodeTool dlg(ui, kList);
-        EXPECT_EQ(run(dlg, QStringLiteral("123-456"), [&] {
-                      EXPECT_EQ(dlg.txtValue->text(), QStringLiteral("123-456"));
-                      dlg.lstField->setCurrentRow(1);
-                      EXPECT_TRUE(dlg.optField->isChecked());
-                      dlg.Accept();
-                  }),
+        EXPECT_EQ(run(dlg, QStringLiteral("123-456"),
+                      [&] {
+                          EXPECT_EQ(dlg.txtValue->text(), QStringLiteral("123-456"));
+                          dlg.lstField->setCurrentRow(1);
+                          EXPECT_TRUE(dlg.optField->isChecked());
+                          dlg.Accept();
+                      }),
                   QStringLiteral("{#우편번호"));
     }
     {
         // A field-linked frame opens on its field; typing goes back to a typed code.
         frmPostCodeTool dlg(ui, kList);
-        EXPECT_EQ(run(dlg, QStringLiteral("{#우편번호"), [&] {
-                      EXPECT_TRUE(dlg.optField->isChecked());
-                      EXPECT_EQ(dlg.lstField->currentItem()->text(), QStringLiteral("우편번호"));
-                      QTest::keyClicks(dlg.txtValue, QStringLiteral("01234"));
-                      EXPECT_TRUE(dlg.optValue->isChecked());
-                      dlg.Accept();
-                  }),
+        EXPECT_EQ(run(dlg, QStringLiteral("{#우편번호"),
+                      [&] {
+                          EXPECT_TRUE(dlg.optField->isChecked());
+                          EXPECT_EQ(dlg.lstField->currentItem()->text(),
+                                    QStringLiteral("우편번호"));
+                          QTest::keyClicks(dlg.txtValue, QStringLiteral("01234"));
+                          EXPECT_TRUE(dlg.optValue->isChecked());
+                          dlg.Accept();
+                      }),
                   QStringLiteral("01234"));
     }
     EXPECT_TRUE(ui.shown.empty());
@@ -65,10 +70,11 @@ TEST(frmPostCodeTool, RefusalsAndCancel) {
     ScriptedInteraction ui;
     {
         frmPostCodeTool dlg(ui, kList);
-        EXPECT_EQ(run(dlg, QString(), [&] {
-                      dlg.Accept();
-                      EXPECT_TRUE(dlg.isVisible());
-                  }),
+        EXPECT_EQ(run(dlg, QString(),
+                      [&] {
+                          dlg.Accept();
+                          EXPECT_TRUE(dlg.isVisible());
+                      }),
                   QString());
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].text, wlGetText(2684));
@@ -85,10 +91,11 @@ TEST(frmPostCodeTool, RefusalsAndCancel) {
         // The field choice with no field picked names no field: refused.
         ui.shown.clear();
         frmPostCodeTool dlg(ui, kList);
-        EXPECT_EQ(run(dlg, QString(), [&] {
-                      dlg.optField->setChecked(true);
-                      dlg.Accept();
-                  }),
+        EXPECT_EQ(run(dlg, QString(),
+                      [&] {
+                          dlg.optField->setChecked(true);
+                          dlg.Accept();
+                      }),
                   QString());
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].text, wlGetText(8021));

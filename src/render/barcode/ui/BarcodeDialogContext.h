@@ -9,10 +9,12 @@
 #include <optional>
 
 // The serial-number dialog with its six values in and out; true when confirmed.
-using SerialNumberPrompt = std::function<bool(QString& vPreStatic, QString& vStart, QString& vNxtStatic,
-                                              qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType)>;
+using SerialNumberPrompt =
+    std::function<bool(QString& vPreStatic, QString& vStart, QString& vNxtStatic, qint32& vIncrease,
+                       int& vIncreaseLen, int& vIncreaseType)>;
 // A serial code's number at a counter value; nothing when the code cannot be read.
-using SerialNumberFormatter = std::function<std::optional<QString>(const QString& code, int counter)>;
+using SerialNumberFormatter =
+    std::function<std::optional<QString>(const QString& code, int counter)>;
 
 // The bound list as the dialogs show it; no list bound when `bound` is false.
 struct ListFieldChoice {
@@ -22,13 +24,13 @@ struct ListFieldChoice {
 };
 
 struct BarcodeDialogContext {
-    QString defaultFontName;       // the editor's default font ("View")
+    QString defaultFontName;  // the editor's default font ("View")
     QString defaultFontSize;
     // The editor's font-name and font-size lists; the dialog offers them from the second entry
     // on. Empty: the installed fonts and the editor's standard sizes.
     QStringList editorFontNames;
     QStringList editorFontSizes;
     ListFieldChoice list;
-    SerialNumberPrompt getSerialNumber;      // null: the serial button does nothing
+    SerialNumberPrompt getSerialNumber;        // null: the serial button does nothing
     SerialNumberFormatter formatSerialNumber;  // null: the preview shows "0"
 };

@@ -32,11 +32,13 @@ const QString kDefaultSerialCode = QStringLiteral("0,,0,,1,1");
 
 // The editor's font-size list.
 const QStringList kEditorFontSizes = {
-    QStringLiteral("4"),  QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
-    QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("14"),
-    QStringLiteral("16"), QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"),
-    QStringLiteral("26"), QStringLiteral("28"), QStringLiteral("30"), QStringLiteral("32"), QStringLiteral("36"),
-    QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"), QStringLiteral("62"), QStringLiteral("72"),
+    QStringLiteral("4"),  QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("7"),
+    QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+    QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+    QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
+    QStringLiteral("28"), QStringLiteral("30"), QStringLiteral("32"), QStringLiteral("36"),
+    QStringLiteral("40"), QStringLiteral("48"), QStringLiteral("56"), QStringLiteral("62"),
+    QStringLiteral("72"),
 };
 
 // Digits-only codes take only digits: a sign, decimal point or exponent could not be encoded.
@@ -47,12 +49,14 @@ bool allDigits(const QString& s) {
     return true;
 }
 
-QStringList fromSecondEntry(const QStringList& list) { return list.mid(1); }
+QStringList fromSecondEntry(const QStringList& list) {
+    return list.mid(1);
+}
 
 }  // namespace
 
-frmBarCodeTool::frmBarCodeTool(Interaction& ui, SettingsStore& settings, BarcodeDialogContext context,
-                               QWidget* parent)
+frmBarCodeTool::frmBarCodeTool(Interaction& ui, SettingsStore& settings,
+                               BarcodeDialogContext context, QWidget* parent)
     : QDialog(parent), mUi(ui), mSettings(settings), mContext(std::move(context)) {
     setObjectName(QStringLiteral("frmBarCodeTool"));
     build();
@@ -97,11 +101,12 @@ void frmBarCodeTool::build() {
     cboFontSize = new QComboBox(this);
     named(cboFontSize, "cboFontSize");
     cboFontSize->setEditable(true);
-    cboFontSize->addItems(fromSecondEntry(mContext.editorFontSizes.isEmpty() ? kEditorFontSizes
-                                                                             : mContext.editorFontSizes));
+    cboFontSize->addItems(fromSecondEntry(
+        mContext.editorFontSizes.isEmpty() ? kEditorFontSizes : mContext.editorFontSizes));
     cboOrientation = new QComboBox(this);
     named(cboOrientation, "cboOrientation");
-    cboOrientation->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
+    cboOrientation->addItems(
+        {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
 
     tabData = new QTabWidget(this);
     named(tabData, "tabData");
@@ -213,7 +218,9 @@ void frmBarCodeTool::Fill(int style, int properties, int orientation, const QStr
         const qsizetype first = content.indexOf(QLatin1Char(','));
         const qsizetype second = first < 0 ? -1 : content.indexOf(QLatin1Char(','), first + 1);
         fontName = first < 0 ? content : content.left(first);
-        if (first >= 0) fontSize = second < 0 ? content.mid(first + 1) : content.mid(first + 1, second - first - 1);
+        if (first >= 0)
+            fontSize =
+                second < 0 ? content.mid(first + 1) : content.mid(first + 1, second - first - 1);
         if (second >= 0) data = content.mid(second + 1);
     } else {
         style = mSettings.ReadInt(Settings::BarCode, kStyleKey, style);
@@ -233,7 +240,8 @@ void frmBarCodeTool::Fill(int style, int properties, int orientation, const QStr
     chkProp2->setChecked(properties & 4);
     chkTop->setChecked(properties & 8);
 
-    if (!fontName.isEmpty() && cboFontName->findText(fontName) < 0) cboFontName->insertItem(0, fontName);
+    if (!fontName.isEmpty() && cboFontName->findText(fontName) < 0)
+        cboFontName->insertItem(0, fontName);
     cboFontName->setCurrentIndex(cboFontName->findText(fontName));
     cboFontSize->setCurrentText(fontSize);
     cboOrientation->setCurrentIndex((orientation >= 0 && orientation <= 3) ? orientation : 0);
@@ -290,7 +298,8 @@ void frmBarCodeTool::onTabChanged(int index) {
 void frmBarCodeTool::ChooseSerialNumber() {
     mSerialAsked = true;
     if (!mContext.getSerialNumber) return;
-    QStringList parts = (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode).split(QLatin1Char(','));
+    QStringList parts =
+        (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode).split(QLatin1Char(','));
     while (parts.size() < 6) parts.append(QString());
     int mode = parts[0].toInt();
     QString prefix = parts[1], start = parts[2], suffix = parts[3];
@@ -300,7 +309,8 @@ void frmBarCodeTool::ChooseSerialNumber() {
 
     if (!SymbologyAt(cboStyle->currentIndex()).alphanumeric) {
         const QString again = QLatin1Char('\n') + wlGetText(2526);
-        if ((!prefix.isEmpty() && !allDigits(prefix)) || (!suffix.isEmpty() && !allDigits(suffix))) {
+        if ((!prefix.isEmpty() && !allDigits(prefix)) ||
+            (!suffix.isEmpty() && !allDigits(suffix))) {
             mUi.Tell(wlGetText(8019) + again, wlGetText(2524), Interaction::Icon::Information);
             return;
         }
@@ -309,29 +319,34 @@ void frmBarCodeTool::ChooseSerialNumber() {
             return;
         }
     }
-    mSerialCode = QStringList{QString::number(mode), prefix, start, suffix, QString::number(increment),
-                              QString::number(digits)}
-                      .join(QLatin1Char(','));
+    mSerialCode =
+        QStringList{QString::number(mode),  prefix, start, suffix, QString::number(increment),
+                    QString::number(digits)}
+            .join(QLatin1Char(','));
     RefreshPreview();
 }
 
 QString frmBarCodeTool::previewValue() const {
     switch (tabData->currentIndex()) {
-        case kFixedTab: return txtValue->text().isEmpty() ? QStringLiteral("0") : txtValue->text();
+        case kFixedTab:
+            return txtValue->text().isEmpty() ? QStringLiteral("0") : txtValue->text();
         case kSerialTab:
             if (!mSerialCode.isEmpty() && mContext.formatSerialNumber)
                 if (auto v = mContext.formatSerialNumber(mSerialCode, 0)) return *v;
             return QStringLiteral("0");
-        default: return QStringLiteral("0");
+        default:
+            return QStringLiteral("0");
     }
 }
 
 int frmBarCodeTool::optionBits() const {
-    return (chkText->isChecked() ? 1 : 0) + (chkTop->isChecked() ? 8 : 0) + (chkProp1->isChecked() ? 2 : 0) +
-           (chkProp2->isChecked() ? 4 : 0);
+    return (chkText->isChecked() ? 1 : 0) + (chkTop->isChecked() ? 8 : 0) +
+           (chkProp1->isChecked() ? 2 : 0) + (chkProp2->isChecked() ? 4 : 0);
 }
 
-QString frmBarCodeTool::fontSizeText() const { return cboFontSize->currentText().trimmed(); }
+QString frmBarCodeTool::fontSizeText() const {
+    return cboFontSize->currentText().trimmed();
+}
 
 void frmBarCodeTool::RefreshPreview() {
     if (mFilling) return;
@@ -366,8 +381,9 @@ void frmBarCodeTool::Accept() {
                                           ? wlGetText(2527, QString::number(info.DigitsEntered()),
                                                       QString::number(info.addOnLength))
                                           : wlGetText(2530, QString::number(info.DigitsEntered()));
-                const auto answer = mUi.Ask(first + QLatin1Char('\n') + wlGetText(2528), wlGetText(2529),
-                                            Interaction::Buttons::OkCancel, Interaction::Icon::Question);
+                const auto answer =
+                    mUi.Ask(first + QLatin1Char('\n') + wlGetText(2528), wlGetText(2529),
+                            Interaction::Buttons::OkCancel, Interaction::Icon::Question);
                 if (answer != Interaction::Answer::Ok) return;
             }
             break;
@@ -380,13 +396,15 @@ void frmBarCodeTool::Accept() {
             data = QStringLiteral("{#") + lstField->currentItem()->text() + QLatin1Char('}');
             break;
         default:
-            data = QStringLiteral("{$") + (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode) + QLatin1Char('}');
+            data = QStringLiteral("{$") +
+                   (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode) + QLatin1Char('}');
             break;
     }
     mStyle = row;
     mProperties = optionBits();
     mOrientation = cboOrientation->currentIndex();
-    mContent = cboFontName->currentText() + QLatin1Char(',') + fontSizeText() + QLatin1Char(',') + data;
+    mContent =
+        cboFontName->currentText() + QLatin1Char(',') + fontSizeText() + QLatin1Char(',') + data;
 
     mSettings.Write(Settings::BarCode, kStyleKey, mStyle);
     mSettings.Write(Settings::BarCode, kPropertyKey, mProperties);
@@ -395,8 +413,8 @@ void frmBarCodeTool::Accept() {
     accept();
 }
 
-bool frmBarCodeTool::wlGetBarCode(int& vStyle, int& vBarCodeProp, int& vLineWeight, const QString& vValidate,
-                                  QString& vValue) {
+bool frmBarCodeTool::wlGetBarCode(int& vStyle, int& vBarCodeProp, int& vLineWeight,
+                                  const QString& vValidate, QString& vValue) {
     Q_UNUSED(vValidate);
     Fill(vStyle, vBarCodeProp, vLineWeight, vValue);
     if (exec() != QDialog::Accepted) return false;
