@@ -37,8 +37,8 @@ void DrawRuler(QPainter& p, const QSize& size, bool horizontal, int startMm, con
         else if (v % 5 == 0) tick = level < 3 ? mediumTick : 0;
         else tick = level < 2 ? shortTick : 0;
         if (tick == 0) continue;
-        if (horizontal) p.drawLine(at, edge, at, edge - tick);
-        else p.drawLine(edge, at, edge - tick, at);
+        if (horizontal) p.drawLine(at, edge, at, edge - tick + 1);
+        else p.drawLine(edge, at, edge - tick + 1, at);
         if (v % 10 != 0) continue;
         const QString number = QString::number(v / 10);
         if (horizontal) p.drawText(QPoint(at + 2, p.fontMetrics().ascent()), number);

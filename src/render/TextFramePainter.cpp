@@ -144,7 +144,8 @@ private:
                     continue;
                 }
                 if (wrap) {
-                    const double w = Unzoomed(run).metrics.horizontalAdvance(text.mid(i, len));
+                    const QFontMetricsF& m = Unzoomed(run).metrics;
+                    const double w = len == 1 ? m.horizontalAdvance(c) : m.horizontalAdvance(text.mid(i, len));
                     // A character that overflows starts the next line; one that is wider than the
                     // frame by itself takes a line of its own, so the layout always advances.
                     if ((width + w) * mState.TwipsPerPixelX * mState.Zoom * factor > mFrame.Width && charsOnLine > 0) {

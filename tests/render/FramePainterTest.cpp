@@ -4,6 +4,8 @@
 #include "PicturePainter.h"
 #include "RenderFixtures.h"
 #include "RenderState.h"
+#include "Ruler.h"
+#include "Units.h"
 
 #include <gtest/gtest.h>
 
@@ -371,4 +373,40 @@ TEST(PaintLabel, PdfPageKeepsTheGeometry) {
     EXPECT_NEAR(ink.top(), 96, 1);
     EXPECT_NEAR(ink.width(), 96, 2);
     EXPECT_NEAR(ink.height(), 96, 2);
+}
+
+TEST(DrawRuler, TickLevelsFollowTheZoom) {
+    auto ruler = [](double zoom, int startMm) {
+        QImage img = Surface(200, 20);
+        img.fill(Qt::red);  // the ruler clears itself
+        QPainter p(&img);
+        DrawRuler(p, img.size(), true, startMm, RenderState::ForScreen(zoom));
+        return img;
+    };
+    // Tick columns along the bottom edge, and the length of the tick in a column.
+    auto ticks = [](const QImage& img) {
+        QList<int> lengths;
+        for (int x = 0; x < img.width(); ++x) {
+            int len = 0;
+            while (len < img.height() && IsDark(img.pixel(x, img.height() - 1 - len))) ++len;
+            if (len > 0) lengths << len;
+        }
+        return lengths;
+    };
+    const QImage full = ruler(1.0, 0);
+    KeepPng(full, QStringLiteral("ruler_100"));
+    EXPECT_EQ(full.pixel(199, 0), qRgb(255, 255, 255));
+    const QList<int> at100 = ticks(full);
+    EXPECT_EQ(at100.size(), 53);  // every millimetre of the 52.9 mm shown
+    EXPECT_EQ(at100.count(5), 42);  // short ticks: 70 twips
+    EXPECT_EQ(at100.count(10), 5);  // medium ticks at 5 mm: 150 twips
+    EXPECT_EQ(at100[5], 10);
+    EXPECT_EQ(at100.count(20), 6);  // long ticks at every centimetre
+    // 50 %: every 2 mm, without short ticks; 25 %: every 4 mm.
+    EXPECT_EQ(ticks(ruler(0.5, 0)).size(), 11);
+    EXPECT_EQ(ticks(ruler(0.25, 0)).size(), 11);
+    // A start off the grid keeps the centimetre marks: from 3 mm on, long ticks at 10 to 100 mm.
+    const QImage shifted = ruler(0.5, 3);
+    EXPECT_EQ(ticks(shifted).size(), 10);
+    EXPECT_TRUE(IsDark(shifted.pixel(RoundHalfEven(RoundHalfEven(7 * kTwipsPerMm * 0.5) / 15.0), 19)));
 }
