@@ -1,3 +1,4 @@
+#include "../RenderFixtures.h"
 #include "DateTimeFormats.h"
 #include "ScriptedInteraction.h"
 #include "frmDateTime.h"
@@ -52,6 +53,7 @@ TEST(frmSerialNum, CaptionsAndOpeningValues) {
     EXPECT_EQ(form.txtIncrease->text(), QStringLiteral("5"));
     EXPECT_EQ(form.txtIncreaseLen->text(), QStringLiteral("6"));  // 3 digits + "A-" + "호"
     EXPECT_TRUE(form.optFill[2]->isChecked());
+    KeepPng(form.grab().toImage(), QStringLiteral("frmSerialNum"));
 }
 
 TEST(frmSerialNum, OkWritesTheCode) {
@@ -170,6 +172,7 @@ TEST(frmDateTime, ListsTheNineFormatsAndFormatsAgainOnOk) {
     EXPECT_EQ(form.cmdCancel->text(), QStringLiteral("취소(&C)"));
     ASSERT_EQ(form.lstDateTime->count(), kDateTimeFormatCount);
     EXPECT_EQ(form.lstDateTime->item(1)->text(), QStringLiteral("2024년 05월 03일 금요일"));
+    KeepPng(form.grab().toImage(), QStringLiteral("frmDateTime"));
 
     // Nothing chosen: an empty text.
     form.cmdOK->click();
