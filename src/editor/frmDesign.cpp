@@ -3,6 +3,7 @@
 #include "DesignStorage.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
+#include "LabelPainter.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
 #include "RecentFiles.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-// The white work area with the label's outline; frames are painted onto it by the editor.
+// The work area: the label and its frames, painted at 100 % on a 96-dpi surface.
 class WorkArea : public QWidget {
 public:
     explicit WorkArea(const LabelDocument& doc, QWidget* parent) : QWidget(parent), mDoc(doc) {
@@ -32,13 +33,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
-        const SheetSettings& s = mDoc.SheetSettings;
-        const QRectF r = rect().adjusted(0, 0, -1, -1);
-        if (s.IsWholeSheet()) return;
-        if (s.Shape == 2) p.drawEllipse(r);
-        else if (s.Shape == 1) p.drawRoundedRect(r, r.width() * 0.05, r.height() * 0.05);
+        EditorBackground background;
+        background.area = rect();
+        background.borderColor = QColor(128, 128, 128);
+        PaintLabel(p, mDoc, RenderState::ForScreen(1.0), FieldReader(), -1, 0, 0, true, background);
     }
 
 private:
