@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < labels; ++i) {
         page.fill(Qt::white);
         QPainter p(&page);
-        state.SerialCounter = qint16(i);
+        state.SerialCounter = i;
         PaintLabel(p, doc, state, noRecord, -1, 0, 0, true);
         p.end();
         if (i == 0) {

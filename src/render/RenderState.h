@@ -16,7 +16,8 @@ struct RenderState {
     double TwipsPerMmY = 1440.0 / 25.4;
     bool PrinterMode = false;  // painting goes to the printer
     bool MergeMode = false;    // a print or preview pass: list fields and serial numbers are filled in
-    qint16 SerialCounter = 0;  // serial-number counter of the running pass
+    // Serial-number counter of the running pass; 32 bits, so runs past 32,767 labels keep counting.
+    qint32 SerialCounter = 0;
     bool DataView = false;     // the editor shows the current record's values instead of field names
 
     // A screen surface of the given logical resolution shown at `zoom`.
@@ -28,6 +29,17 @@ struct RenderState {
     void SetZoomFromText(const QString& text);
     // Re-derives the pixel scale from a screen resolution and the current zoom.
     void SetScreenScale(double dpiX = 96.0, double dpiY = 96.0);
+
+    // Serial counting in a print or preview pass: 0 at the start of each pass over the records;
+    // with a bound list one step after each record (so its copies share a number), without a list
+    // one step after every label.
+    void StartSerialCount() { SerialCounter = 0; }
+    void AfterLabelPrinted(bool listBound) {
+        if (!listBound) ++SerialCounter;
+    }
+    void AfterRecordPrinted(bool listBound) {
+        if (listBound) ++SerialCounter;
+    }
 
     // Design twips (already offset by the origin) to device pixels, and sizes likewise.
     int ToDeviceX(double twips) const;

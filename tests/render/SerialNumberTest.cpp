@@ -122,3 +122,31 @@ TEST(RenderState, ZoomFromTextAndScales) {
     EXPECT_FALSE(half.PrinterMode);
     EXPECT_EQ(half.SerialCounter, 0);
 }
+
+TEST(SerialCounter, PassesCountRecordsOrLabels) {
+    const QString code = QStringLiteral("0,No.,10,,5,1");
+    auto printed = [&](bool listBound, int records, int copies) {
+        RenderState s;
+        s.MergeMode = true;
+        s.StartSerialCount();
+        QStringList out;
+        for (int r = 0; r < records; ++r) {
+            for (int c = 0; c < copies; ++c) {
+                out << FormatSerialNumber(code, s.SerialCounter).value_or(QString());
+                s.AfterLabelPrinted(listBound);
+            }
+            s.AfterRecordPrinted(listBound);
+        }
+        return out.join(QLatin1Char(' '));
+    };
+    // With a list every copy of a record shows the record's number.
+    EXPECT_EQ(printed(true, 3, 3), QStringLiteral("No.10 No.10 No.10 No.15 No.15 No.15 No.20 No.20 No.20"));
+    // Without a list every label counts, copies included.
+    EXPECT_EQ(printed(false, 2, 2), QStringLiteral("No.10 No.15 No.20 No.25"));
+    // Long runs do not wrap around.
+    RenderState s;
+    s.SerialCounter = 32767;
+    s.AfterLabelPrinted(false);
+    EXPECT_EQ(FormatSerialNumber(QStringLiteral("0,,1,,1,1"), s.SerialCounter).value_or(QString()),
+              QStringLiteral("32769"));
+}

@@ -26,13 +26,6 @@ QImage paintText(const FrameRecord& f, const RenderState& s = RenderState::ForSc
 bool isReddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120; }
 bool isDarkNotRed(QRgb c) { return IsDark(c) && !isReddish(c); }
 
-// Height in pixels of ink rows (rows holding at least one dark pixel).
-int inkRows(const QImage& img) {
-    int rows = 0;
-    for (int y = 0; y < img.height(); ++y) rows += CountPixels(img, IsDark, QRect(0, y, img.width(), 1)) > 0;
-    return rows;
-}
-
 // Groups of consecutive ink rows: the text lines drawn.
 QList<QPair<int, int>> inkLines(const QImage& img) {
     QList<QPair<int, int>> lines;
