@@ -3,6 +3,7 @@
 #include "DesignStorage.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
+#include "FramePainter.h"
 #include "LabelPainter.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
@@ -43,6 +44,15 @@ protected:
 private:
     const LabelDocument& mDoc;
 };
+
+// Sheet previews draw the sheet's shapes with the frame painter, at the screen's scale.
+ShapePainter sheetShapePainter() {
+    return [](QPainter& p, const FrameRecord& shape, double originX, double originY, double scale) {
+        static const SheetSettings sheet;
+        const RenderState state = RenderState::ForScreen(1.0);
+        PaintFrame(p, shape, PaintContext{state, sheet, FieldReader()}, originX, originY, scale);
+    };
+}
 
 constexpr double kScreenDpi = 96.0;
 int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
@@ -205,6 +215,7 @@ void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
     ShowSheetName(doc.SheetSettings.이름);
     return true;
@@ -214,6 +225,7 @@ void frmDesign::QuickLabel(int kind) {
     // Opening a template replaces the design: unsaved changes are offered for saving first.
     if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.SetShapePainter(sheetShapePainter());
     const QString path = dlg.SelTemplate(kind);
     mStorage->OpenQuickDesign(path, kind);
     picWork->update();
