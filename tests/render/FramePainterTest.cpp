@@ -217,6 +217,7 @@ LabelDocument labelWith(std::vector<FrameRecord> frames) {
     LabelDocument doc;
     doc.SheetSettings.Width = 50;   // 2834.6 twips: 189 px
     doc.SheetSettings.Height = 30;  // 113 px
+    doc.SheetSettings.Shape = 0;
     doc.Frames = std::move(frames);
     return doc;
 }
