@@ -23,12 +23,12 @@ struct BarcodeRequest {
     int topTwips = 0;
     int widthTwips = 0;
     int heightTwips = 0;
-    QString data;           // fixed value, "{#field}" or "{$serial code}"
-    int symbology = 0;      // 0 to 23
-    bool options[4] = {};   // option bits 0 to 3 of the frame
-    int orientation = 0;    // quarter turns as stored (0 to 3; others draw as 0)
+    QString data;          // fixed value, "{#field}" or "{$serial code}"
+    int symbology = 0;     // 0 to 23
+    bool options[4] = {};  // option bits 0 to 3 of the frame
+    int orientation = 0;   // quarter turns as stored (0 to 3; others draw as 0)
     QString fontName;
-    double fontSize = 0;    // points at 100 %
+    double fontSize = 0;  // points at 100 %
 };
 
 // Draws the barcode onto the surface. The painter arrives with a solid black pen of width 1.

@@ -7,7 +7,9 @@
 
 namespace {
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString two(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -37,17 +39,26 @@ QString FormatDateTime(const QDateTime& when, int index) {
     const QString sp = QStringLiteral(" ");
 
     switch (index) {
-        case 0: return yy + u'-' + mo + u'-' + dd;
-        case 1: return yyyy + year + sp + mo + month + sp + dd + day + sp + weekday;
-        case 2: return yyyy + u'/' + mo + u'/' + dd;
+        case 0:
+            return yy + u'-' + mo + u'-' + dd;
+        case 1:
+            return yyyy + year + sp + mo + month + sp + dd + day + sp + weekday;
+        case 2:
+            return yyyy + u'/' + mo + u'/' + dd;
         case 3:
-            return yyyy + year + sp + mo + month + sp + dd + day + sp + ampm + sp + h12 + hourWord + sp + mi + minuteWord +
-                   sp + ss + secondWord;
-        case 4: return ampm + sp + h12 + hourWord + sp + mi + minuteWord + sp + ss + secondWord;
-        case 5: return h24 + hourWord + sp + mi + minuteWord + sp + ss + secondWord;
-        case 6: return mo + u'/' + dd + u'/' + yy + sp + h12 + u':' + mi + u':' + ss + sp + ampm;
-        case 7: return h12 + u':' + mi + u':' + ss + sp + ampm;
-        case 8: return h24 + u':' + mi + u':' + ss;
-        default: return {};
+            return yyyy + year + sp + mo + month + sp + dd + day + sp + ampm + sp + h12 + hourWord +
+                   sp + mi + minuteWord + sp + ss + secondWord;
+        case 4:
+            return ampm + sp + h12 + hourWord + sp + mi + minuteWord + sp + ss + secondWord;
+        case 5:
+            return h24 + hourWord + sp + mi + minuteWord + sp + ss + secondWord;
+        case 6:
+            return mo + u'/' + dd + u'/' + yy + sp + h12 + u':' + mi + u':' + ss + sp + ampm;
+        case 7:
+            return h12 + u':' + mi + u':' + ss + sp + ampm;
+        case 8:
+            return h24 + u':' + mi + u':' + ss;
+        default:
+            return {};
     }
 }

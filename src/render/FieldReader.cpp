@@ -36,15 +36,20 @@ QString FieldValueText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return {};
     switch (value.metaType().id()) {
         case QMetaType::Double:
-        case QMetaType::Float: return ShortestNumberText(value.toDouble());
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::Float:
+            return ShortestNumberText(value.toDouble());
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
             if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
             return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         }
-        case QMetaType::QByteArray: return {};  // picture or other binary data has no text
-        default: return value.toString();
+        case QMetaType::QByteArray:
+            return {};  // picture or other binary data has no text
+        default:
+            return value.toString();
     }
 }

@@ -17,11 +17,16 @@ namespace {
 // keep their length on paper, so printed dashes look like the ones on screen.
 QList<qreal> dashPattern(int style) {
     switch (style) {
-        case 1: return {18, 6};
-        case 2: return {3, 3};
-        case 3: return {9, 6, 3, 6};
-        case 4: return {9, 3, 3, 3, 3, 3};
-        default: return {};
+        case 1:
+            return {18, 6};
+        case 2:
+            return {3, 3};
+        case 3:
+            return {9, 6, 3, 6};
+        case 4:
+            return {9, 3, 3, 3, 3, 3};
+        default:
+            return {};
     }
 }
 
@@ -40,7 +45,8 @@ void makeSquareIfOdd(DeviceBox& b, int style) {
 }
 
 void drawOutline(QPainter& p, const DeviceBox& b) {
-    const QPoint corners[] = {{b.x0, b.y0}, {b.x0, b.bottom}, {b.right, b.bottom}, {b.right, b.y0}, {b.x0, b.y0}};
+    const QPoint corners[] = {
+        {b.x0, b.y0}, {b.x0, b.bottom}, {b.right, b.bottom}, {b.right, b.y0}, {b.x0, b.y0}};
     p.drawPolyline(corners, 5);
 }
 
@@ -89,15 +95,25 @@ void paintEllipse(QPainter& p, const FrameRecord& f, DeviceBox b) {
 
 void paintLine(QPainter& p, const FrameRecord& f, const DeviceBox& b) {
     switch (f.Tag) {
-        case 0: p.drawLine(b.x0, b.y0, b.right, b.bottom); break;
-        case 1: p.drawLine(b.right, b.y0, b.x0, b.bottom); break;
-        case 2: p.drawLine(b.x0, b.y0, b.right, b.y0); break;
-        case 3: p.drawLine(b.x0, b.y0, b.x0, b.bottom); break;
-        default: break;
+        case 0:
+            p.drawLine(b.x0, b.y0, b.right, b.bottom);
+            break;
+        case 1:
+            p.drawLine(b.right, b.y0, b.x0, b.bottom);
+            break;
+        case 2:
+            p.drawLine(b.x0, b.y0, b.right, b.y0);
+            break;
+        case 3:
+            p.drawLine(b.x0, b.y0, b.x0, b.bottom);
+            break;
+        default:
+            break;
     }
 }
 
-void paintPicture(QPainter& p, const FrameRecord& f, const PaintContext& ctx, const DeviceBox& b, double scale) {
+void paintPicture(QPainter& p, const FrameRecord& f, const PaintContext& ctx, const DeviceBox& b,
+                  double scale) {
     // Design-only pictures (Tag 100 and up) never reach paper.
     if (f.Tag >= 100 && ctx.state.PrinterMode) return;
     const int fit = f.Tag >= 100 ? f.Tag - 100 : f.Tag;
@@ -110,9 +126,12 @@ void paintPicture(QPainter& p, const FrameRecord& f, const PaintContext& ctx, co
         const QSizeF natural = PictureSizeTwips(picture);
         if (natural.isEmpty()) return;
         double w = f.Width, h = f.Height;
-        if (f.Width / natural.width() > f.Height / natural.height()) w = natural.width() * f.Height / natural.height();
-        else h = natural.height() * f.Width / natural.width();
-        dest.setSize({RoundHalfEven(w * scale / ctx.state.TwipsPerPixelX), RoundHalfEven(h * scale / ctx.state.TwipsPerPixelY)});
+        if (f.Width / natural.width() > f.Height / natural.height())
+            w = natural.width() * f.Height / natural.height();
+        else
+            h = natural.height() * f.Width / natural.width();
+        dest.setSize({RoundHalfEven(w * scale / ctx.state.TwipsPerPixelX),
+                      RoundHalfEven(h * scale / ctx.state.TwipsPerPixelY)});
     }
     DrawPicture(p, picture, fit, dest, f.Width, f.Height);
 }
@@ -140,8 +159,8 @@ QPen ShapePen(const FrameRecord& frame, const RenderState& state) {
     return pen;
 }
 
-void PaintFrame(QPainter& surface, const FrameRecord& f, const PaintContext& ctx, double originX, double originY,
-                double scale) {
+void PaintFrame(QPainter& surface, const FrameRecord& f, const PaintContext& ctx, double originX,
+                double originY, double scale) {
     const RenderState& s = ctx.state;
     DeviceBox b;
     b.x0 = RoundHalfEven((f.Left * scale + originX) / s.TwipsPerPixelX);
@@ -158,12 +177,18 @@ void PaintFrame(QPainter& surface, const FrameRecord& f, const PaintContext& ctx
         case kFrameEllipse:
         case kFrameLine:
             surface.setPen(ShapePen(f, s));
-            if (f.Type == kFrameRect) paintRectangle(surface, f, b);
-            else if (f.Type == kFrameRoundRect) paintRoundRectangle(surface, f, b);
-            else if (f.Type == kFrameEllipse) paintEllipse(surface, f, b);
-            else paintLine(surface, f, b);
+            if (f.Type == kFrameRect)
+                paintRectangle(surface, f, b);
+            else if (f.Type == kFrameRoundRect)
+                paintRoundRectangle(surface, f, b);
+            else if (f.Type == kFrameEllipse)
+                paintEllipse(surface, f, b);
+            else
+                paintLine(surface, f, b);
             break;
-        case kFramePicture: paintPicture(surface, f, ctx, b, scale); break;
+        case kFramePicture:
+            paintPicture(surface, f, ctx, b, scale);
+            break;
         case kFrameText: {
             const QRectF cell(originX, originY, ctx.sheet.Width * scale * s.TwipsPerMmX,
                               ctx.sheet.Height * scale * s.TwipsPerMmY);
@@ -189,9 +214,11 @@ void PaintFrame(QPainter& surface, const FrameRecord& f, const PaintContext& ctx
             break;
         }
         case kFramePostCode:
-            PaintPostalBarcode(surface, ctx, originX + f.Left * scale, originY + f.Top * scale, f.Cont);
+            PaintPostalBarcode(surface, ctx, originX + f.Left * scale, originY + f.Top * scale,
+                               f.Cont);
             break;
-        default: break;
+        default:
+            break;
     }
     surface.restore();
 }

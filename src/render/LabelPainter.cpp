@@ -16,19 +16,24 @@ QRect deviceArea(QPainter& surface, const EditorBackground& bg) {
     return d ? QRect(0, 0, d->width(), d->height()) : QRect();
 }
 
-void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips, double yTwips) {
+void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
+                     double yTwips) {
     const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
     const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
     const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
     const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
     switch (sheet.Shape) {
-        case 1: p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05); break;
+        case 1:
+            p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
+            break;
         case 2: {
             const int r = RoundHalfEven(w / 2.0);
             p.drawEllipse(QPoint(x + RoundHalfEven(w / 2.0), y + RoundHalfEven(h / 2.0)), r, r);
             break;
         }
-        default: p.drawRect(QRect(x, y, w, h)); break;
+        default:
+            p.drawRect(QRect(x, y, w, h));
+            break;
     }
 }
 
@@ -59,15 +64,18 @@ void ClearLabelBackground(QPainter& surface, const SheetSettings& sheet, const R
     } else {
         const double radius = std::min(w, h) / 2.0;
         surface.setBrush(Qt::black);
-        surface.drawEllipse(QRectF(shadow.center(), QSizeF()).adjusted(-radius, -radius, radius, radius));
+        surface.drawEllipse(
+            QRectF(shadow.center(), QSizeF()).adjusted(-radius, -radius, radius, radius));
         surface.setBrush(Qt::white);
-        surface.drawEllipse(QRectF(label.center(), QSizeF()).adjusted(-radius, -radius, radius, radius));
+        surface.drawEllipse(
+            QRectF(label.center(), QSizeF()).adjusted(-radius, -radius, radius, radius));
     }
     surface.restore();
 }
 
-void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& s, const FieldReader& fields,
-                int frameIndex, double originX, double originY, bool clearFirst, const EditorBackground& background) {
+void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& s,
+                const FieldReader& fields, int frameIndex, double originX, double originY,
+                bool clearFirst, const EditorBackground& background) {
     const SheetSettings& sheet = doc.SheetSettings;
     const PaintContext ctx{s, sheet, fields};
     if (clearFirst && !s.MergeMode) ClearLabelBackground(surface, sheet, s, background);
@@ -82,12 +90,15 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
     if (sheet.IsWholeSheet() && !s.PrinterMode) {
         for (int row = 0; row < sheet.Rows; ++row)
             for (int col = 0; col < sheet.Cols; ++col) {
-                const double x = (sheet.LeftMargin + (sheet.HPitch + sheet.Width) * col) * s.TwipsPerMmX;
-                const double y = (sheet.TopMargin + (sheet.VPitch + sheet.Height) * row) * s.TwipsPerMmY;
+                const double x =
+                    (sheet.LeftMargin + (sheet.HPitch + sheet.Width) * col) * s.TwipsPerMmX;
+                const double y =
+                    (sheet.TopMargin + (sheet.VPitch + sheet.Height) * row) * s.TwipsPerMmY;
                 surface.setPen(outlinePen);
                 surface.setBrush(Qt::NoBrush);
                 drawCellOutline(surface, sheet, s, x, y);
-                for (const FrameRecord& shape : doc.SheetShapes) PaintFrame(surface, shape, ctx, x, y);
+                for (const FrameRecord& shape : doc.SheetShapes)
+                    PaintFrame(surface, shape, ctx, x, y);
             }
     }
 
@@ -111,7 +122,8 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
             surface.drawEllipse(QRect(x, y, w, h));
         }
         if (sheet.형식 == 5) {
-            for (const FrameRecord& shape : doc.SheetShapes) PaintFrame(surface, shape, ctx, originX, originY);
+            for (const FrameRecord& shape : doc.SheetShapes)
+                PaintFrame(surface, shape, ctx, originX, originY);
         } else if (sheet.이름.contains(QLatin1String("CD"))) {
             // The disc's centre hole.
             const double diameterMm = sheet.Shape == 1 ? 23.0 : 41.0;

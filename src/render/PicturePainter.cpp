@@ -45,13 +45,16 @@ QImage decoded(const Picture& picture) {
     return cache.Get(picture);
 }
 
-double dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0; }
+double dpi(int dotsPerMeter) {
+    return dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
+}
 
 }  // namespace
 
 Picture FramePicture(const FrameRecord& frame, const FieldReader& fields) {
     switch (RoundHalfEven(frame.Tag2)) {
-        case 0: return frame.Pic;
+        case 0:
+            return frame.Pic;
         case 1: {
             const auto v = fields.Value(frame.Cont);
             if (!v || v->isNull()) return {};
@@ -62,7 +65,8 @@ Picture FramePicture(const FrameRecord& frame, const FieldReader& fields) {
             if (!path || path->isEmpty() || !QFileInfo(*path).isFile()) return {};
             return Picture::FromFile(*path);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -88,7 +92,8 @@ void DrawPicture(QPainter& surface, const Picture& picture, int fitMode, const Q
         if (sourceW > 0 && sourceH > 0) {
             const double usedW = std::min<double>(sourceW, image.width());
             const double usedH = std::min<double>(sourceH, image.height());
-            const QRectF target(dest.x(), dest.y(), dest.width() * usedW / sourceW, dest.height() * usedH / sourceH);
+            const QRectF target(dest.x(), dest.y(), dest.width() * usedW / sourceW,
+                                dest.height() * usedH / sourceH);
             surface.drawImage(target, image, QRectF(0, 0, usedW, usedH));
         }
     } else {

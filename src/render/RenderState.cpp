@@ -33,5 +33,9 @@ void RenderState::SetZoomFromText(const QString& text) {
     Zoom = ok && percent != 0 ? percent / 100.0 : 1.0;
 }
 
-int RenderState::ToDeviceX(double twips) const { return RoundHalfEven(twips / TwipsPerPixelX); }
-int RenderState::ToDeviceY(double twips) const { return RoundHalfEven(twips / TwipsPerPixelY); }
+int RenderState::ToDeviceX(double twips) const {
+    return RoundHalfEven(twips / TwipsPerPixelX);
+}
+int RenderState::ToDeviceY(double twips) const {
+    return RoundHalfEven(twips / TwipsPerPixelY);
+}

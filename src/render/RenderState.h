@@ -15,10 +15,11 @@ struct RenderState {
     double TwipsPerMmX = 1440.0 / 25.4;
     double TwipsPerMmY = 1440.0 / 25.4;
     bool PrinterMode = false;  // painting goes to the printer
-    bool MergeMode = false;    // a print or preview pass: list fields and serial numbers are filled in
+    bool MergeMode =
+        false;  // a print or preview pass: list fields and serial numbers are filled in
     // Serial-number counter of the running pass; 32 bits, so runs past 32,767 labels keep counting.
     qint32 SerialCounter = 0;
-    bool DataView = false;     // the editor shows the current record's values instead of field names
+    bool DataView = false;  // the editor shows the current record's values instead of field names
 
     // A screen surface of the given logical resolution shown at `zoom`.
     static RenderState ForScreen(double zoom = 1.0, double dpiX = 96.0, double dpiY = 96.0);

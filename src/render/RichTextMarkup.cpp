@@ -31,7 +31,8 @@ TextStyle styleOf(const QTextCharFormat& f, const QTextDocument& doc, double zoo
     s.Italic = font.italic();
     s.Underline = font.underline();
     s.StrikeOut = font.strikeOut();
-    s.Color = f.hasProperty(QTextFormat::ForegroundBrush) ? RgbValueFromColor(f.foreground().color()) : 0;
+    s.Color =
+        f.hasProperty(QTextFormat::ForegroundBrush) ? RgbValueFromColor(f.foreground().color()) : 0;
     // Headers write sizes in their shortest form; compare what will be written.
     s.FontSize = QString::number(s.FontSize, 'g', 7).toDouble();
     return s;
@@ -58,8 +59,10 @@ public:
             mHasStyle = true;
         }
         mOut += c;
-        if (c == u'{') mInCode = true;
-        else if (c == u'}') mInCode = false;
+        if (c == u'{')
+            mInCode = true;
+        else if (c == u'}')
+            mInCode = false;
     }
     void AddDigit(QChar digit) { mOut += digit; }
     QString mOut;
@@ -74,7 +77,8 @@ private:
 
 QString EmptyRichTextToMarkup(const QTextCursor& box, double zoom) {
     const QTextDocument& doc = *box.document();
-    return QString(alignmentDigit(box.blockFormat())) + styleOf(box.charFormat(), doc, zoom).Header();
+    return QString(alignmentDigit(box.blockFormat())) +
+           styleOf(box.charFormat(), doc, zoom).Header();
 }
 
 QString RichTextToMarkup(const QTextCursor& box, double zoom) {
@@ -112,7 +116,8 @@ QString RichTextToMarkup(const QTextCursor& box, double zoom) {
     return w.mOut;
 }
 
-void MarkupToRichText(const QString& markup, QTextCursor& box, const TextStyle& defaultStyle, double zoom) {
+void MarkupToRichText(const QString& markup, QTextCursor& box, const TextStyle& defaultStyle,
+                      double zoom) {
     QTextDocument& doc = *box.document();
     doc.clear();
     box = QTextCursor(&doc);

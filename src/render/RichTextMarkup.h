@@ -17,4 +17,5 @@ QString RichTextToMarkup(const QTextCursor& box, double zoom);
 QString EmptyRichTextToMarkup(const QTextCursor& box, double zoom);
 // Fills the box from markup; an empty markup leaves the box empty in `defaultStyle`, left-aligned.
 // The cursor ends after the text.
-void MarkupToRichText(const QString& markup, QTextCursor& box, const TextStyle& defaultStyle, double zoom);
+void MarkupToRichText(const QString& markup, QTextCursor& box, const TextStyle& defaultStyle,
+                      double zoom);

@@ -31,18 +31,26 @@ void DrawRuler(QPainter& p, const QSize& size, bool horizontal, int startMm, con
     int v = startMm;
     while (((v % step) + step) % step != 0) ++v;
     for (; v <= endMm; v += step) {
-        const int at = RoundHalfEven(RoundHalfEven((v - startMm) * twipsPerMm * s.Zoom) / twipsPerPixel);
+        const int at =
+            RoundHalfEven(RoundHalfEven((v - startMm) * twipsPerMm * s.Zoom) / twipsPerPixel);
         int tick = 0;
-        if (v % 10 == 0) tick = longTick;
-        else if (v % 5 == 0) tick = level < 3 ? mediumTick : 0;
-        else tick = level < 2 ? shortTick : 0;
+        if (v % 10 == 0)
+            tick = longTick;
+        else if (v % 5 == 0)
+            tick = level < 3 ? mediumTick : 0;
+        else
+            tick = level < 2 ? shortTick : 0;
         if (tick == 0) continue;
-        if (horizontal) p.drawLine(at, edge, at, edge - tick + 1);
-        else p.drawLine(edge, at, edge - tick + 1, at);
+        if (horizontal)
+            p.drawLine(at, edge, at, edge - tick + 1);
+        else
+            p.drawLine(edge, at, edge - tick + 1, at);
         if (v % 10 != 0) continue;
         const QString number = QString::number(v / 10);
-        if (horizontal) p.drawText(QPoint(at + 2, p.fontMetrics().ascent()), number);
-        else p.drawText(QPoint(1, at + (level == 3 ? 1 : 2) + p.fontMetrics().ascent()), number);
+        if (horizontal)
+            p.drawText(QPoint(at + 2, p.fontMetrics().ascent()), number);
+        else
+            p.drawText(QPoint(1, at + (level == 3 ? 1 : 2) + p.fontMetrics().ascent()), number);
     }
     p.restore();
 }

@@ -11,14 +11,19 @@ namespace {
 
 std::optional<qint64> wholeNumber(const QString& text) {
     const auto v = ParseNumber(text);
-    if (!v || !std::isfinite(*v) || std::abs(*v) > double(std::numeric_limits<qint32>::max())) return std::nullopt;
+    if (!v || !std::isfinite(*v) || std::abs(*v) > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
     return qint64(std::nearbyint(*v));
 }
 
 }  // namespace
 
 QString SerialCode::ToText() const {
-    return QStringLiteral("%1,%2,%3,%4,%5,%6").arg(mode).arg(prefix, start, suffix).arg(increment).arg(digits);
+    return QStringLiteral("%1,%2,%3,%4,%5,%6")
+        .arg(mode)
+        .arg(prefix, start, suffix)
+        .arg(increment)
+        .arg(digits);
 }
 
 std::optional<SerialCode> SerialCode::Parse(const QString& inside) {

@@ -11,12 +11,12 @@
 enum class SerialFill { None = 0, Spaces = 1, Zeros = 2 };
 
 struct SerialCode {
-    int mode = 0;       // 0 no fill, 1 spaces, 2 (or any other non-zero) zeros
-    QString prefix;     // fixed text before the number; cannot hold "," or "}"
-    QString start;      // first value, as typed
-    QString suffix;     // fixed text after the number
+    int mode = 0;    // 0 no fill, 1 spaces, 2 (or any other non-zero) zeros
+    QString prefix;  // fixed text before the number; cannot hold "," or "}"
+    QString start;   // first value, as typed
+    QString suffix;  // fixed text after the number
     qint32 increment = 1;
-    int digits = 1;     // width of the number part alone
+    int digits = 1;  // width of the number part alone
 
     // The code's inside text, "mode,prefix,start,suffix,increment,digits".
     QString ToText() const;

@@ -36,8 +36,9 @@ public:
         const bool underline = decorations && run.Underline;
         const bool strikeOut = decorations && run.StrikeOut;
         for (const auto& e : mEntries)
-            if (e->font.pixelSize() == pixels && e->font.bold() == run.Bold && e->font.italic() == run.Italic &&
-                e->font.underline() == underline && e->font.strikeOut() == strikeOut && e->family == run.FontName)
+            if (e->font.pixelSize() == pixels && e->font.bold() == run.Bold &&
+                e->font.italic() == run.Italic && e->font.underline() == underline &&
+                e->font.strikeOut() == strikeOut && e->family == run.FontName)
                 return e->entry;
         QFont f;
         if (!run.FontName.isEmpty()) f.setFamilies({run.FontName});
@@ -46,7 +47,8 @@ public:
         f.setItalic(run.Italic);
         f.setUnderline(underline);
         f.setStrikeOut(strikeOut);
-        auto e = std::make_unique<Cached>(Cached{run.FontName, f, FontEntry{f, QFontMetricsF(f, mDevice)}});
+        auto e = std::make_unique<Cached>(
+            Cached{run.FontName, f, FontEntry{f, QFontMetricsF(f, mDevice)}});
         mEntries.push_back(std::move(e));
         return mEntries.back()->entry;
     }
@@ -79,8 +81,14 @@ qsizetype characterLength(const QString& text, qsizetype i) {
 
 class TextFrameLayout {
 public:
-    TextFrameLayout(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame, const QRectF& cell)
-        : mSurface(surface), mState(ctx.state), mSheet(ctx.sheet), mFields(ctx.fields), mFrame(frame), mCell(cell),
+    TextFrameLayout(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame,
+                    const QRectF& cell)
+        : mSurface(surface),
+          mState(ctx.state),
+          mSheet(ctx.sheet),
+          mFields(ctx.fields),
+          mFrame(frame),
+          mCell(cell),
           mFonts(surface.device()) {}
 
     void Paint() {
@@ -90,14 +98,14 @@ public:
     }
 
 private:
-
     // Surface font of a run at its zoomed size: line heights and segment widths.
     const FontEntry& Zoomed(const TextRun& r) {
         return mFonts.Get(r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY), false);
     }
     // The run's font at 100 %: word wrap does not change with the zoom.
     const FontEntry& Unzoomed(const TextRun& r) {
-        return mFonts.Get(r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY * mState.Zoom), false);
+        return mFonts.Get(
+            r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY * mState.Zoom), false);
     }
 
     void BreakLines() {
@@ -145,16 +153,19 @@ private:
                 }
                 if (wrap) {
                     const QFontMetricsF& m = Unzoomed(run).metrics;
-                    const double w = len == 1 ? m.horizontalAdvance(c) : m.horizontalAdvance(text.mid(i, len));
+                    const double w =
+                        len == 1 ? m.horizontalAdvance(c) : m.horizontalAdvance(text.mid(i, len));
                     // A character that overflows starts the next line; one that is wider than the
                     // frame by itself takes a line of its own, so the layout always advances.
-                    if ((width + w) * mState.TwipsPerPixelX * mState.Zoom * factor > mFrame.Width && charsOnLine > 0) {
+                    if ((width + w) * mState.TwipsPerPixelX * mState.Zoom * factor > mFrame.Width &&
+                        charsOnLine > 0) {
                         endLine();
                         continue;
                     }
                     width += w;
                 }
-                if (line.segments.empty() || line.segments.back().run != k) line.segments.push_back(Segment{k, {}});
+                if (line.segments.empty() || line.segments.back().run != k)
+                    line.segments.push_back(Segment{k, {}});
                 line.segments.back().text += QStringView(text).mid(i, len);
                 ++charsOnLine;
                 i += len;
@@ -171,9 +182,12 @@ private:
         const int breaks = int(mLines.size()) - 1;
         const int vertical = int(mFrame.Tag3);
         double d = 0;
-        if (vertical == 1) d = (mFrame.Height - textHeight) / 2;
-        else if (vertical == 2) d = mFrame.Height - textHeight;
-        else if (vertical == 3 && breaks > 0) d = (mFrame.Height - textHeight) / breaks;
+        if (vertical == 1)
+            d = (mFrame.Height - textHeight) / 2;
+        else if (vertical == 2)
+            d = mFrame.Height - textHeight;
+        else if (vertical == 3 && breaks > 0)
+            d = (mFrame.Height - textHeight) / breaks;
 
         const bool rotated = mFrame.Tag != 0;
         mSin = std::sin(mFrame.Tag * kRadiansPerDegree);
@@ -183,8 +197,10 @@ private:
             x = mFrame.Left + mCell.left();
             y = mFrame.Top + mCell.top() + (vertical >= 0 && vertical <= 2 ? d : 0);
         } else {
-            const double px = RoundHalfEven(mFrame.Left + mFrame.Width / 2 - mSin * mFrame.Height / 2);
-            const double py = RoundHalfEven(mFrame.Top + mFrame.Height / 2 - mCos * mFrame.Height / 2);
+            const double px =
+                RoundHalfEven(mFrame.Left + mFrame.Width / 2 - mSin * mFrame.Height / 2);
+            const double py =
+                RoundHalfEven(mFrame.Top + mFrame.Height / 2 - mCos * mFrame.Height / 2);
             x = RoundHalfEven(px - mCos * mFrame.Width / 2 + mCell.left());
             y = RoundHalfEven(py + mSin * mFrame.Width / 2 + mCell.top());
         }
@@ -217,7 +233,8 @@ private:
         double squeeze = 1;
         if (mFrame.Tag2 == 0) {
             double room = mFrame.Width;
-            if (mState.MergeMode && !mSheet.IsWholeSheet()) room = std::min<double>(mFrame.Width, mCell.right() - x);
+            if (mState.MergeMode && !mSheet.IsWholeSheet())
+                room = std::min<double>(mFrame.Width, mCell.right() - x);
             room /= tppx;
             if (room < lineWidth) {
                 squeeze = room > 0 ? lineWidth / room : 1;
@@ -242,7 +259,8 @@ private:
 
         for (const Segment& s : line.segments) {
             const TextRun& r = mRuns[s.run];
-            const FontEntry& f = mFonts.Get(r, pixelHeight(std::max(r.FontSize / squeeze, 1.0), tppy), true);
+            const FontEntry& f =
+                mFonts.Get(r, pixelHeight(std::max(r.FontSize / squeeze, 1.0), tppy), true);
             const TextExtent e = MeasureText(f.metrics, s.text);
             double dx = x, dy = y;
             if (!rotated) {
@@ -294,7 +312,8 @@ TextExtent MeasureText(const QFontMetricsF& metrics, const QString& text) {
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
-void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame, const QRectF& cellTwips) {
+void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame,
+                    const QRectF& cellTwips) {
     if (frame.Cont.isEmpty()) return;
     surface.save();
     TextFrameLayout(surface, ctx, frame, cellTwips).Paint();

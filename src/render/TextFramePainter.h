@@ -21,4 +21,5 @@ struct TextExtent {
 TextExtent MeasureText(const QFontMetricsF& metrics, const QString& text);
 
 // Paints a text frame. `cellTwips` is the label cell in design twips (origin and size).
-void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame, const QRectF& cellTwips);
+void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame,
+                    const QRectF& cellTwips);

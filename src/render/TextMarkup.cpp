@@ -23,8 +23,8 @@ QString styleLetters(const TextStyle& s) {
 }  // namespace
 
 QString TextStyle::Header() const {
-    return QStringLiteral("{&") + FontName + u',' + ShortestNumberText(FontSize) + u',' + styleLetters(*this) + u',' +
-           QString::number(Color) + u'}';
+    return QStringLiteral("{&") + FontName + u',' + ShortestNumberText(FontSize) + u',' +
+           styleLetters(*this) + u',' + QString::number(Color) + u'}';
 }
 
 TextStyle TextStyle::FromHeader(const QString& inside) {
@@ -50,7 +50,8 @@ qsizetype CodeEnd(const QString& markup, qsizetype open) {
     return open + 3 <= markup.size() ? markup.indexOf(QLatin1Char('}'), open + 3) : -1;
 }
 
-QList<TextRun> ParseMarkup(const QString& markup, const RenderState& state, const FieldReader& fields) {
+QList<TextRun> ParseMarkup(const QString& markup, const RenderState& state,
+                           const FieldReader& fields) {
     QList<TextRun> runs;
     const qsizetype n = markup.size();
     // The alignment digit of the paragraph being read: line breaks inside a field value keep it,
@@ -71,7 +72,14 @@ QList<TextRun> ParseMarkup(const QString& markup, const RenderState& state, cons
             const QString inside = markup.mid(i + 2, end - i - 2);
             if (next == u'&') {
                 const TextStyle s = TextStyle::FromHeader(inside);
-                runs.append(TextRun{{}, s.FontName, s.FontSize, s.Bold, s.Italic, s.Underline, s.StrikeOut, s.Color});
+                runs.append(TextRun{{},
+                                    s.FontName,
+                                    s.FontSize,
+                                    s.Bold,
+                                    s.Italic,
+                                    s.Underline,
+                                    s.StrikeOut,
+                                    s.Color});
             } else if (state.MergeMode || state.DataView) {
                 if (const auto value = fields.Text(inside)) {
                     QString v = *value;
@@ -88,7 +96,8 @@ QList<TextRun> ParseMarkup(const QString& markup, const RenderState& state, cons
             qsizetype end = markup.indexOf(QLatin1Char('}'), i + 2);
             if (end < 0) end = n;
             const QString code = markup.mid(i + 2, end - i - 2);
-            append(FormatSerialNumber(code, state.MergeMode ? state.SerialCounter : 0).value_or(code));
+            append(
+                FormatSerialNumber(code, state.MergeMode ? state.SerialCounter : 0).value_or(code));
             i = end + 1;
             continue;
         }
@@ -116,21 +125,39 @@ QString SetStyleField(const QString& markup, int field, const QString& value) {
         }
         out += QStringView(markup).mid(i, open + 2 - i);
         QStringList e = markup.mid(open + 2, end - open - 2).split(QLatin1Char(','));
-        while (e.size() < 4) e << (e.size() == 2 ? QStringLiteral("bius") : e.size() == 0 ? QString() : QStringLiteral("0"));
+        while (e.size() < 4)
+            e << (e.size() == 2   ? QStringLiteral("bius")
+                  : e.size() == 0 ? QString()
+                                  : QStringLiteral("0"));
         auto setLetter = [&](int at, QChar on, QChar off) {
             QString& l = e[2];
             while (l.size() < 4) l += QStringLiteral("bius")[l.size()];
             l[at] = LeadingNumber(value) != 0 ? on : off;
         };
         switch (field) {
-            case kStyleFontName: e[0] = value; break;
-            case kStyleFontSize: e[1] = value; break;
-            case kStyleBold: setLetter(0, u'B', u'b'); break;
-            case kStyleItalic: setLetter(1, u'I', u'i'); break;
-            case kStyleUnderline: setLetter(2, u'U', u'u'); break;
-            case kStyleStrikeOut: setLetter(3, u'S', u's'); break;
-            case kStyleColor: e[3] = value; break;
-            default: break;
+            case kStyleFontName:
+                e[0] = value;
+                break;
+            case kStyleFontSize:
+                e[1] = value;
+                break;
+            case kStyleBold:
+                setLetter(0, u'B', u'b');
+                break;
+            case kStyleItalic:
+                setLetter(1, u'I', u'i');
+                break;
+            case kStyleUnderline:
+                setLetter(2, u'U', u'u');
+                break;
+            case kStyleStrikeOut:
+                setLetter(3, u'S', u's');
+                break;
+            case kStyleColor:
+                e[3] = value;
+                break;
+            default:
+                break;
         }
         out += e.join(QLatin1Char(','));
         out += u'}';

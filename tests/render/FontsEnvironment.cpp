@@ -11,6 +11,7 @@ public:
     void SetUp() override { InstallKoreanFontSubstitutes(); }
 };
 
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KoreanFontsEnvironment);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new KoreanFontsEnvironment);
 
 }  // namespace

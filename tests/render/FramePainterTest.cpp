@@ -28,8 +28,12 @@ QImage paintFrames(const std::vector<FrameRecord>& frames, const RenderState& st
     return img;
 }
 
-bool isRed(QRgb c) { return c == qRgb(255, 0, 0); }
-bool isBlue(QRgb c) { return c == qRgb(0, 0, 255); }
+bool isRed(QRgb c) {
+    return c == qRgb(255, 0, 0);
+}
+bool isBlue(QRgb c) {
+    return c == qRgb(0, 0, 255);
+}
 
 struct Scale {
     const char* name;
@@ -59,21 +63,26 @@ TEST_P(ShapeScales, RectangleLandsOnItsDeviceCorners) {
     const QImage img = paintFrames({f}, s.state, size, kNoRecord, s.dpi);
     KeepPng(img, QStringLiteral("rect_%1").arg(QLatin1String(s.name)));
     const int half = s.penWidth / 2;
-    EXPECT_EQ(InkBounds(img, isBlue), s.outline.adjusted(-half, -half, s.penWidth - 1 - half, s.penWidth - 1 - half));
+    EXPECT_EQ(InkBounds(img, isBlue),
+              s.outline.adjusted(-half, -half, s.penWidth - 1 - half, s.penWidth - 1 - half));
     EXPECT_TRUE(isRed(img.pixel(s.outline.center())));
     // The outline is penWidth pixels wide along the top edge.
     const int x = s.outline.center().x();
-    EXPECT_EQ(CountPixels(img, isBlue, QRect(x, 0, 1, s.outline.top() + s.penWidth + 2)), s.penWidth);
+    EXPECT_EQ(CountPixels(img, isBlue, QRect(x, 0, 1, s.outline.top() + s.penWidth + 2)),
+              s.penWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, ShapeScales,
-    ::testing::Values(Scale{"zoom100", RenderState::ForScreen(1.0), 96, QRect(QPoint(100, 50), QPoint(300, 150)), 1},
-                      Scale{"zoom50", RenderState::ForScreen(0.5), 96, QRect(QPoint(50, 25), QPoint(150, 75)), 1},
-                      Scale{"zoom200", RenderState::ForScreen(2.0), 96, QRect(QPoint(200, 100), QPoint(600, 300)), 1},
-                      // 750 twips ÷ 2.4 = 312.5 rounds to the even 312.
-                      Scale{"printer600", printer600(), 600, QRect(QPoint(625, 312), QPoint(1875, 937)), 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Surfaces, ShapeScales,
+                         ::testing::Values(Scale{"zoom100", RenderState::ForScreen(1.0), 96,
+                                                 QRect(QPoint(100, 50), QPoint(300, 150)), 1},
+                                           Scale{"zoom50", RenderState::ForScreen(0.5), 96,
+                                                 QRect(QPoint(50, 25), QPoint(150, 75)), 1},
+                                           Scale{"zoom200", RenderState::ForScreen(2.0), 96,
+                                                 QRect(QPoint(200, 100), QPoint(600, 300)), 1},
+                                           // 750 twips ÷ 2.4 = 312.5 rounds to the even 312.
+                                           Scale{"printer600", printer600(), 600,
+                                                 QRect(QPoint(625, 312), QPoint(1875, 937)), 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintFrame, SquaresAndCirclesTakeTheShorterSide) {
     const RenderState s = RenderState::ForScreen();
@@ -109,17 +118,23 @@ TEST(PaintFrame, LinesByDirection) {
         qint16 tag;
         QPoint a, b;  // pixels expected to be drawn; (-1,-1) for none
     } cases[] = {
-        {0, {10, 10}, {110, 60}}, {1, {110, 10}, {10, 60}}, {2, {10, 10}, {110, 10}}, {3, {10, 10}, {10, 60}},
+        {0, {10, 10}, {110, 60}},
+        {1, {110, 10}, {10, 60}},
+        {2, {10, 10}, {110, 10}},
+        {3, {10, 10}, {10, 60}},
     };
     for (const Case& c : cases) {
-        const QImage img = paintFrames({Shape(kFrameLine, 150, 150, 1500, 750, c.tag)}, s, {130, 80});
+        const QImage img =
+            paintFrames({Shape(kFrameLine, 150, 150, 1500, 750, c.tag)}, s, {130, 80});
         EXPECT_TRUE(IsInk(img.pixel(c.a))) << c.tag;
         EXPECT_TRUE(IsInk(img.pixel(c.b))) << c.tag;
-        EXPECT_EQ(InkBounds(img), QRect(QPoint(std::min(c.a.x(), c.b.x()), std::min(c.a.y(), c.b.y())),
-                                        QPoint(std::max(c.a.x(), c.b.x()), std::max(c.a.y(), c.b.y()))))
+        EXPECT_EQ(InkBounds(img),
+                  QRect(QPoint(std::min(c.a.x(), c.b.x()), std::min(c.a.y(), c.b.y())),
+                        QPoint(std::max(c.a.x(), c.b.x()), std::max(c.a.y(), c.b.y()))))
             << c.tag;
     }
-    EXPECT_TRUE(InkBounds(paintFrames({Shape(kFrameLine, 150, 150, 1500, 750, 4)}, s, {130, 80})).isNull());
+    EXPECT_TRUE(
+        InkBounds(paintFrames({Shape(kFrameLine, 150, 150, 1500, 750, 4)}, s, {130, 80})).isNull());
 }
 
 TEST(PaintFrame, LineWidthDoublesOnThePrinter) {
@@ -134,11 +149,13 @@ TEST(PaintFrame, LineWidthDoublesOnThePrinter) {
 TEST(PaintFrame, PenStyles) {
     const RenderState s = RenderState::ForScreen();
     auto inkAlong = [&](int style) {
-        const QImage img = paintFrames({Shape(kFrameLine, 150, 150, 3000, 0, 2, 1, style)}, s, {230, 20});
+        const QImage img =
+            paintFrames({Shape(kFrameLine, 150, 150, 3000, 0, 2, 1, style)}, s, {230, 20});
         return CountPixels(img, IsInk, QRect(10, 10, 200, 1));
     };
     EXPECT_EQ(inkAlong(0), 200);
-    const int dash = inkAlong(1), dot = inkAlong(2), dashDot = inkAlong(3), dashDotDot = inkAlong(4);
+    const int dash = inkAlong(1), dot = inkAlong(2), dashDot = inkAlong(3),
+              dashDotDot = inkAlong(4);
     EXPECT_GT(dash, 130);  // 18 on, 6 off
     EXPECT_LT(dash, 170);
     EXPECT_GT(dot, 80);  // 3 on, 3 off
@@ -163,7 +180,8 @@ TEST(PaintFrame, PicturesByFitModeAndSource) {
     source.fill(Qt::blue);
     const Picture pic = Picture::FromImage(source);
 
-    auto picture = [&](qint16 tag, const FieldReader& fields = kNoRecord, float width = 1200, float height = 1800) {
+    auto picture = [&](qint16 tag, const FieldReader& fields = kNoRecord, float width = 1200,
+                       float height = 1800) {
         FrameRecord f = Shape(kFramePicture, 150, 150, width, height, tag, 0);
         f.Pic = pic;
         return paintFrames({f}, s, {150, 150}, fields);
@@ -202,7 +220,8 @@ TEST(PaintFrame, DesignOnlyPictureNeverReachesThePrinter) {
     FrameRecord f = Shape(kFramePicture, 150, 150, 1200, 1800, 102, 0);
     f.Pic = Picture::FromImage(source);
     // On screen it shows with fit mode 2 (proportional)...
-    EXPECT_EQ(InkBounds(paintFrames({f}, RenderState::ForScreen(), {150, 150})), QRect(10, 10, 80, 60));
+    EXPECT_EQ(InkBounds(paintFrames({f}, RenderState::ForScreen(), {150, 150})),
+              QRect(10, 10, 80, 60));
     // ...in a preview pass too...
     RenderState preview = RenderState::ForScreen();
     preview.MergeMode = true;
@@ -222,8 +241,8 @@ LabelDocument labelWith(std::vector<FrameRecord> frames) {
     return doc;
 }
 
-QImage paintLabel(const LabelDocument& doc, const RenderState& s, int frameIndex, bool clear, QSize size = {200, 120},
-                  QRgb background = qRgb(255, 255, 255), double dpi = 96) {
+QImage paintLabel(const LabelDocument& doc, const RenderState& s, int frameIndex, bool clear,
+                  QSize size = {200, 120}, QRgb background = qRgb(255, 255, 255), double dpi = 96) {
     QImage img = Surface(size.width(), size.height(), dpi);
     img.fill(background);
     QPainter p(&img);
@@ -234,8 +253,9 @@ QImage paintLabel(const LabelDocument& doc, const RenderState& s, int frameIndex
 }  // namespace
 
 TEST(PaintLabel, OneFrameOrAllAndClearing) {
-    const LabelDocument doc = labelWith({Shape(kFrameRect, 150, 150, 300, 300), Shape(kFrameRect, 750, 150, 300, 300),
-                                         Shape(kFrameRect, 1350, 150, 300, 300)});
+    const LabelDocument doc =
+        labelWith({Shape(kFrameRect, 150, 150, 300, 300), Shape(kFrameRect, 750, 150, 300, 300),
+                   Shape(kFrameRect, 1350, 150, 300, 300)});
     const RenderState s = RenderState::ForScreen();
     const QRgb grey = qRgb(200, 200, 200);
     const QImage all = paintLabel(doc, s, -1, true, {200, 120}, grey);
@@ -276,15 +296,19 @@ TEST(PaintLabel, EditorMarksStayOffPaper) {
     EXPECT_NEAR(holeBounds.width(), 41 / 25.4 * 96, 2);
     EXPECT_NEAR(holeBounds.center().x(), 219, 1);
     cd.SheetSettings.Shape = 1;
-    EXPECT_NEAR(InkBounds(paintLabel(cd, screen, -1, false, {450, 450}), IsDark).width(), 23 / 25.4 * 96, 2);
-    EXPECT_TRUE(InkBounds(paintLabel(cd, paper, -1, false, {2800, 2800}, qRgb(255, 255, 255), 600)).isNull());
+    EXPECT_NEAR(InkBounds(paintLabel(cd, screen, -1, false, {450, 450}), IsDark).width(),
+                23 / 25.4 * 96, 2);
+    EXPECT_TRUE(InkBounds(paintLabel(cd, paper, -1, false, {2800, 2800}, qRgb(255, 255, 255), 600))
+                    .isNull());
 
     // The round label's outline.
     LabelDocument round = labelWith({});
     round.SheetSettings.Shape = 2;
     const QImage outline = paintLabel(round, screen, -1, false);
     EXPECT_EQ(InkBounds(outline), QRect(0, 0, 190, 114));
-    EXPECT_TRUE(InkBounds(paintLabel(round, paper, -1, false, {1300, 800}, qRgb(255, 255, 255), 600)).isNull());
+    EXPECT_TRUE(
+        InkBounds(paintLabel(round, paper, -1, false, {1300, 800}, qRgb(255, 255, 255), 600))
+            .isNull());
 }
 
 TEST(PaintLabel, SheetShapesAndCellsOfWholeSheetDesigns) {
@@ -311,7 +335,9 @@ TEST(PaintLabel, SheetShapesAndCellsOfWholeSheetDesigns) {
     // The sheet shape inside every cell, 10 px from its corner.
     for (QPoint cell : {QPoint(19, 19), QPoint(113, 19), QPoint(19, 76), QPoint(113, 76)})
         EXPECT_TRUE(isRed(page.pixel(cell + QPoint(15, 12)))) << cell.x() << "," << cell.y();
-    EXPECT_TRUE(InkBounds(paintLabel(doc, printer600(), -1, false, {1300, 800}, qRgb(255, 255, 255), 600)).isNull());
+    EXPECT_TRUE(
+        InkBounds(paintLabel(doc, printer600(), -1, false, {1300, 800}, qRgb(255, 255, 255), 600))
+            .isNull());
 
     // Kind 5 draws its shapes over the design, on screen only.
     sheet.형식 = 5;
@@ -364,8 +390,8 @@ TEST(PaintLabel, PdfPageKeepsTheGeometry) {
     }
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                    dir.filePath(QStringLiteral("page"))});
+                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(pdftoppm.waitForFinished(30000));
     const QImage page(dir.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(page.isNull());
@@ -398,7 +424,7 @@ TEST(DrawRuler, TickLevelsFollowTheZoom) {
     KeepPng(full, QStringLiteral("ruler_100"));
     EXPECT_EQ(full.pixel(199, 0), qRgb(255, 255, 255));
     const QList<int> at100 = ticks(full);
-    EXPECT_EQ(at100.size(), 53);  // every millimetre of the 52.9 mm shown
+    EXPECT_EQ(at100.size(), 53);    // every millimetre of the 52.9 mm shown
     EXPECT_EQ(at100.count(5), 42);  // short ticks: 70 twips
     EXPECT_EQ(at100.count(10), 5);  // medium ticks at 5 mm: 150 twips
     EXPECT_EQ(at100[5], 10);
@@ -409,5 +435,6 @@ TEST(DrawRuler, TickLevelsFollowTheZoom) {
     // A start off the grid keeps the centimetre marks: from 3 mm on, long ticks at 10 to 100 mm.
     const QImage shifted = ruler(0.5, 3);
     EXPECT_EQ(ticks(shifted).size(), 10);
-    EXPECT_TRUE(IsDark(shifted.pixel(RoundHalfEven(RoundHalfEven(7 * kTwipsPerMm * 0.5) / 15.0), 19)));
+    EXPECT_TRUE(
+        IsDark(shifted.pixel(RoundHalfEven(RoundHalfEven(7 * kTwipsPerMm * 0.5) / 15.0), 19)));
 }

@@ -17,8 +17,12 @@ inline QImage Surface(int w, int h, double dpi = 96) {
     return img;
 }
 
-inline bool IsInk(QRgb c) { return c != qRgb(255, 255, 255); }
-inline bool IsDark(QRgb c) { return qGray(c) < 128; }
+inline bool IsInk(QRgb c) {
+    return c != qRgb(255, 255, 255);
+}
+inline bool IsDark(QRgb c) {
+    return qGray(c) < 128;
+}
 
 // The smallest rectangle holding every pixel that `ink` accepts (null when there is none).
 template <typename Pred = bool (*)(QRgb)>
@@ -52,8 +56,8 @@ inline void KeepPng(const QImage& img, const QString& name) {
     img.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-inline FrameRecord Shape(qint16 type, float left, float top, float width, float height, qint16 tag = 0,
-                         float lineWidth = 1, float penStyle = 0) {
+inline FrameRecord Shape(qint16 type, float left, float top, float width, float height,
+                         qint16 tag = 0, float lineWidth = 1, float penStyle = 0) {
     FrameRecord f;
     f.Type = type;
     f.Left = left;
@@ -66,8 +70,8 @@ inline FrameRecord Shape(qint16 type, float left, float top, float width, float 
     return f;
 }
 
-inline FrameRecord Text(const QString& markup, float left, float top, float width, float height, bool wrap = true,
-                        int vertical = 0, int rotation = 0) {
+inline FrameRecord Text(const QString& markup, float left, float top, float width, float height,
+                        bool wrap = true, int vertical = 0, int rotation = 0) {
     FrameRecord f;
     f.Type = kFrameText;
     f.Cont = markup;

@@ -17,25 +17,28 @@ TEST(FormatSerialNumber, Codes) {
         {"2,A-,7,,1,3", 5, "A-012"},
         {"1,,98,번,1,4", 3, " 101번"},
         {"0,,98,번,1,4", 3, "101번"},
-        {"2,,5,,10,2", 12, "125"},      // longer than the width: not cut
+        {"2,,5,,10,2", 12, "125"},  // longer than the width: not cut
         {"0,,1.5,,1,1", 1, "2.5"},
-        {"2,,-5,,1,3", 3, "-02"},       // zero fill goes after the sign
+        {"2,,-5,,1,3", 3, "-02"},  // zero fill goes after the sign
         {"1,,-5,,1,3", 3, " -2"},
-        {"7,,3,,1,3", 0, "003"},        // any other non-zero mode fills with zeros
-        {"2,,abc,,1,3", 4, "004"},      // a start that is not a number counts from 0
-        {"2,,12abc,,1,3", 0, "012"},    // ...or from the number it starts with
-        {"0,,1,,2.5,1", 1, "3"},        // increment 2.5 rounds to the even 2
+        {"7,,3,,1,3", 0, "003"},      // any other non-zero mode fills with zeros
+        {"2,,abc,,1,3", 4, "004"},    // a start that is not a number counts from 0
+        {"2,,12abc,,1,3", 0, "012"},  // ...or from the number it starts with
+        {"0,,1,,2.5,1", 1, "3"},      // increment 2.5 rounds to the even 2
         {"0,,100000,,100000,1", 30000, "3000100000"},
-        {"2,,5,,1", 0, nullptr},        // five fields
-        {"2,,5,,1,3,x", 0, nullptr},    // seven
-        {"x,,5,,1,3", 0, nullptr},      // mode not a number
+        {"2,,5,,1", 0, nullptr},      // five fields
+        {"2,,5,,1,3,x", 0, nullptr},  // seven
+        {"x,,5,,1,3", 0, nullptr},    // mode not a number
         {"2,,5,,a,3", 0, nullptr},
         {"2,,5,,1,", 0, nullptr},
     };
     for (const Case& c : cases) {
         const auto got = FormatSerialNumber(QString::fromUtf8(c.code), c.counter);
-        if (!c.expected) EXPECT_FALSE(got.has_value()) << c.code;
-        else EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.expected)) << c.code << " @" << c.counter;
+        if (!c.expected)
+            EXPECT_FALSE(got.has_value()) << c.code;
+        else
+            EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.expected))
+                << c.code << " @" << c.counter;
     }
 }
 
@@ -55,9 +58,11 @@ TEST(NumberText, LeadingNumberAndShortestForm) {
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"12", 12}, {" 12abc", 12}, {"-3.5x", -3.5}, {"+7", 7}, {".5", 0.5}, {"1e3", 1000},
-                 {"1e", 1},  {"abc", 0},     {"", 0},         {"-", 0}, {"1.2.3", 1.2}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    } cases[] = {{"12", 12},  {" 12abc", 12}, {"-3.5x", -3.5}, {"+7", 7},
+                 {".5", 0.5}, {"1e3", 1000},  {"1e", 1},       {"abc", 0},
+                 {"", 0},     {"-", 0},       {"1.2.3", 1.2}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(ShortestNumberText(7), QStringLiteral("7"));
     EXPECT_EQ(ShortestNumberText(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(ShortestNumberText(1.1 + 1), QStringLiteral("2.1"));
@@ -76,12 +81,14 @@ TEST(CollectFieldReferences, DistinctNamesOfTextFramesInOrder) {
     };
     doc.Frames = {
         frame(kFrameText, "0{&굴림,9,bius,0}{#성명} 님 {#주소}"),
-        frame(kFrameBarcode, "Arial,10,{#바코드}"),  // barcodes and postal barcodes are not collected
+        frame(kFrameBarcode,
+              "Arial,10,{#바코드}"),  // barcodes and postal barcodes are not collected
         frame(kFramePostCode, "{#우편번호"),
         frame(kFrameText, "0{&굴림,9,bius,0}{#주소}{#성명}{#Name}{#name}{#}{#열림"),
     };
     EXPECT_EQ(CollectFieldReferences(doc),
-              (QStringList{QStringLiteral("성명"), QStringLiteral("주소"), QStringLiteral("Name"), QStringLiteral("name")}));
+              (QStringList{QStringLiteral("성명"), QStringLiteral("주소"), QStringLiteral("Name"),
+                           QStringLiteral("name")}));
 }
 
 TEST(FormatDateTime, NineFormats) {
@@ -109,7 +116,8 @@ TEST(RenderState, ZoomFromTextAndScales) {
     struct Case {
         const char* text;
         double zoom;
-    } cases[] = {{"150%", 1.5}, {"50", 0.5}, {" 200 % ", 2.0}, {"0%", 1.0}, {"abc", 1.0}, {"", 1.0}};
+    } cases[] = {{"150%", 1.5}, {"50", 0.5},  {" 200 % ", 2.0},
+                 {"0%", 1.0},   {"abc", 1.0}, {"", 1.0}};
     for (const Case& c : cases) {
         RenderState s;
         s.Zoom = 0.25;
@@ -140,7 +148,8 @@ TEST(SerialCounter, PassesCountRecordsOrLabels) {
         return out.join(QLatin1Char(' '));
     };
     // With a list every copy of a record shows the record's number.
-    EXPECT_EQ(printed(true, 3, 3), QStringLiteral("No.10 No.10 No.10 No.15 No.15 No.15 No.20 No.20 No.20"));
+    EXPECT_EQ(printed(true, 3, 3),
+              QStringLiteral("No.10 No.10 No.10 No.15 No.15 No.15 No.20 No.20 No.20"));
     // Without a list every label counts, copies included.
     EXPECT_EQ(printed(false, 2, 2), QStringLiteral("No.10 No.15 No.20 No.25"));
     // Long runs do not wrap around.

@@ -15,23 +15,28 @@ const SheetSettings kSheet;  // 63.5 × 38.1 mm
 const FieldReader kNoRecord;
 const QString kCrLf = QStringLiteral("\r\n");
 
-QImage paintText(const FrameRecord& f, const RenderState& s = RenderState::ForScreen(), QSize size = {260, 160},
-                 const FieldReader& fields = kNoRecord, double dpi = 96) {
+QImage paintText(const FrameRecord& f, const RenderState& s = RenderState::ForScreen(),
+                 QSize size = {260, 160}, const FieldReader& fields = kNoRecord, double dpi = 96) {
     QImage img = Surface(size.width(), size.height(), dpi);
     QPainter p(&img);
     PaintFrame(p, f, PaintContext{s, kSheet, fields}, 0, 0);
     return img;
 }
 
-bool isReddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120; }
-bool isDarkNotRed(QRgb c) { return IsDark(c) && !isReddish(c); }
+bool isReddish(QRgb c) {
+    return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120;
+}
+bool isDarkNotRed(QRgb c) {
+    return IsDark(c) && !isReddish(c);
+}
 
 // Groups of consecutive ink rows: the text lines drawn.
 QList<QPair<int, int>> inkLines(const QImage& img) {
     QList<QPair<int, int>> lines;
     int start = -1;
     for (int y = 0; y <= img.height(); ++y) {
-        const bool ink = y < img.height() && CountPixels(img, IsInk, QRect(0, y, img.width(), 1)) > 0;
+        const bool ink =
+            y < img.height() && CountPixels(img, IsInk, QRect(0, y, img.width(), 1)) > 0;
         if (ink && start < 0) start = y;
         if (!ink && start >= 0) {
             lines.append({start, y - 1});
@@ -57,7 +62,8 @@ TEST(TextFrame, RightAlignedBoldRed) {
     EXPECT_GE(ink.height(), 8);
     EXPECT_LE(ink.height(), 11);
     // Bold carries more ink than the same text plain.
-    const QImage plain = paintText(Text(QStringLiteral("1{&Arial,10,bius,255}AB"), 0, 0, 3000, 600));
+    const QImage plain =
+        paintText(Text(QStringLiteral("1{&Arial,10,bius,255}AB"), 0, 0, 3000, 600));
     EXPECT_GT(CountPixels(img, isReddish), CountPixels(plain, isReddish) * 1.15);
 }
 
@@ -67,11 +73,13 @@ TEST(TextFrame, ParagraphAlignmentPerLine) {
     KeepPng(img, QStringLiteral("text_paragraphs"));
     const auto lines = inkLines(img);
     ASSERT_EQ(lines.size(), 2);
-    const QRect first = InkBounds(img, IsInk, QRect(0, lines[0].first, 200, lines[0].second - lines[0].first + 1));
-    const QRect second = InkBounds(img, IsInk, QRect(0, lines[1].first, 200, lines[1].second - lines[1].first + 1));
-    EXPECT_LT(first.right(), 10);                 // «x» at the left edge
-    EXPECT_NEAR(second.center().x(), 100, 4);      // «y» in the middle of 200 px
-    EXPECT_LT(second.width(), 9);                  // the «2» is not drawn
+    const QRect first =
+        InkBounds(img, IsInk, QRect(0, lines[0].first, 200, lines[0].second - lines[0].first + 1));
+    const QRect second =
+        InkBounds(img, IsInk, QRect(0, lines[1].first, 200, lines[1].second - lines[1].first + 1));
+    EXPECT_LT(first.right(), 10);              // «x» at the left edge
+    EXPECT_NEAR(second.center().x(), 100, 4);  // «y» in the middle of 200 px
+    EXPECT_LT(second.width(), 9);              // the «2» is not drawn
 }
 
 TEST(TextFrame, StyleLettersDrawUnderlineAndStrikeOut) {
@@ -94,11 +102,13 @@ TEST(TextFrame, StyleLettersDrawUnderlineAndStrikeOut) {
 
 TEST(TextFrame, LineWiderThanAFrameWithoutWrapIsSqueezed) {
     const QString markup = QStringLiteral("0{&Arial,12,bius,0}가나다라마바사아자차");
-    const QImage wide = paintText(Text(markup, 0, 0, 15000, 600, false), RenderState::ForScreen(), {1100, 60});
+    const QImage wide =
+        paintText(Text(markup, 0, 0, 15000, 600, false), RenderState::ForScreen(), {1100, 60});
     const QRect full = InkBounds(wide, IsDark);
     // A frame of half that width: one line, drawn at least 2.1 times smaller.
     const float half = float(full.width() * 15 / 2);
-    const QImage squeezed = paintText(Text(markup, 0, 0, half, 600, false), RenderState::ForScreen(), {1100, 60});
+    const QImage squeezed =
+        paintText(Text(markup, 0, 0, half, 600, false), RenderState::ForScreen(), {1100, 60});
     KeepPng(squeezed, QStringLiteral("text_squeezed"));
     const QRect small = InkBounds(squeezed, IsDark);
     EXPECT_LE(small.width(), full.width() / 2.1 + 3);
@@ -111,13 +121,15 @@ TEST(TextFrame, LineWiderThanAFrameWithoutWrapIsSqueezed) {
 
 TEST(TextFrame, WordWrapBreaksALongWordBetweenCharacters) {
     const QString markup = QStringLiteral("0{&Arial,12,bius,0}ABCDEFGHIJKLMNOP");
-    const QImage img = paintText(Text(markup, 0, 0, 1200, 2400, true), RenderState::ForScreen(), {200, 200});
+    const QImage img =
+        paintText(Text(markup, 0, 0, 1200, 2400, true), RenderState::ForScreen(), {200, 200});
     KeepPng(img, QStringLiteral("text_wrapped"));
     const QRect ink = InkBounds(img, IsDark);
-    EXPECT_LE(ink.right(), 80);              // within the 80-pixel frame
-    EXPECT_GE(inkLines(img).size(), 3);      // broken into several lines
+    EXPECT_LE(ink.right(), 80);          // within the 80-pixel frame
+    EXPECT_GE(inkLines(img).size(), 3);  // broken into several lines
     // A character wider than the frame takes a line of its own instead of stalling the layout.
-    const QImage narrow = paintText(Text(QStringLiteral("0{&Arial,12,bius,0}WWW"), 0, 0, 60, 3000, true));
+    const QImage narrow =
+        paintText(Text(QStringLiteral("0{&Arial,12,bius,0}WWW"), 0, 0, 60, 3000, true));
     EXPECT_EQ(inkLines(narrow).size(), 3);
 }
 
@@ -125,16 +137,19 @@ TEST(TextFrame, BoldWrapsAtANinthMoreWidth) {
     // Bold text counts 0.9 of its width against the frame: it fits where the measure says 105 %.
     const QString plain = QStringLiteral("0{&Arial,12,bius,0}MMMMMMMMMM");
     const QString bold = QStringLiteral("0{&Arial,12,Bius,0}MMMMMMMMMM");
-    const QImage wide = paintText(Text(bold, 0, 0, 30000, 600, true), RenderState::ForScreen(), {1000, 60});
+    const QImage wide =
+        paintText(Text(bold, 0, 0, 30000, 600, true), RenderState::ForScreen(), {1000, 60});
     const float width = float(InkBounds(wide, IsDark).width() * 15 * 0.97);
     EXPECT_EQ(inkLines(paintText(Text(bold, 0, 0, width, 3000, true))).size(), 1);
-    const QImage plainWide = paintText(Text(plain, 0, 0, 30000, 600, true), RenderState::ForScreen(), {1000, 60});
+    const QImage plainWide =
+        paintText(Text(plain, 0, 0, 30000, 600, true), RenderState::ForScreen(), {1000, 60});
     const float plainWidth = float(InkBounds(plainWide, IsDark).width() * 15 * 0.97);
     EXPECT_EQ(inkLines(paintText(Text(plain, 0, 0, plainWidth, 3000, true))).size(), 2);
 }
 
 TEST(TextFrame, LinesThatDoNotFitAreLeftOut) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}a") + kCrLf + QStringLiteral("0b") + kCrLf + QStringLiteral("0c");
+    const QString markup = QStringLiteral("0{&Arial,12,bius,0}a") + kCrLf + QStringLiteral("0b") +
+                           kCrLf + QStringLiteral("0c");
     // 12 pt at 96 dpi: 16 px characters in lines of about 18 px; 40 px hold two.
     const QImage img = paintText(Text(markup, 0, 0, 1500, 600));
     KeepPng(img, QStringLiteral("text_cut"));
@@ -144,7 +159,9 @@ TEST(TextFrame, LinesThatDoNotFitAreLeftOut) {
 
 TEST(TextFrame, VerticalAlignment) {
     const QString markup = QStringLiteral("0{&Arial,12,bius,0}a") + kCrLf + QStringLiteral("0b");
-    auto lines = [&](int vertical) { return inkLines(paintText(Text(markup, 0, 0, 1500, 1800, true, vertical))); };
+    auto lines = [&](int vertical) {
+        return inkLines(paintText(Text(markup, 0, 0, 1500, 1800, true, vertical)));
+    };
     const auto top = lines(0), middle = lines(1), bottom = lines(2), spread = lines(3);
     ASSERT_EQ(top.size(), 2);
     ASSERT_EQ(bottom.size(), 2);
@@ -152,7 +169,7 @@ TEST(TextFrame, VerticalAlignment) {
     EXPECT_LT(top[0].first, 10);
     EXPECT_GT(bottom[1].second, 110);
     EXPECT_NEAR((middle[0].first + middle[1].second) / 2.0, 60, 4);
-    EXPECT_LT(spread[0].first, 10);   // spread: first line at the top...
+    EXPECT_LT(spread[0].first, 10);    // spread: first line at the top...
     EXPECT_GT(spread[1].second, 110);  // ...last at the bottom
 }
 
@@ -173,14 +190,17 @@ TEST(TextFrame, FieldReferencesInEditorAndPass) {
     MapRecord record{{QStringLiteral("성명"), QStringLiteral("홍길동")}};
     const FieldReader fields(&record);
     const FrameRecord f = Text(QStringLiteral("0{&굴림,12,bius,0}{#성명}"), 0, 0, 3000, 600);
-    const FrameRecord missing = Text(QStringLiteral("0{&굴림,12,bius,0}{#없는필드}"), 0, 0, 3000, 600);
+    const FrameRecord missing =
+        Text(QStringLiteral("0{&굴림,12,bius,0}{#없는필드}"), 0, 0, 3000, 600);
     RenderState pass = RenderState::ForScreen();
     pass.MergeMode = true;
 
     const QImage name = paintText(Text(QStringLiteral("0{&굴림,12,bius,0}성명"), 0, 0, 3000, 600));
-    const QImage value = paintText(Text(QStringLiteral("0{&굴림,12,bius,0}홍길동"), 0, 0, 3000, 600));
-    EXPECT_EQ(paintText(f, RenderState::ForScreen(), {260, 160}, fields), name);  // the editor shows the name
-    EXPECT_EQ(paintText(f, pass, {260, 160}, fields), value);                    // a pass shows the value
+    const QImage value =
+        paintText(Text(QStringLiteral("0{&굴림,12,bius,0}홍길동"), 0, 0, 3000, 600));
+    EXPECT_EQ(paintText(f, RenderState::ForScreen(), {260, 160}, fields),
+              name);                                           // the editor shows the name
+    EXPECT_EQ(paintText(f, pass, {260, 160}, fields), value);  // a pass shows the value
     EXPECT_TRUE(InkBounds(paintText(missing, pass, {260, 160}, fields)).isNull());
 }
 
@@ -189,19 +209,24 @@ TEST(TextFrame, KoreanFontNamesDrawKoreanGlyphs) {
         const QString name = QString::fromUtf8(face);
         QFont font(name);
         EXPECT_TRUE(QFontInfo(font).family().startsWith(QLatin1String("Nanum"))) << face;
-        const QImage img = paintText(Text(QStringLiteral("0{&%1,20,bius,0}한국어 라벨").arg(name), 0, 0, 3000, 900));
+        const QImage img = paintText(
+            Text(QStringLiteral("0{&%1,20,bius,0}한국어 라벨").arg(name), 0, 0, 3000, 900));
         KeepPng(img, QStringLiteral("korean_%1").arg(name));
         // Real glyphs carry plenty of ink; missing-glyph boxes or nothing carry little.
         EXPECT_GT(CountPixels(img, IsDark), 250) << face;
     }
     // 바탕체 draws as NanumMyeongjo.
-    const QImage batang = paintText(Text(QStringLiteral("0{&바탕체,20,bius,0}한글"), 0, 0, 3000, 900));
-    const QImage myeongjo = paintText(Text(QStringLiteral("0{&NanumMyeongjo,20,bius,0}한글"), 0, 0, 3000, 900));
+    const QImage batang =
+        paintText(Text(QStringLiteral("0{&바탕체,20,bius,0}한글"), 0, 0, 3000, 900));
+    const QImage myeongjo =
+        paintText(Text(QStringLiteral("0{&NanumMyeongjo,20,bius,0}한글"), 0, 0, 3000, 900));
     EXPECT_EQ(batang, myeongjo);
 }
 
 TEST(TextFrame, SameLayoutOnScreenAndAtPrinterResolution) {
-    const FrameRecord f = Text(QStringLiteral("2{&굴림,14,bius,0}가운데 정렬된 긴 문장이 줄을 넘깁니다"), 150, 150, 2400, 1800, true);
+    const FrameRecord f =
+        Text(QStringLiteral("2{&굴림,14,bius,0}가운데 정렬된 긴 문장이 줄을 넘깁니다"), 150, 150,
+             2400, 1800, true);
     const QImage screen = paintText(f, RenderState::ForScreen(), {260, 160});
     QImage probe = Surface(1, 1, 600);
     const QImage paper = paintText(f, RenderState::ForPrinter(probe), {1625, 1000}, kNoRecord, 600);
@@ -218,7 +243,8 @@ TEST(TextFrame, SameLayoutOnScreenAndAtPrinterResolution) {
 }
 
 TEST(TextFrame, ZoomScalesTheLayout) {
-    const FrameRecord f = Text(QStringLiteral("0{&굴림,12,bius,0}확대 축소 ABC"), 300, 150, 2400, 900, true);
+    const FrameRecord f =
+        Text(QStringLiteral("0{&굴림,12,bius,0}확대 축소 ABC"), 300, 150, 2400, 900, true);
     const QRect at100 = InkBounds(paintText(f, RenderState::ForScreen(1.0)), IsDark);
     const QRect at200 = InkBounds(paintText(f, RenderState::ForScreen(2.0), {520, 320}), IsDark);
     EXPECT_NEAR(at200.width(), at100.width() * 2, 4);
@@ -230,13 +256,19 @@ TEST(TextFrame, ShowcaseLabel) {
     // A label with the common kinds of text, kept as a PNG for a person to look at.
     LabelDocument doc;
     doc.Frames = {
-        Text(QStringLiteral("0{&굴림,9,bius,0}우편번호 {&굴림,9,Bius,255}135-792"), 150, 150, 3200, 300),
-        Text(QStringLiteral("0{&바탕체,11,bius,0}서울특별시 강남구 테헤란로 123, 가나다빌딩 4층 401호"), 150, 450, 3300, 700),
-        Text(QStringLiteral("1{&돋움,16,Bius,0}홍길동 {&돋움,10,bius,8421504}귀하"), 150, 1200, 3300, 450, false),
-        Text(QStringLiteral("2{&궁서,10,biUs,16711680}가운데") + kCrLf + QStringLiteral("2{&굴림,8,bIus,0}정렬"), 150, 1700, 1500,
-             500, true, 1),
+        Text(QStringLiteral("0{&굴림,9,bius,0}우편번호 {&굴림,9,Bius,255}135-792"), 150, 150, 3200,
+             300),
+        Text(QStringLiteral(
+                 "0{&바탕체,11,bius,0}서울특별시 강남구 테헤란로 123, 가나다빌딩 4층 401호"),
+             150, 450, 3300, 700),
+        Text(QStringLiteral("1{&돋움,16,Bius,0}홍길동 {&돋움,10,bius,8421504}귀하"), 150, 1200,
+             3300, 450, false),
+        Text(QStringLiteral("2{&궁서,10,biUs,16711680}가운데") + kCrLf +
+                 QStringLiteral("2{&굴림,8,bIus,0}정렬"),
+             150, 1700, 1500, 500, true, 1),
         Text(QStringLiteral("0{&굴림,9,bius,0}회전된 글자"), 2600, 1500, 1200, 400, false, 0, 30),
-        Text(QStringLiteral("0{&굴림,12,bius,0}아주 길어서 줄어드는 한 줄짜리 문장입니다"), 150, 1800, 1200, 300, false),
+        Text(QStringLiteral("0{&굴림,12,bius,0}아주 길어서 줄어드는 한 줄짜리 문장입니다"), 150,
+             1800, 1200, 300, false),
     };
     doc.Frames.push_back(Shape(kFrameRoundRect, 60, 60, 3480, 2000, 0, 1, 1));
     const RenderState s = RenderState::ForScreen(2.0);

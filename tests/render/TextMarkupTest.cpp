@@ -22,8 +22,9 @@ QString texts(const QList<TextRun>& runs) {
 }  // namespace
 
 TEST(ParseMarkup, HeadersMakeRuns) {
-    const auto runs = ParseMarkup(QStringLiteral("1{&Arial,10.5,BIuS,255}AB{&굴림,9,bius,16711680}가{x}"),
-                                  RenderState(), kNoRecord);
+    const auto runs =
+        ParseMarkup(QStringLiteral("1{&Arial,10.5,BIuS,255}AB{&굴림,9,bius,16711680}가{x}"),
+                    RenderState(), kNoRecord);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0].Text, QStringLiteral("AB"));  // the alignment digit is in no run
     EXPECT_EQ(runs[0].FontName, QStringLiteral("Arial"));
@@ -42,12 +43,14 @@ TEST(ParseMarkup, StyleLetters) {
         const char* letters;
         bool bold, italic, underline, strikeOut;
     } cases[] = {
-        {"biUs", false, false, true, false}, {"BIUS", true, true, true, true}, {"bius", false, false, false, false},
-        {"Bxx", true, false, false, false},  {"", false, false, false, false},
+        {"biUs", false, false, true, false},  {"BIUS", true, true, true, true},
+        {"bius", false, false, false, false}, {"Bxx", true, false, false, false},
+        {"", false, false, false, false},
     };
     for (const Case& c : cases) {
         const auto runs =
-            ParseMarkup(QStringLiteral("0{&Arial,10,%1,0}x").arg(QLatin1String(c.letters)), RenderState(), kNoRecord);
+            ParseMarkup(QStringLiteral("0{&Arial,10,%1,0}x").arg(QLatin1String(c.letters)),
+                        RenderState(), kNoRecord);
         ASSERT_EQ(runs.size(), 1);
         EXPECT_EQ(runs[0].Bold, c.bold) << c.letters;
         EXPECT_EQ(runs[0].Italic, c.italic) << c.letters;
@@ -67,7 +70,8 @@ TEST(ParseMarkup, FieldReferencesAndSerials) {
                      {QStringLiteral("비고"), QVariant()},
                      {QStringLiteral("주소"), QStringLiteral("서울\r\n강남구")}};
     const FieldReader fields(&record);
-    const QString markup = QStringLiteral("2{&굴림,9,bius,0}{#성명}/{#나이}/{#비고}/{#없음}/{$2,A-,7,,1,3}");
+    const QString markup =
+        QStringLiteral("2{&굴림,9,bius,0}{#성명}/{#나이}/{#비고}/{#없음}/{$2,A-,7,,1,3}");
     RenderState editor;
     RenderState dataView;
     dataView.DataView = true;
@@ -77,14 +81,17 @@ TEST(ParseMarkup, FieldReferencesAndSerials) {
     RenderState editorWithCounter;
     editorWithCounter.SerialCounter = 5;  // outside a pass the counter does not count
 
-    EXPECT_EQ(texts(ParseMarkup(markup, editor, fields)), QStringLiteral("성명/나이/비고/없음/A-007"));
-    EXPECT_EQ(texts(ParseMarkup(markup, editorWithCounter, fields)), QStringLiteral("성명/나이/비고/없음/A-007"));
+    EXPECT_EQ(texts(ParseMarkup(markup, editor, fields)),
+              QStringLiteral("성명/나이/비고/없음/A-007"));
+    EXPECT_EQ(texts(ParseMarkup(markup, editorWithCounter, fields)),
+              QStringLiteral("성명/나이/비고/없음/A-007"));
     EXPECT_EQ(texts(ParseMarkup(markup, dataView, fields)), QStringLiteral("홍길동/42///A-007"));
     EXPECT_EQ(texts(ParseMarkup(markup, pass, fields)), QStringLiteral("홍길동/42///A-012"));
     // No record at all: nothing is filled in.
     EXPECT_EQ(texts(ParseMarkup(markup, pass, kNoRecord)), QStringLiteral("////A-012"));
     // A serial code that cannot be read shows its inside text.
-    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("0{&굴림,9,bius,0}{$x,y}"), pass, fields)), QStringLiteral("x,y"));
+    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("0{&굴림,9,bius,0}{$x,y}"), pass, fields)),
+              QStringLiteral("x,y"));
     // A line break inside a value keeps the paragraph's alignment digit after it, so the painter
     // skips that digit and not the value's next character.
     EXPECT_EQ(texts(ParseMarkup(QStringLiteral("2{&굴림,9,bius,0}{#주소}"), pass, fields)),
@@ -92,13 +99,17 @@ TEST(ParseMarkup, FieldReferencesAndSerials) {
 }
 
 TEST(ParseMarkup, AveryFieldsByPosition) {
-    const QStringList names = {QStringLiteral("wlPrnSel"), QStringLiteral("이름"), QStringLiteral("주소")};
-    MapRecord record{{QStringLiteral("PRCNT"), true}, {QStringLiteral("FLD1"), QStringLiteral("김철수")},
-                     {QStringLiteral("FLD2"), QStringLiteral("부산")}, {QStringLiteral("FLD3"), QStringLiteral("남은 열")}};
+    const QStringList names = {QStringLiteral("wlPrnSel"), QStringLiteral("이름"),
+                               QStringLiteral("주소")};
+    MapRecord record{{QStringLiteral("PRCNT"), true},
+                     {QStringLiteral("FLD1"), QStringLiteral("김철수")},
+                     {QStringLiteral("FLD2"), QStringLiteral("부산")},
+                     {QStringLiteral("FLD3"), QStringLiteral("남은 열")}};
     const FieldReader fields = FieldReader::ByPosition(&record, names);
     RenderState pass;
     pass.MergeMode = true;
-    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("0{&굴림,9,bius,0}{#주소} {#이름} {#없음}"), pass, fields)),
+    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("0{&굴림,9,bius,0}{#주소} {#이름} {#없음}"), pass,
+                                fields)),
               QStringLiteral("부산 김철수 "));
     EXPECT_EQ(FieldPositionByName(names, QStringLiteral("주소")), 2);
     EXPECT_EQ(FieldPositionByName(names, QStringLiteral("없음")), 3);
@@ -120,14 +131,18 @@ TEST(SetStyleField, ChangesEveryHeader) {
         {kStyleColor, "65280", "0{&굴림,9,bius,65280}가\r\n1{&Arial,12,BIUS,65280}B"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SetStyleField(m, c.field, QString::fromUtf8(c.value)), QString::fromUtf8(c.expected)) << c.field;
+        EXPECT_EQ(SetStyleField(m, c.field, QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.expected))
+            << c.field;
     // Field references and serial codes are left alone.
-    EXPECT_EQ(SetStyleField(QStringLiteral("0{&굴림,9,bius,0}{#이름}{$0,,1,,1,1}"), kStyleBold, QStringLiteral("1")),
+    EXPECT_EQ(SetStyleField(QStringLiteral("0{&굴림,9,bius,0}{#이름}{$0,,1,,1,1}"), kStyleBold,
+                            QStringLiteral("1")),
               QStringLiteral("0{&굴림,9,Bius,0}{#이름}{$0,,1,,1,1}"));
 }
 
 TEST(SetParagraphAlignment, RewritesEveryParagraphDigit) {
-    EXPECT_EQ(SetParagraphAlignment(QStringLiteral("0{&굴림,9,bius,0}가\r\n1나\r\n0다"), TextAlign::Center),
+    EXPECT_EQ(SetParagraphAlignment(QStringLiteral("0{&굴림,9,bius,0}가\r\n1나\r\n0다"),
+                                    TextAlign::Center),
               QStringLiteral("2{&굴림,9,bius,0}가\r\n2나\r\n2다"));
     EXPECT_EQ(SetParagraphAlignment(QStringLiteral("2{&굴림,9,bius,0}가"), TextAlign::Right),
               QStringLiteral("1{&굴림,9,bius,0}가"));
@@ -149,17 +164,22 @@ TEST(RichTextMarkup, RoundTripGivesTheSameMarkup) {
         QStringLiteral("0{&굴림,15,bius,0}이 문자열은 회전이 \r\n0 되는 문자열입니다."),
         QStringLiteral("1{&Arial,10,Bius,255}AB"),
         QStringLiteral("0{&Arial,10,bius,0}x\r\n2y"),
-        QStringLiteral("2{&굴림,10.5,bIUs,16711680}성명: {&돋움,9,BiuS,32768}{#성명}\r\n1{$2,A-,7,,1,3}번"),
-        QStringLiteral("0{&굴림,9,bius,0}가{&굴림,12,bius,0}\r\n0\r\n2나"),  // empty paragraph, style change at its break
+        QStringLiteral(
+            "2{&굴림,10.5,bIUs,16711680}성명: {&돋움,9,BiuS,32768}{#성명}\r\n1{$2,A-,7,,1,3}번"),
+        QStringLiteral(
+            "0{&굴림,9,bius,0}가{&굴림,12,bius,0}\r\n0\r\n2나"),  // empty paragraph, style change
+                                                                  // at its break
     };
     for (const QString& m : cases)
-        for (double zoom : {1.0, 1.5, 0.5}) EXPECT_EQ(roundTrip(m, zoom), m) << qPrintable(m) << " zoom " << zoom;
+        for (double zoom : {1.0, 1.5, 0.5})
+            EXPECT_EQ(roundTrip(m, zoom), m) << qPrintable(m) << " zoom " << zoom;
 }
 
 TEST(RichTextMarkup, BoxShowsZoomedSizesAndAlignment) {
     QTextDocument doc;
     QTextCursor box(&doc);
-    MarkupToRichText(QStringLiteral("0{&Arial,10,Bius,255}AB\r\n2{&굴림,8,bius,0}y"), box, TextStyle{}, 2.0);
+    MarkupToRichText(QStringLiteral("0{&Arial,10,Bius,255}AB\r\n2{&굴림,8,bius,0}y"), box,
+                     TextStyle{}, 2.0);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("AB\ny"));
     const QTextBlock first = doc.begin();
     EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -182,13 +202,15 @@ TEST(RichTextMarkup, TypedCodesStayWhole) {
     box.insertText(QStringLiteral("이름: {#성"), plain);
     box.insertText(QStringLiteral("명}"), bold);
     box.insertText(QStringLiteral(" 님"), bold);
-    EXPECT_EQ(RichTextToMarkup(box, 1.0), QStringLiteral("0{&굴림,10,bius,0}이름: {#성명}{&굴림,10,Bius,0} 님"));
+    EXPECT_EQ(RichTextToMarkup(box, 1.0),
+              QStringLiteral("0{&굴림,10,bius,0}이름: {#성명}{&굴림,10,Bius,0} 님"));
 }
 
 TEST(RichTextMarkup, EmptyBox) {
     QTextDocument doc;
     QTextCursor box(&doc);
-    MarkupToRichText(QString(), box, TextStyle{QStringLiteral("바탕체"), 12, true, false, false, false, 255}, 1.5);
+    MarkupToRichText(QString(), box,
+                     TextStyle{QStringLiteral("바탕체"), 12, true, false, false, false, 255}, 1.5);
     EXPECT_TRUE(doc.isEmpty());
     EXPECT_EQ(RichTextToMarkup(box, 1.5), QStringLiteral("0{&바탕체,12,Bius,255}"));
     EXPECT_EQ(EmptyRichTextToMarkup(box, 1.5), QStringLiteral("0{&바탕체,12,Bius,255}"));

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmDateTime::frmDateTime(QWidget* parent) : QDialog(parent), mClock([] { return QDateTime::currentDateTime(); }) {
+frmDateTime::frmDateTime(QWidget* parent)
+    : QDialog(parent), mClock([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("frmDateTime"));
     setWindowTitle(wlGetText(2591));  // 날짜/시간 입력
 

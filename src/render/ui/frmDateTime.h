@@ -1,6 +1,6 @@
 #pragma once
-// The date/time dialog ("날짜/시간 입력"): today's date and time in each of the offered formats; the
-// chosen one becomes fixed label text.
+// The date/time dialog ("날짜/시간 입력"): today's date and time in each of the offered formats;
+// the chosen one becomes fixed label text.
 
 #include <QDateTime>
 #include <QDialog>

@@ -35,7 +35,10 @@ std::optional<qint64> wholeNumber(const QString& text) {
 }  // namespace
 
 UpDown::UpDown(int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), mMinimum(minimum), mMaximum(maximum), mValue(std::clamp(1, minimum, maximum)) {
+    : QWidget(parent),
+      mMinimum(minimum),
+      mMaximum(maximum),
+      mValue(std::clamp(1, minimum, maximum)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -50,7 +53,9 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
     }
 }
 
-void UpDown::setValue(int v) { mValue = std::clamp(v, mMinimum, mMaximum); }
+void UpDown::setValue(int v) {
+    mValue = std::clamp(v, mMinimum, mMaximum);
+}
 
 void UpDown::stepBy(int steps) {
     const int v = std::clamp(mValue + steps, mMinimum, mMaximum);
@@ -118,10 +123,14 @@ frmSerialNum::frmSerialNum(Interaction& ui, QWidget* parent) : QDialog(parent), 
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(txtIncrease, &QLineEdit::textEdited, this, [this] { onNumberEdited(txtIncrease, udIncrease); });
-    connect(txtIncreaseLen, &QLineEdit::textEdited, this, [this] { onNumberEdited(txtIncreaseLen, udIncreaseLen); });
-    connect(udIncrease, &UpDown::valueStepped, this, [this](int v) { txtIncrease->setText(QString::number(v)); });
-    connect(udIncreaseLen, &UpDown::valueStepped, this, [this](int v) { txtIncreaseLen->setText(QString::number(v)); });
+    connect(txtIncrease, &QLineEdit::textEdited, this,
+            [this] { onNumberEdited(txtIncrease, udIncrease); });
+    connect(txtIncreaseLen, &QLineEdit::textEdited, this,
+            [this] { onNumberEdited(txtIncreaseLen, udIncreaseLen); });
+    connect(udIncrease, &UpDown::valueStepped, this,
+            [this](int v) { txtIncrease->setText(QString::number(v)); });
+    connect(udIncreaseLen, &UpDown::valueStepped, this,
+            [this](int v) { txtIncreaseLen->setText(QString::number(v)); });
     connect(cmdOK, &QPushButton::clicked, this, &frmSerialNum::onOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -148,7 +157,8 @@ void frmSerialNum::onNumberEdited(QLineEdit* box, UpDown* upDown) {
     }
     box->setText(QStringLiteral("1"));
     upDown->setValue(1);
-    mUi.Tell(wlGetText(5076), wlGetText(9000), Interaction::Icon::Warning);  // 올바른 숫자가 아닙니다.
+    mUi.Tell(wlGetText(5076), wlGetText(9000),
+             Interaction::Icon::Warning);  // 올바른 숫자가 아닙니다.
 }
 
 void frmSerialNum::onOK() {
@@ -158,8 +168,8 @@ void frmSerialNum::onOK() {
     qint64 total = wholeNumber(txtIncreaseLen->text()).value_or(0);
     if (start.size() > total) {
         // 번호 길이가 총 일련번호의 길이보다 작습니다. / 자동으로 … 지정하시겠습니까?
-        if (mUi.Ask(wlGetText(5092), wlGetText(9000), Interaction::Buttons::YesNo, Interaction::Icon::Question) !=
-            Interaction::Answer::Yes)
+        if (mUi.Ask(wlGetText(5092), wlGetText(9000), Interaction::Buttons::YesNo,
+                    Interaction::Icon::Question) != Interaction::Answer::Yes)
             return;
         total = prefix.size() + start.size() + suffix.size();
         txtIncreaseLen->setText(QString::number(total));
@@ -167,8 +177,10 @@ void frmSerialNum::onOK() {
     }
     const auto startValue = ParseNumber(start);
     const auto increment = wholeNumber(txtIncrease->text());
-    if (!startValue || !std::isfinite(*startValue) || !increment || !wholeNumber(txtIncreaseLen->text())) {
-        mUi.Tell(wlGetText(5084), wlGetText(9000), Interaction::Icon::Warning);  // 시작값과 증가값은 숫자여야 합니다.
+    if (!startValue || !std::isfinite(*startValue) || !increment ||
+        !wholeNumber(txtIncreaseLen->text())) {
+        mUi.Tell(wlGetText(5084), wlGetText(9000),
+                 Interaction::Icon::Warning);  // 시작값과 증가값은 숫자여야 합니다.
         return;
     }
     mResult.prefix = prefix;
@@ -180,8 +192,8 @@ void frmSerialNum::onOK() {
     accept();
 }
 
-bool frmSerialNum::snGetSerialNum(QString& vPreStatic, QString& vStart, QString& vNxtStatic, qint32& vIncrease,
-                                  int& vIncreaseLen, int& vIncreaseType) {
+bool frmSerialNum::snGetSerialNum(QString& vPreStatic, QString& vStart, QString& vNxtStatic,
+                                  qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType) {
     SerialCode c;
     c.prefix = vPreStatic;
     c.start = vStart;
@@ -200,8 +212,9 @@ bool frmSerialNum::snGetSerialNum(QString& vPreStatic, QString& vStart, QString&
     return true;
 }
 
-bool snGetSerialNum(Interaction& ui, QWidget* parent, QString& vPreStatic, QString& vStart, QString& vNxtStatic,
-                    qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType) {
+bool snGetSerialNum(Interaction& ui, QWidget* parent, QString& vPreStatic, QString& vStart,
+                    QString& vNxtStatic, qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType) {
     frmSerialNum form(ui, parent);
-    return form.snGetSerialNum(vPreStatic, vStart, vNxtStatic, vIncrease, vIncreaseLen, vIncreaseType);
+    return form.snGetSerialNum(vPreStatic, vStart, vNxtStatic, vIncrease, vIncreaseLen,
+                               vIncreaseType);
 }

@@ -24,8 +24,8 @@ public:
     SerialCode Result() const { return mResult; }
 
     // Shows the dialog modally with the six values; on OK writes them back and returns true.
-    bool snGetSerialNum(QString& vPreStatic, QString& vStart, QString& vNxtStatic, qint32& vIncrease, int& vIncreaseLen,
-                        int& vIncreaseType);
+    bool snGetSerialNum(QString& vPreStatic, QString& vStart, QString& vNxtStatic,
+                        qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType);
 
     QLineEdit* txtStart = nullptr;
     QLineEdit* txtPreStatic = nullptr;
@@ -64,5 +64,5 @@ private:
 };
 
 // The serial-number dialog as the rest of the program calls it.
-bool snGetSerialNum(Interaction& ui, QWidget* parent, QString& vPreStatic, QString& vStart, QString& vNxtStatic,
-                    qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType);
+bool snGetSerialNum(Interaction& ui, QWidget* parent, QString& vPreStatic, QString& vStart,
+                    QString& vNxtStatic, qint32& vIncrease, int& vIncreaseLen, int& vIncreaseType);

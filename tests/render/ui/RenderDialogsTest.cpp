@@ -18,8 +18,13 @@
 
 namespace {
 
-SerialCode code(int mode, const char* prefix, const char* start, const char* suffix, int increment, int digits) {
-    return SerialCode{mode, QString::fromUtf8(prefix), QString::fromUtf8(start), QString::fromUtf8(suffix), increment,
+SerialCode code(int mode, const char* prefix, const char* start, const char* suffix, int increment,
+                int digits) {
+    return SerialCode{mode,
+                      QString::fromUtf8(prefix),
+                      QString::fromUtf8(start),
+                      QString::fromUtf8(suffix),
+                      increment,
                       digits};
 }
 
@@ -43,7 +48,8 @@ TEST(frmSerialNum, CaptionsAndOpeningValues) {
     for (auto* l : form.findChildren<QLabel*>()) labels << l->text();
     for (const char* caption : {"시작값", "앞 고정값", "뒤 고정값", "증가값", "번호길이"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(caption))) << caption;
-    for (QLineEdit* box : {form.txtStart, form.txtPreStatic, form.txtNxtStatic, form.txtIncrease, form.txtIncreaseLen})
+    for (QLineEdit* box : {form.txtStart, form.txtPreStatic, form.txtNxtStatic, form.txtIncrease,
+                           form.txtIncreaseLen})
         EXPECT_EQ(box->text(), QStringLiteral("1"));
 
     form.Fill(code(2, "A-", "7", "호", 5, 3));
@@ -83,8 +89,11 @@ TEST(frmSerialNum, StartLongerThanTheWidthAsksFirst) {
     form.cmdOK->click();
     EXPECT_NE(form.result(), QDialog::Accepted);  // No keeps the dialog open
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral("번호 길이가 총 일련번호의 길이보다 작습니다.\r\n자동으로 총 일련번호의 길이를 번호 "
-                                               "길이로 지정하시겠습니까?\r\n아니면 다시 입력하셔야 합니다."));
+    EXPECT_EQ(
+        ui.shown[0].text,
+        QStringLiteral(
+            "번호 길이가 총 일련번호의 길이보다 작습니다.\r\n자동으로 총 일련번호의 길이를 번호 "
+            "길이로 지정하시겠습니까?\r\n아니면 다시 입력하셔야 합니다."));
     EXPECT_EQ(ui.shown[0].buttons, Interaction::Buttons::YesNo);
 
     ui.answers.push_back(Interaction::Answer::Yes);
