@@ -1,3 +1,4 @@
+#include "BarcodeFrame.h"
 #include "FramePainter.h"
 #include "LabelDocument.h"
 #include "LabelPainter.h"
@@ -212,6 +213,19 @@ TEST(PaintFrame, PicturesByFitModeAndSource) {
     EXPECT_EQ(fromField(2, QStringLiteral("경로"), fields), QRect(10, 10, 80, 120));
     EXPECT_TRUE(fromField(2, QStringLiteral("없는경로"), fields).isNull());
     EXPECT_TRUE(fromField(1, QStringLiteral("사진"), kNoRecord).isNull());
+}
+
+// A picture at natural size keeps its size on paper: 40 × 30 pixels at 96 dpi are 250 × 187.5
+// pixels at 600 dpi, not 40 × 30 printer pixels.
+TEST(PaintFrame, NaturalSizeKeepsItsSizeOnPaper) {
+    QImage source(40, 30, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    FrameRecord f = Shape(kFramePicture, 0, 0, 1200, 1800, kFitNaturalSize, 0);
+    f.Pic = Picture::FromImage(source);
+    const QRect ink = InkBounds(paintFrames({f}, printer600(), {600, 800}, kNoRecord, 600));
+    EXPECT_EQ(ink.topLeft(), QPoint(0, 0));
+    EXPECT_NEAR(ink.width(), 250, 1);
+    EXPECT_NEAR(ink.height(), 187.5, 1);
 }
 
 TEST(PaintFrame, DesignOnlyPictureNeverReachesThePrinter) {
@@ -437,4 +451,23 @@ TEST(DrawRuler, TickLevelsFollowTheZoom) {
     EXPECT_EQ(ticks(shifted).size(), 10);
     EXPECT_TRUE(
         IsDark(shifted.pixel(RoundHalfEven(RoundHalfEven(7 * kTwipsPerMm * 0.5) / 15.0), 19)));
+}
+
+TEST(BarcodeContent, SplitsAtTheFirstTwoCommas) {
+    struct Case {
+        const char* cont;
+        const char* font;
+        double size;
+        const char* data;
+    } cases[] = {{"Arial,10,123,456", "Arial", 10, "123,456"},
+                 {"굴림,9.5,{#코드}", "굴림", 9.5, "{#코드}"},
+                 {"Arial,12", "Arial", 12, ""},
+                 {"Arial", "Arial", 0, ""},
+                 {",,", "", 0, ""}};
+    for (const Case& c : cases) {
+        const BarcodeContent b = BarcodeContent::Split(QString::fromUtf8(c.cont));
+        EXPECT_EQ(b.fontName, QString::fromUtf8(c.font)) << c.cont;
+        EXPECT_DOUBLE_EQ(b.fontSize, c.size) << c.cont;
+        EXPECT_EQ(b.data, QString::fromUtf8(c.data)) << c.cont;
+    }
 }
