@@ -45,7 +45,6 @@ private:
     const LabelDocument& mDoc;
 };
 
-// Sheet previews draw the sheet's shapes with the frame painter, at the screen's scale.
 ShapePainter sheetShapePainter() {
     return [](QPainter& p, const FrameRecord& shape, double originX, double originY, double scale) {
         static const SheetSettings sheet;
@@ -84,6 +83,8 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 }
 
 frmDesign::~frmDesign() = default;
+
+ShapePainter frmDesign::SheetShapePainter() { return sheetShapePainter(); }
 
 void frmDesign::buildMenus() {
     auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
