@@ -1,6 +1,31 @@
 #include "BarcodeFrame.h"
 
+#include "BarcodePainter.h"
+#include "BarcodeValueSource.h"
 #include "NumberText.h"
+#include "SerialNumber.h"
+#include "Units.h"
+
+#include <QPainter>
+
+namespace {
+
+// The current record's fields and the pass's serial number, for data that names them.
+class PassValues : public BarcodeValueSource {
+public:
+    explicit PassValues(const PaintContext& ctx) : mCtx(ctx) {}
+    std::optional<QString> FieldText(const QString& name) const override {
+        return mCtx.fields.Text(name);
+    }
+    std::optional<QString> SerialText(const QString& code) const override {
+        return FormatSerialNumber(code, mCtx.state.MergeMode ? mCtx.state.SerialCounter : 0);
+    }
+
+private:
+    const PaintContext& mCtx;
+};
+
+}  // namespace
 
 BarcodeContent BarcodeContent::Split(const QString& cont) {
     BarcodeContent c;
@@ -20,6 +45,26 @@ BarcodeContent BarcodeContent::Split(const QString& cont) {
     return c;
 }
 
-void PaintBarcode(QPainter&, const PaintContext&, const BarcodeRequest&) {
-    // The symbologies are drawn by the barcode painter, which replaces this body.
+void PaintBarcode(QPainter& surface, const PaintContext& ctx, const BarcodeRequest& request) {
+    const RenderState& s = ctx.state;
+    // The box comes in device twips (design twips × zoom); one device pixel covers the design
+    // twips per pixel times the zoom of them.
+    const double twipsPerPxX = s.TwipsPerPixelX * s.Zoom;
+    const double twipsPerPxY = s.TwipsPerPixelY * s.Zoom;
+    if (twipsPerPxX <= 0 || twipsPerPxY <= 0) return;
+    BarcodePaintRequest r;
+    r.boxPx = QRectF(request.leftTwips / twipsPerPxX, request.topTwips / twipsPerPxY,
+                     request.widthTwips / twipsPerPxX, request.heightTwips / twipsPerPxY);
+    r.dpiX = kTwipsPerInch / twipsPerPxX;
+    r.dpiY = kTwipsPerInch / twipsPerPxY;
+    r.printerMode = s.PrinterMode;
+    r.zoom = s.Zoom;
+    r.data = request.data;
+    r.symbology = request.symbology;
+    for (int i = 0; i < 4; ++i) r.options[size_t(i)] = request.options[i];
+    r.orientation = request.orientation;
+    r.fontName = request.fontName;
+    r.fontSize = request.fontSize;
+    const PassValues values(ctx);
+    PaintBarcode(surface, r, &values);
 }

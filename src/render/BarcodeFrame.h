@@ -1,6 +1,6 @@
 #pragma once
 // What a barcode frame hands to the barcode painter, and the painter itself. The frame painter
-// calls PaintBarcode for every barcode frame; until the barcode painter is built it draws nothing.
+// calls PaintBarcode for every barcode frame, which hands it to the barcode library.
 
 #include "PaintContext.h"
 

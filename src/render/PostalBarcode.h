@@ -1,6 +1,6 @@
 #pragma once
 // The Korean postal barcode of a postal-barcode frame. The frame painter calls PaintPostalBarcode
-// for every such frame; until the postal barcode painter is built it draws nothing.
+// for every such frame, which reads a linked field and hands the code to the barcode library.
 
 #include "PaintContext.h"
 
