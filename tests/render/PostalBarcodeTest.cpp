@@ -1,5 +1,7 @@
 #include "BarcodeDecoder.h"
+#include "FramePainter.h"
 #include "PostalBarcodePainter.h"
+#include "RenderFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +28,11 @@ struct Drawn {
     int barHeight = 0;
 };
 
-// Paints the code with its top-left corner at (origin, origin) pixels and reads the cells back
-// from the bars' centres: cell = offset ÷ 10 mm, position = rest ÷ 1.66 mm.
-Drawn drawAndRead(const QString& code, double pxPerMm, double origin = 20) {
+// Reads the cells back from the bars' centres (the barcode's left edge at `origin` pixels):
+// cell = offset ÷ 10 mm, position = rest ÷ 1.66 mm.
+Drawn readBars(const QImage& image, double pxPerMm, double origin) {
     Drawn d;
-    d.image =
-        QImage(int(origin * 2 + 72 * pxPerMm), int(origin * 2 + 5 * pxPerMm), QImage::Format_RGB32);
-    d.image.fill(Qt::white);
-    QPainter painter(&d.image);
-    PaintPostalBarcode(painter, code, QPointF(origin, origin), pxPerMm, pxPerMm);
-    painter.end();
-    if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-        d.image.save(QStringLiteral("/tmp/zx/postal_%1_%2.png")
-                         .arg(code.size())
-                         .arg(int(pxPerMm * 25.4 + 0.5)));
+    d.image = image;
     const QRect bounds = DarkBounds(d.image, d.image.rect());
     if (bounds.isNull()) return d;
     d.barHeight = bounds.height();
@@ -65,6 +58,18 @@ Drawn drawAndRead(const QString& code, double pxPerMm, double origin = 20) {
     return d;
 }
 
+// Paints the code with its top-left corner at (origin, origin) pixels and reads it back.
+Drawn drawAndRead(const QString& code, double pxPerMm, double origin = 20) {
+    QImage image(int(origin * 2 + 72 * pxPerMm), int(origin * 2 + 5 * pxPerMm),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPostalBarcode(painter, code, QPointF(origin, origin), pxPerMm, pxPerMm);
+    painter.end();
+    KeepPng(image, QStringLiteral("postal_%1_%2").arg(code.size()).arg(int(pxPerMm * 25.4 + 0.5)));
+    return readBars(image, pxPerMm, origin);
+}
+
 }  // namespace
 
 TEST(PostalBarcode, DigitsRightToLeftWithCheckDigit) {
@@ -87,7 +92,9 @@ TEST(PostalBarcode, DigitsRightToLeftWithCheckDigit) {
         const QString code = QString::fromUtf8(c.code);
         const auto cells = PostalBarcodeCells(code);
         EXPECT_EQ(cells.has_value(), !c.cells.empty());
-        if (cells) EXPECT_EQ(std::vector<int>(cells->begin(), cells->end()), c.cells);
+        if (cells) {
+            EXPECT_EQ(std::vector<int>(cells->begin(), cells->end()), c.cells);
+        }
         for (double dpi : {96.0, 300.0, 600.0}) {
             SCOPED_TRACE(dpi);
             const Drawn d = drawAndRead(code, dpi / kMmPerInch);
@@ -126,5 +133,51 @@ TEST(PostalBarcode, MeasuresInMillimetresOfTheDevice) {
         EXPECT_EQ(at2[i].left() + at2[i].width() / 2, 2 * (at1[i].left() + at1[i].width() / 2));
         EXPECT_EQ(at2[i].width(), 2 * at1[i].width());
         EXPECT_EQ(at2[i].height(), 2 * at1[i].height());
+    }
+}
+
+// Through the frame painter: a field-linked frame reads the current record, and the geometry
+// follows the surface's millimetres and zoom.
+TEST(PostalBarcode, FramesOnScreenAndPrinter) {
+    FrameRecord f;
+    f.Type = kFramePostCode;
+    f.Left = 1440;
+    f.Top = 720;
+    f.Width = 3968;
+    f.Height = 227;
+    f.Cont = QStringLiteral("{#우편번호");
+    MapRecord record{{QStringLiteral("우편번호"), QStringLiteral("１３５－７９２")}};
+    const SheetSettings sheet;
+    struct Case {
+        const char* name;
+        RenderState state;
+        double dpi;
+        const CurrentRecord* record;
+        std::vector<int> cells;
+    } cases[] = {
+        {"screen 100 %", RenderState::ForScreen(1.0), 96, &record, {2, 9, 7, 5, 3, 1, 3}},
+        {"screen 200 %", RenderState::ForScreen(2.0), 96, &record, {2, 9, 7, 5, 3, 1, 3}},
+        {"printer",
+         RenderState::ForPrinter(Surface(1, 1, 600)),
+         600,
+         &record,
+         {2, 9, 7, 5, 3, 1, 3}},
+        {"no list", RenderState::ForScreen(1.0), 96, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double pxPerMm = c.state.TwipsPerMmX / c.state.TwipsPerPixelX;
+        QImage image = Surface(int(100 * pxPerMm), int(20 * pxPerMm), c.dpi);
+        QPainter painter(&image);
+        const FieldReader fields(c.record);
+        PaintFrame(painter, f, PaintContext{c.state, sheet, fields}, 0, 0);
+        painter.end();
+        KeepPng(image, QStringLiteral("postal_frame_%1").arg(QLatin1String(c.name).left(6)));
+        const Drawn d = readBars(image, pxPerMm, 1440 / c.state.TwipsPerPixelX);
+        EXPECT_EQ(d.cells, c.cells);
+        if (c.cells.empty()) continue;
+        EXPECT_EQ(d.barHeight, std::max(1, int(std::nearbyint(4 * pxPerMm))));
+        EXPECT_EQ(DarkBounds(image, image.rect()).top(),
+                  int(std::nearbyint(720 / c.state.TwipsPerPixelY)));
     }
 }

@@ -1,6 +1,7 @@
 #include "BarcodeControl.h"
 
 #include "BarcodeEncoder.h"
+#include "Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -16,7 +17,7 @@ constexpr double kUpcSmallFontRatio = 0.7;  // UPC's outer digits next to the ma
 QFont textFont(const QString& name, double points, double dpi) {
     QFont f(name);
     const double px = (points > 0 ? points : 10.0) * dpi / 72.0;
-    f.setPixelSize(std::max(1, int(std::lround(px))));
+    f.setPixelSize(std::max(1, RoundHalfEven(px)));
     return f;
 }
 

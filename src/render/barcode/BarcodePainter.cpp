@@ -3,6 +3,7 @@
 #include "BarcodeControl.h"
 #include "BarcodeData.h"
 #include "SymbologyTable.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
 
     // Drawing pass at that size, the left edge on a whole device pixel.
     control.PixelAlign = request.printerMode;
-    const QRectF box(std::nearbyint(request.boxPx.left()), request.boxPx.top(),
+    const QRectF box(RoundHalfEven(request.boxPx.left()), request.boxPx.top(),
                      actual.width() / toSizing, actual.height() / toSizingY);
     return control.Draw(&painter, box, request.dpiX, request.dpiY, false);
 }

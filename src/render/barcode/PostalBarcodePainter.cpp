@@ -1,5 +1,7 @@
 #include "PostalBarcodePainter.h"
 
+#include "Units.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -24,10 +26,6 @@ constexpr std::array<std::array<int, 3>, 10> kDigitBars = {{
     {1, 3, 4},
     {1, 2, 4},
 }};
-
-int roundPx(double v) {
-    return int(std::nearbyint(v));
-}
 
 int digitValue(QChar c) {
     const char16_t u = c.unicode();
@@ -60,9 +58,9 @@ std::vector<QRect> PostalBarcodeBars(const QString& codeText, QPointF topLeftPx,
     std::vector<QRect> bars;
     const auto cells = PostalBarcodeCells(codeText);
     if (!cells) return bars;
-    const int width = std::max(1, roundPx(kBarWidthMm * pxPerMmX));
-    const int top = roundPx(topLeftPx.y());
-    const int height = std::max(1, roundPx(kBarHeightMm * pxPerMmY));
+    const int width = std::max(1, RoundHalfEven(kBarWidthMm * pxPerMmX));
+    const int top = RoundHalfEven(topLeftPx.y());
+    const int height = std::max(1, RoundHalfEven(kBarHeightMm * pxPerMmY));
     for (int j = 0; j < 7; ++j) {
         const double cellLeft = topLeftPx.x() + j * kCellWidthMm * pxPerMmX;
         std::array<int, 4> positions{};
@@ -70,7 +68,7 @@ std::vector<QRect> PostalBarcodeBars(const QString& codeText, QPointF topLeftPx,
         std::copy(pattern.begin(), pattern.end(), positions.begin());
         positions[3] = 6;
         for (int k : positions) {
-            const int x = roundPx(cellLeft + k * kBarStepMm * pxPerMmX);
+            const int x = RoundHalfEven(cellLeft + k * kBarStepMm * pxPerMmX);
             bars.emplace_back(x - width / 2, top, width, height);
         }
     }

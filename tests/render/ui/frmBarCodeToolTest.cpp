@@ -62,15 +62,7 @@ struct Dialog {
             digits = v.digits, mode = v.mode;
             return true;
         };
-        c.formatSerialNumber = [](const QString& code, int counter) -> std::optional<QString> {
-            // Enough of the serial format for the preview: zero fill, prefix, start, suffix.
-            const QStringList p = code.split(QLatin1Char(','));
-            if (p.size() != 6) return std::nullopt;
-            return p[1] +
-                   QString::number(p[2].toInt() + counter)
-                       .rightJustified(p[5].toInt(), QLatin1Char('0')) +
-                   p[3];
-        };
+        // The preview formats serial numbers with the real serial format.
         dlg = std::make_unique<frmBarCodeTool>(ui, settings, std::move(c));
     }
 
@@ -156,8 +148,12 @@ TEST(frmBarCodeTool, SymbologyChoiceSetsOptionCaptionsAndHint) {
         d.dlg->cboStyle->setCurrentIndex(c.row);
         EXPECT_EQ(!d.dlg->chkProp1->isHidden(), c.caption1 != 0);
         EXPECT_EQ(!d.dlg->chkProp2->isHidden(), c.caption2 != 0);
-        if (c.caption1) EXPECT_EQ(d.dlg->chkProp1->text(), wlGetText(c.caption1));
-        if (c.caption2) EXPECT_EQ(d.dlg->chkProp2->text(), wlGetText(c.caption2));
+        if (c.caption1) {
+            EXPECT_EQ(d.dlg->chkProp1->text(), wlGetText(c.caption1));
+        }
+        if (c.caption2) {
+            EXPECT_EQ(d.dlg->chkProp2->text(), wlGetText(c.caption2));
+        }
         EXPECT_FALSE(d.dlg->chkProp1->isChecked());
         EXPECT_FALSE(d.dlg->chkProp2->isChecked());
         EXPECT_EQ(d.dlg->lblBarCodeHelp->text(), SymbologyHint(c.row));
@@ -301,15 +297,15 @@ TEST(frmBarCodeTool, SerialTab) {
             EXPECT_EQ(d.serial.shown[0].increment, 1);
             EXPECT_EQ(d.serial.shown[0].digits, 1);
             EXPECT_EQ(d.serial.shown[0].mode, 0);
-            EXPECT_TRUE(d.dlg->SerialCode().isEmpty());
+            EXPECT_TRUE(d.dlg->SerialNumberCode().isEmpty());
             d.dlg->ChooseSerialNumber();
-            EXPECT_TRUE(d.dlg->SerialCode().isEmpty());
+            EXPECT_TRUE(d.dlg->SerialNumberCode().isEmpty());
             // Switching tabs again does not reopen it by itself.
             d.dlg->tabData->setCurrentIndex(frmBarCodeTool::kFixedTab);
             d.dlg->tabData->setCurrentIndex(frmBarCodeTool::kSerialTab);
             EXPECT_EQ(d.serial.shown.size(), 2u);
             d.dlg->ChooseSerialNumber();
-            EXPECT_EQ(d.dlg->SerialCode(), QStringLiteral("2,88,7,0,1,3"));
+            EXPECT_EQ(d.dlg->SerialNumberCode(), QStringLiteral("2,88,7,0,1,3"));
             EXPECT_EQ(d.dlg->picBCode->Barcode().data, QStringLiteral("880070"));
             d.dlg->Accept();
         });

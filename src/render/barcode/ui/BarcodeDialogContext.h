@@ -31,6 +31,6 @@ struct BarcodeDialogContext {
     QStringList editorFontNames;
     QStringList editorFontSizes;
     ListFieldChoice list;
-    SerialNumberPrompt getSerialNumber;        // null: the serial button does nothing
-    SerialNumberFormatter formatSerialNumber;  // null: the preview shows "0"
+    SerialNumberPrompt getSerialNumber;        // null: the serial-number dialog
+    SerialNumberFormatter formatSerialNumber;  // null: FormatSerialNumber
 };

@@ -3,8 +3,10 @@
 #include "BarcodePreviewBox.h"
 #include "Interaction.h"
 #include "Messages.h"
+#include "SerialNumber.h"
 #include "SettingsStore.h"
 #include "SymbologyTable.h"
+#include "frmSerialNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +30,14 @@ const QString kFontNameKey = QStringLiteral("FontName");
 const QString kFontSizeKey = QStringLiteral("FontSize");
 
 // What a serial code holds when none was chosen yet: no fill, start 0, step 1, one digit.
-const QString kDefaultSerialCode = QStringLiteral("0,,0,,1,1");
+SerialCode defaultSerialCode() {
+    SerialCode c;
+    c.mode = 0;
+    c.start = QStringLiteral("0");
+    c.increment = 1;
+    c.digits = 1;
+    return c;
+}
 
 // The editor's font-size list.
 const QStringList kEditorFontSizes = {
@@ -59,6 +68,15 @@ frmBarCodeTool::frmBarCodeTool(Interaction& ui, SettingsStore& settings,
                                BarcodeDialogContext context, QWidget* parent)
     : QDialog(parent), mUi(ui), mSettings(settings), mContext(std::move(context)) {
     setObjectName(QStringLiteral("frmBarCodeTool"));
+    if (!mContext.getSerialNumber)
+        mContext.getSerialNumber = [this](QString& prefix, QString& start, QString& suffix,
+                                          qint32& increment, int& digits, int& mode) {
+            return snGetSerialNum(mUi, this, prefix, start, suffix, increment, digits, mode);
+        };
+    if (!mContext.formatSerialNumber)
+        mContext.formatSerialNumber = [](const QString& code, int counter) {
+            return FormatSerialNumber(code, counter);
+        };
     build();
 }
 
@@ -298,13 +316,11 @@ void frmBarCodeTool::onTabChanged(int index) {
 void frmBarCodeTool::ChooseSerialNumber() {
     mSerialAsked = true;
     if (!mContext.getSerialNumber) return;
-    QStringList parts =
-        (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode).split(QLatin1Char(','));
-    while (parts.size() < 6) parts.append(QString());
-    int mode = parts[0].toInt();
-    QString prefix = parts[1], start = parts[2], suffix = parts[3];
-    qint32 increment = parts[4].toInt();
-    int digits = parts[5].toInt();
+    SerialCode code = SerialCode::Parse(mSerialCode).value_or(defaultSerialCode());
+    int mode = code.mode;
+    QString prefix = code.prefix, start = code.start, suffix = code.suffix;
+    qint32 increment = code.increment;
+    int digits = code.digits;
     if (!mContext.getSerialNumber(prefix, start, suffix, increment, digits, mode)) return;
 
     if (!SymbologyAt(cboStyle->currentIndex()).alphanumeric) {
@@ -319,10 +335,13 @@ void frmBarCodeTool::ChooseSerialNumber() {
             return;
         }
     }
-    mSerialCode =
-        QStringList{QString::number(mode),  prefix, start, suffix, QString::number(increment),
-                    QString::number(digits)}
-            .join(QLatin1Char(','));
+    code.mode = mode;
+    code.prefix = prefix;
+    code.start = start;
+    code.suffix = suffix;
+    code.increment = increment;
+    code.digits = digits;
+    mSerialCode = code.ToText();
     RefreshPreview();
 }
 
@@ -397,7 +416,8 @@ void frmBarCodeTool::Accept() {
             break;
         default:
             data = QStringLiteral("{$") +
-                   (mSerialCode.isEmpty() ? kDefaultSerialCode : mSerialCode) + QLatin1Char('}');
+                   (mSerialCode.isEmpty() ? defaultSerialCode().ToText() : mSerialCode) +
+                   QLatin1Char('}');
             break;
     }
     mStyle = row;

@@ -38,7 +38,7 @@ public:
     void ChooseSerialNumber();
     void Accept();
     void RefreshPreview();
-    QString SerialCode() const { return mSerialCode; }
+    QString SerialNumberCode() const { return mSerialCode; }
 
     QComboBox* cboStyle = nullptr;
     QLabel* lblBarCodeHelp = nullptr;
