@@ -2,6 +2,7 @@
 #include "BarcodeDecoder.h"
 #include "BarcodePainter.h"
 #include "BarcodeValueSource.h"
+#include "RenderFixtures.h"
 #include "SymbologyTable.h"
 
 #include <gtest/gtest.h>
@@ -189,12 +190,11 @@ TEST(PaintBarcode, EverySymbologyDecodesToItsPreparedData) {
                                      .toStdString());
                     const Painted p = paint(f, dpi, printer);
                     ASSERT_TRUE(p.drawn);
-                    if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-                        p.image.save(QStringLiteral("/tmp/zx/t%1_%2_%3_%4.png")
+                    KeepPng(p.image, QStringLiteral("barcode_%1_%2dpi_%3_%4")
                                          .arg(row.symbology)
                                          .arg(dpi)
-                                         .arg(orientation)
-                                         .arg(text));
+                                         .arg(orientation * 90)
+                                         .arg(text ? "text" : "bars"));
                     if (*row.decoded) {
                         EXPECT_EQ(decodedText(p.image), row.decoded);
                         continue;
@@ -333,6 +333,12 @@ TEST(PaintBarcode, DrawsNothingForDataItCannotHave) {
             EXPECT_TRUE(DarkBounds(p.image, p.image.rect()).isNull());
         }
     }
+    // A frame without extent has no room for a barcode.
+    Frame flat;
+    flat.symbology = kCode128B;
+    flat.data = QStringLiteral("flat");
+    flat.heightTwips = 0;
+    EXPECT_FALSE(paint(flat, 300, true).drawn);
 }
 
 TEST(PaintBarcode, TextAboveBelowOrHidden) {
@@ -390,8 +396,8 @@ TEST(PaintBarcode, Ean13Plus5AddOnTextFollowsOption1) {
         f.data = QStringLiteral("12345678901212345");
         f.options = {c.showText, c.option1, false, false};
         const Painted p = paint(f, 300, true);
-        if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-            p.image.save(QStringLiteral("/tmp/zx/e13_%1_%2.png").arg(c.showText).arg(c.option1));
+        KeepPng(p.image,
+                QStringLiteral("barcode_ean13_addon_%1_%2").arg(c.showText).arg(c.option1));
         // The add-on starts after the widest space of a line through the bars.
         const int y = p.box.top() + p.box.height() * 3 / 5;
         const auto runs = DarkLightRuns(p.image, y);
@@ -438,8 +444,7 @@ TEST(PaintBarcode, UpcSmallDigitsOnOption1) {
     auto digitHeights = [&](bool option1) {
         f.options = {true, option1, false, false};
         const Painted p = paint(f, 300, true);
-        if (qEnvironmentVariableIsSet("BARCODE_DUMP"))
-            p.image.save(QStringLiteral("/tmp/zx/upc%1.png").arg(option1));
+        KeepPng(p.image, QStringLiteral("barcode_upca_small_%1").arg(option1));
         const int y = p.box.top() + 10;
         const int first = firstDarkColumn(p.image, y);
         const int module = narrowest(DarkLightRuns(p.image, y));

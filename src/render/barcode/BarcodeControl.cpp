@@ -39,6 +39,10 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     const double along = vertical ? box.height() : box.width();
     const double across = vertical ? box.width() : box.height();
     const double dpiAcross = vertical ? dpiX : dpiY;
+    if (!(along > 0 && across > 0 && dpiAcross > 0)) {
+        mError = QStringLiteral("empty box");
+        return false;
+    }
 
     double module = along / sym.widthModules;
     if (PixelAlign && module >= 1) module = std::floor(module);

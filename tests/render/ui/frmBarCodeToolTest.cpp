@@ -1,6 +1,7 @@
 #include "BarcodeDecoder.h"
 #include "BarcodePreviewBox.h"
 #include "Messages.h"
+#include "RenderFixtures.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 #include "SymbologyTable.h"
@@ -181,12 +182,12 @@ TEST(frmBarCodeTool, PreviewShowsTheBarcodeAsItIsEdited) {
     d.dlg->cboOrientation->setCurrentIndex(2);
     EXPECT_EQ(d.dlg->picBCode->Barcode().orientation, 2);
     EXPECT_EQ(decoded(), "12345670;");
-    if (qEnvironmentVariableIsSet("BARCODE_DUMP")) {
+    if (qEnvironmentVariableIsSet("TAVLO_RENDER_PNG_DIR")) {
         d.dlg->cboOrientation->setCurrentIndex(0);
         d.dlg->cboStyle->setCurrentIndex(kEan13Plus5);
         d.dlg->txtValue->setText(QStringLiteral("12345678901212345"));
         d.dlg->resize(d.dlg->sizeHint());
-        d.dlg->grab().save(QStringLiteral("/tmp/zx/dialog.png"));
+        KeepPng(d.dlg->grab().toImage(), QStringLiteral("frmBarCodeTool"));
     }
 }
 
