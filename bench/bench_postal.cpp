@@ -35,6 +35,14 @@ double peakMb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Processor time of this process: on a shared machine the wall time also counts other work.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 class SilentInteraction : public Interaction {
 public:
     Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Cancel; }
@@ -353,21 +361,23 @@ int measure(const QString& dir) {
     const qint64 addresses = rs->RecordCount();
     list->BeginTrans();
     QElapsedTimer timer;
+    const double cpuBefore = cpuSeconds();
     timer.start();
     const ZipWiz::BatchResult r =
         finder.BatchFind(*rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), true,
                          QStringLiteral("000-000"), false, {}, true);
     const double fillS = double(timer.nsecsElapsed()) / 1e9;
+    const double fillCpuS = cpuSeconds() - cpuBefore;
     list->CommitTrans();
     const double totalS = double(timer.nsecsElapsed()) / 1e9;
     rs.reset();
     list.reset();
     QFile::remove(runPath);
     std::printf(
-        "addresses=%lld postal_rows=%lld found=%d failed=%d fill_s=%.2f with_commit_s=%.2f "
-        "addresses_per_s=%.0f peak_mb=%.1f\n",
-        addresses, postalRows, r.found, r.failed, fillS, totalS, double(addresses) / fillS,
-        peakMb());
+        "addresses=%lld postal_rows=%lld found=%d failed=%d fill_s=%.2f fill_cpu_s=%.2f "
+        "with_commit_s=%.2f addresses_per_s=%.0f addresses_per_cpu_s=%.0f peak_mb=%.1f\n",
+        addresses, postalRows, r.found, r.failed, fillS, fillCpuS, totalS,
+        double(addresses) / fillS, double(addresses) / fillCpuS, peakMb());
     return 0;
 }
 
