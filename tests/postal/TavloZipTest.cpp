@@ -91,7 +91,8 @@ TEST_F(Tool, FindsAddressesAndSaysWhenItCannot) {
     EXPECT_EQ(r.out, u("100-819\t서울 중구 신당5동 123\n"));
     EXPECT_TRUE(r.err.isEmpty());
 
-    r = tavloZip({QStringLiteral("--db"), zip, QStringLiteral("find"), u("을지로1가")});
+    r = tavloZip(
+        {QStringLiteral("find"), u("을지로1가"), QStringLiteral("--db"), zip});  // --db anywhere
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.count(u'\n'), 5);
 

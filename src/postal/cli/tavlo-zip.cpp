@@ -267,25 +267,20 @@ int main(int argc, char** argv) {
     QString dbPath =
         ResolvePath(QCoreApplication::applicationDirPath(), QStringLiteral("System/ZIP.MDB"));
 
-    while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-'))) {
-        const QString a = args.takeFirst();
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == QLatin1String("--db")) {
-            if (args.isEmpty()) return usageError(QStringLiteral("--db needs a file"));
-            dbPath = args.takeFirst();
-        } else {
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-        }
-    }
-    if (args.isEmpty()) return usageError(QStringLiteral("no command given"));
-    const QString command = args.takeFirst();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // --db applies to every command and may stand anywhere.
+    for (qsizetype at; (at = args.indexOf(QStringLiteral("--db"))) >= 0;) {
+        if (at + 1 >= args.size()) return usageError(QStringLiteral("--db needs a file"));
+        dbPath = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))
+        return usageError(QStringLiteral("unknown option %1").arg(args.first()));
+    if (args.isEmpty()) return usageError(QStringLiteral("no command given"));
+    const QString command = args.takeFirst();
 
     if (command == QLatin1String("find") || command == QLatin1String("findall")) {
         if (args.isEmpty()) return usageError(QStringLiteral("%1 needs an address").arg(command));
