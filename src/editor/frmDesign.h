@@ -42,6 +42,9 @@ public:
     void ShowDesignLock(bool locked) override;
     void RefreshRecentMenu() override;
     void ShowSheetName(const QString& name) override;
+    bool SelectSheet(bool changeMode, LabelDocument& doc) override;
+    // The quick-label commands: kind 3 address templates, 4 barcode templates.
+    void QuickLabel(int kind);
     void SetHelperText(const QString& text);
 
     // Menu items, named as the window's controls.
