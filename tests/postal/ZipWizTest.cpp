@@ -273,6 +273,10 @@ TEST_F(ShippedSample, LookupsNeverScanTheTable) {
             f.FindAll(u(a));
     }  // the finder's statements are finished here and their counts added
     EXPECT_EQ(probe->FullScanSteps(), before);
+    // The count does see a scan of the table.
+    auto db = db::Database::Open(path);
+    db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Zip] WHERE [Zip5] LIKE '%9%'"));
+    EXPECT_GT(probe->FullScanSteps(), before + 300);
 }
 
 // Rows made for the lot filter's rules.
