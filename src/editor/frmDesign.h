@@ -3,6 +3,7 @@
 // status bar. It hosts the design operations and is their window.
 
 #include "DesignHost.h"
+#include "SheetPreview.h"
 
 #include <QMainWindow>
 
@@ -32,6 +33,8 @@ public:
     void StartUp(frmSplash* splash, bool maximise = true);
 
     DesignStorage& Storage() { return *mStorage; }
+    // Sheet previews draw a sheet's shapes with the frame painter, at the screen's scale.
+    static ShapePainter SheetShapePainter();
     void RefreshRecentMenuNow() { RefreshRecentMenu(); }
 
     // DesignHost
