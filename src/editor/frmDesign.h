@@ -3,6 +3,7 @@
 // status bar. It hosts the design operations and is their window.
 
 #include "DesignHost.h"
+#include "ListHost.h"
 
 #include <QMainWindow>
 
@@ -14,13 +15,15 @@ class QLabel;
 class QScrollArea;
 class DesignStorage;
 class Interaction;
+class ListBinding;
+class ListCommands;
 class RecentFiles;
 class SettingsStore;
 class frmSplash;
 struct LabelDocument;
 struct ProgramEnvironment;
 
-class frmDesign : public QMainWindow, public DesignHost {
+class frmDesign : public QMainWindow, public DesignHost, public ListHost {
     Q_OBJECT
 public:
     frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
@@ -32,6 +35,8 @@ public:
     void StartUp(frmSplash* splash, bool maximise = true);
 
     DesignStorage& Storage() { return *mStorage; }
+    ListBinding& List() { return *mList; }
+    ListCommands& ListCmds() { return *mListCommands; }
     void RefreshRecentMenuNow() { RefreshRecentMenu(); }
 
     // DesignHost
@@ -43,6 +48,15 @@ public:
     void RefreshRecentMenu() override;
     void ShowSheetName(const QString& name) override;
     void SetHelperText(const QString& text);
+    bool OpenBoundList(LabelDocument& doc) override;
+    void CloseList(LabelDocument& doc) override;
+    void UpdateListCommands() override;
+
+    // ListHost
+    bool CreateDB() override;
+    void ShowListStatus() override;
+    void ClearHelperText() override;
+    void CloseSplash() override;
 
     // Menu items, named as the window's controls.
     QAction* mnu_New = nullptr;
@@ -58,6 +72,10 @@ public:
     QAction* mnuRFilesSep = nullptr;
     QAction* mnu_Exit = nullptr;
     QAction* mnu_LockDesign = nullptr;
+    QAction* mnu_DBNew = nullptr;
+    QAction* mnu_DBOpen = nullptr;
+    QAction* mnu_DBClose = nullptr;
+    QAction* mnu_DBInput = nullptr;
     QAction* mnu_Help = nullptr;
     QAction* mnu_HelpInfo = nullptr;
     QAction* mnu_HelpLink = nullptr;
@@ -73,6 +91,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildListMenu();
     void buildStatusBar();
     void layoutWorkArea();
     void saveSettings();
@@ -83,4 +102,6 @@ private:
     RecentFiles& mRecent;
     Interaction& mUi;
     std::unique_ptr<DesignStorage> mStorage;
+    std::unique_ptr<ListBinding> mList;
+    std::unique_ptr<ListCommands> mListCommands;
 };
