@@ -1,6 +1,7 @@
 // Tavlo: label design and printing.
 
 #include "ProgramStart.h"
+#include "StartupUpdateHost.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     StartOptions options;
     options.arguments = QApplication::arguments().mid(1);
     options.programFolder = QCoreApplication::applicationDirPath();
+    options.checkUpdates = [folder = options.programFolder](Program& p) {
+        CheckUpdatesAtStart(folder, *p.settings, *p.ui, p.splash.get());
+    };
     if (!StartProgram(program, options)) return 1;
     return app.exec();
 }

@@ -7,21 +7,21 @@
 #include <QString>
 
 struct SheetSettings {
-    // A new document starts on a common A4 address sheet (3 × 7 labels of 63.5 × 38.1 mm).
-    QString 이름 = QStringLiteral("A4-3x7");  // sheet name, up to 50 characters
+    // A new document starts on a common A4 address sheet (3 × 7 labels of 64 × 38.1 mm).
+    QString 이름 = QStringLiteral("AV-7160");  // sheet name, up to 50 characters
     bool 방향 = false;  // landscape: the catalogue entry has been turned by 90°
     qint16 형식 = 0;    // sheet kind: 0 cut sheets, 1 continuous, 5 shape overlay, 7 and 8 whole sheet
     float PageWidth = 210;
     float PageHeight = 297;
-    float LeftMargin = 7.25f;
-    float TopMargin = 15.15f;
+    float LeftMargin = 7.48f;
+    float TopMargin = 15.5f;
     qint16 Cols = 3;
     qint16 Rows = 7;
-    float Width = 63.5f;
+    float Width = 64.0f;
     float Height = 38.1f;
-    float HPitch = 2.5f;  // gap between labels across
+    float HPitch = 2.05f;  // gap between labels across
     float VPitch = 0;  // gap between labels down
-    qint16 Shape = 0;  // 0 rectangle, 1 rounded rectangle, 2 round
+    qint16 Shape = 1;  // 0 rectangle, 1 rounded rectangle, 2 round
     float EWidth = 0;
     float EHeight = 0;
 

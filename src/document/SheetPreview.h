@@ -1,0 +1,35 @@
+#pragma once
+// The scaled drawing of a label sheet in a picture box: the page, every cell in printing order
+// (cells before the start cell dotted), the sheet's shapes and picture, and the cell count; a
+// click on a cell chooses the start cell.
+
+#include "FrameRecord.h"
+#include "SheetSettings.h"
+
+#include <QSizeF>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// Paints one shape at an origin in preview twips, scaled (preview twips per design twip).
+using ShapePainter = std::function<void(QPainter& painter, const FrameRecord& shape, double originX, double originY, double scale)>;
+
+struct SheetPreviewInput {
+    QSizeF boxTwips;             // the picture box, in twips
+    double twipsPerPixel = 15;   // the screen's
+    double clickX = 0;           // twips; with clickY 0 the start cell given directly
+    double clickY = 0;
+    int shapeMode = 0;           // 5: paint the shapes in every cell
+    bool fillDown = false;       // cells run down the columns first
+    std::vector<FrameRecord> shapes;
+    ShapePainter paintShape;     // draws nothing when not set
+};
+
+// Draws the sheet with the painter (whose coordinates are pixels of the box) and returns the
+// start cell, which is also stored in the sheet.
+int DrawSheetPreview(QPainter& painter, SheetSettings& sheet, const SheetPreviewInput& input);
+
+// The start cell chosen by a click at (x, y) twips in a box, without drawing.
+int StartCellFromClick(const SheetSettings& sheet, QSizeF boxTwips, double clickX, double clickY, bool fillDown);

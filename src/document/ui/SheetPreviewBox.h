@@ -1,0 +1,40 @@
+#pragma once
+// A picture box that shows a label sheet with DrawSheetPreview and picks the start cell on a click.
+
+#include "SheetPreview.h"
+
+#include <QWidget>
+
+class SheetPreviewBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetPreviewBox(QWidget* parent = nullptr);
+
+    void SetSheet(const SheetSettings& sheet, const std::vector<FrameRecord>& shapes, int shapeMode);
+    void SetFillDown(bool fillDown);
+    void SetShapePainter(ShapePainter painter) { mPainter = std::move(painter); }
+    // Lets a click choose the start cell.
+    void SetPickStartCell(bool pick) { mPick = pick; }
+    const SheetSettings& Sheet() const { return mSheet; }
+    int StartCell() const { return mSheet.StartCell; }
+    double TwipsPerPixel() const;
+    // The drawing as an image (tests, the print dialog).
+    QImage Render() const;
+
+Q_SIGNALS:
+    void startCellChanged(int cell);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void draw(QPainter& p, double clickX, double clickY) const;
+
+    mutable SheetSettings mSheet;
+    std::vector<FrameRecord> mShapes;
+    int mShapeMode = 0;
+    bool mFillDown = false;
+    bool mPick = false;
+    ShapePainter mPainter;
+};

@@ -1,0 +1,149 @@
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "ScriptedInteraction.h"
+#include "SheetPreviewBox.h"
+#include "TestPaths.h"
+#include "frmSelLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+using namespace db;
+
+namespace {
+
+struct Dialog {
+    TempProgramFolder pf;
+    ProgramEnvironment env = pf.environment();
+    ScriptedInteraction ui;
+    frmSelLabel dlg{env, ui};
+
+    int selectPreset(const QString& name) {
+        for (int i = 0; i < dlg.lstPset->count(); ++i)
+            if (dlg.lstPset->item(i)->text().startsWith(name + QLatin1Char(' '))) {
+                dlg.lstPset->setCurrentRow(i);
+                return i;
+            }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(frmSelLabel, LandscapeShowsUnturnedValues) {
+    Dialog d;
+    {
+        auto db = Database::Open(d.env.WlMdbPath());
+        db->Execute(QStringLiteral("INSERT INTO LabelPset0 (Name, Desc, Kind, direct, Type, PageWidth, PageHeight, TopMargin, "
+                                   "LeftMargin, Width, Height, VPitch, HPitch, Cols, Rows, Shape, [order]) VALUES "
+                                   "('ZZ-2X8', '100 x 33.9mm', '주소라벨-일반용', 0, 0, 210, 297, 15, 4, 100, 33.9, 0, 2, 2, 8, 0, 1)"));
+    }
+    d.dlg.setPSet();
+    ASSERT_GE(d.selectPreset(QStringLiteral("ZZ-2X8")), 0);
+    EXPECT_EQ(d.dlg.WorkingSheet().Cols, 2);
+    d.dlg.cboDirect->setCurrentIndex(1);
+    const SheetSettings& s = d.dlg.WorkingSheet();
+    EXPECT_EQ(s.Cols, 8);
+    EXPECT_EQ(s.Rows, 2);
+    EXPECT_FLOAT_EQ(s.Width, 33.9f);
+    EXPECT_FLOAT_EQ(s.Height, 100);
+    EXPECT_EQ(d.dlg.lblValue[4]->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.dlg.lblValue[5]->text(), QStringLiteral("8"));
+    EXPECT_EQ(d.dlg.lblValue[6]->text(), QStringLiteral("100"));
+    EXPECT_EQ(d.dlg.lblValue[7]->text(), QStringLiteral("33.9"));
+
+    // OK makes it the document's sheet.
+    LabelDocument doc;
+    QTimer::singleShot(0, &d.dlg, [&] {
+        d.selectPreset(QStringLiteral("ZZ-2X8"));
+        d.dlg.cboDirect->setCurrentIndex(1);
+        d.dlg.Accept();
+    });
+    EXPECT_TRUE(d.dlg.SelLabel(false, doc));
+    EXPECT_EQ(doc.SheetSettings.이름, QStringLiteral("ZZ-2X8"));
+    EXPECT_EQ(doc.SheetSettings.Cols, 8);
+    EXPECT_TRUE(doc.SheetSettings.방향);
+}
+
+TEST(frmSelLabel, WholeSheetKindsCannotBeTurnedAndShapesComeAlong) {
+    Dialog d;
+    d.dlg.setPSet();
+    ASSERT_GE(d.selectPreset(QStringLiteral("POST-A4-4")), 0);
+    EXPECT_FALSE(d.dlg.cboDirect->isEnabled());
+    EXPECT_FALSE(d.dlg.cboType->isEnabled());
+    ASSERT_GE(d.selectPreset(QStringLiteral("ENV-DL")), 0);
+    EXPECT_FALSE(d.dlg.cboDirect->isEnabled());
+    ASSERT_GE(d.selectPreset(QStringLiteral("AV-7160")), 0);
+    EXPECT_TRUE(d.dlg.cboDirect->isEnabled());
+    EXPECT_EQ(d.dlg.cboType->currentIndex(), 0);
+
+    LabelDocument doc;
+    QTimer::singleShot(0, &d.dlg, [&] {
+        d.selectPreset(QStringLiteral("POST-A4-4"));
+        d.dlg.Accept();
+    });
+    ASSERT_TRUE(d.dlg.SelLabel(true, doc));
+    EXPECT_EQ(doc.SheetSettings.형식, 7);
+    EXPECT_EQ(doc.SheetShapes.size(), 8u);
+}
+
+TEST(frmSelLabel, DeleteOnlyUserSheets) {
+    Dialog d;
+    d.dlg.setPSet();
+    d.ui.answers = {Interaction::Answer::Ok};
+    d.dlg.Delete();
+    ASSERT_EQ(d.ui.shown.size(), 2u);
+    EXPECT_EQ(d.ui.shown[0].text, QStringLiteral("선택된 라벨 정보를 삭제하시겠습니까?"));
+    EXPECT_EQ(d.ui.shown[1].text, QStringLiteral("사용자정의 라벨 규격만 삭제할 수 있습니다."));
+    EXPECT_EQ(d.ui.shown[1].title, QStringLiteral("라벨 규격 삭제"));
+
+    SheetCatalogue c(d.env);
+    c.Open();
+    SheetCatalogue::NewSheet s;
+    s.name = QStringLiteral("내 라벨");
+    s.values = QStringList{"210", "297", "10", "10", "1", "1", "190", "277", "0", "0"};
+    ASSERT_EQ(c.AddUserSheet(s), 0);
+    d.dlg.setPSet();
+    d.dlg.cboStyle->setCurrentIndex(d.dlg.cboStyle->count() - 1);
+    ASSERT_EQ(d.dlg.lstPset->count(), 1);
+    d.ui.answers = {Interaction::Answer::Ok};
+    d.dlg.Delete();
+    EXPECT_EQ(d.dlg.lstPset->count(), 0);
+    EXPECT_EQ(Database::Open(d.env.UserMdbPath())->QueryValue(QStringLiteral("SELECT count(*) FROM LabelPset0")).toInt(), 0);
+}
+
+TEST(frmSelLabel, MissingSystemDatabaseIsReported) {
+    Dialog d;
+    QFile::remove(d.env.WlMdbPath());
+    d.dlg.setPSet();
+    ASSERT_EQ(d.ui.shown.size(), 1u);
+    EXPECT_EQ(d.ui.shown[0].text, d.env.WlMdbPath() + QStringLiteral("파일을 찾을 수 없습니다.\r\n프로그램을 다시 설치해야 합니다."));
+    EXPECT_EQ(d.ui.shown[0].icon, Interaction::Icon::Error);
+    EXPECT_EQ(d.dlg.lstPset->count(), 0);
+}
+
+TEST(frmSelLabel, PreviewsLookRight) {
+    Dialog d;
+    d.dlg.setPSet();
+    for (const char* name : {"AV-7160", "CD-2UP-OVL", "POST-A4-4"}) {
+        ASSERT_GE(d.selectPreset(QLatin1String(name)), 0) << name;
+        const QImage img = d.dlg.picLabel->Render();
+        if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+            img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/preset-%1.png").arg(QLatin1String(name)));
+        // Most of the box is the white page; cells are outlined in black.
+        int white = 0, dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int l = img.pixelColor(x, y).lightness();
+                white += l == 255;
+                dark += l < 64;
+            }
+        EXPECT_GT(white, img.width() * img.height() / 2) << name;
+        EXPECT_GT(dark, img.height() * 2) << name;
+    }
+}
