@@ -25,17 +25,18 @@ private:
 };
 
 // The distinct field names that the design's text frames refer to as "{#name}", in order of
-// first appearance.
+// first appearance, compared exactly.
 QStringList designFieldReferences(const LabelDocument& doc) {
     QStringList names;
     for (const FrameRecord& f : doc.Frames) {
-        if (f.Type != kFrameText) continue;
+        if (f.Type != kFrameText || f.IsDeleted()) continue;
         const QString& c = f.Cont;
-        for (int i = 0; i + 2 < c.size(); ++i) {
-            if (c[i] != QLatin1Char('{') || c[i + 1] != QLatin1Char('#')) continue;
-            const int close = int(c.indexOf(QLatin1Char('}'), i + 2));
-            const QString name = close < 0 ? c.mid(i + 2) : c.mid(i + 2, close - i - 2);
-            if (!names.contains(name)) names << name;
+        for (qsizetype i = 0; i + 2 < c.size(); ++i) {
+            if (c[i] != u'{' || c[i + 1] != u'#') continue;
+            const qsizetype close = c.indexOf(QLatin1Char('}'), i + 2);
+            if (close < 0) break;
+            const QString name = c.mid(i + 2, close - i - 2);
+            if (!name.isEmpty() && !names.contains(name)) names << name;
         }
     }
     return names;
