@@ -320,19 +320,7 @@ TEST(ListBinding, OtherSourceTypesWaitForTheirDrivers) {
 TEST(ListBinding, OlderListOpensWithTheCurrentColumnNames) {
     Bound t;
     const QString file = t.path(QStringLiteral("옛목록.adb"));
-    {
-        auto database = Database::Create(file);
-        TableDef def(QStringLiteral("DATA1"));
-        def.CreateField(QStringLiteral("일련번호"), FieldType::Long).attributes = dbAutoIncrField;
-        def.CreateField(QStringLiteral("인쇄선택"), FieldType::Boolean).defaultValue =
-            QStringLiteral("True");
-        def.CreateField(QStringLiteral("인쇄매수"), FieldType::Integer);
-        def.CreateField(QStringLiteral("이름"), FieldType::Text, 255);
-        def.CreateIndex(QStringLiteral("일련번호"), {QStringLiteral("일련번호")}, true);
-        ASSERT_TRUE(database->AppendTableDef(def).ok());
-        database->Execute(QStringLiteral("INSERT INTO DATA1 (인쇄선택, 이름) VALUES (0, '가')"));
-        database->Execute(QStringLiteral("INSERT INTO DATA1 (인쇄선택, 이름) VALUES (1, '나')"));
-    }
+    WriteOlderList(file, {{false, QStringLiteral("가")}, {true, QStringLiteral("나")}});
     ASSERT_TRUE(t.binding.Connect(file, 0).ok());
     EXPECT_EQ(t.binding.ListRecordset()->FieldNames().mid(0, 3),
               QStringList({QStringLiteral("wlIndex"), QStringLiteral("wlPrnSel"),

@@ -81,17 +81,8 @@ TEST(ListFile, FieldNameCheck) {
 TEST(ListFile, LegacyColumnsAreRenamedInTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.adb"));
+    WriteOlderList(path, {{true, QStringLiteral("홍길동")}});
     {
-        auto database = Database::Create(path);
-        TableDef t(QStringLiteral("DATA1"));
-        t.CreateField(QStringLiteral("일련번호"), FieldType::Long).attributes = dbAutoIncrField;
-        t.CreateField(QStringLiteral("인쇄선택"), FieldType::Boolean).defaultValue =
-            QStringLiteral("True");
-        t.CreateField(QStringLiteral("인쇄매수"), FieldType::Integer);
-        t.CreateField(QStringLiteral("이름"), FieldType::Text, 255);
-        t.CreateIndex(QStringLiteral("일련번호"), {QStringLiteral("일련번호")}, true);
-        ASSERT_TRUE(database->AppendTableDef(t).ok());
-        database->Execute(QStringLiteral("INSERT INTO DATA1 (이름) VALUES ('홍길동')"));
         auto open = Database::Open(path);
         ListFile::RenameLegacyColumns(*open);
     }

@@ -42,6 +42,25 @@ inline void WriteList(const QString& path, const QStringList& fields,
     database->Close();
 }
 
+// A list file of the older kind, whose internal columns carry Korean names, with one text field
+// "이름" and records given as (selected, name).
+inline void WriteOlderList(const QString& path,
+                           const std::vector<std::pair<bool, QString>>& records) {
+    using namespace db;
+    auto database = Database::Create(path);
+    TableDef def(QStringLiteral("DATA1"));
+    def.CreateField(QStringLiteral("일련번호"), FieldType::Long).attributes = dbAutoIncrField;
+    def.CreateField(QStringLiteral("인쇄선택"), FieldType::Boolean).defaultValue =
+        QStringLiteral("True");
+    def.CreateField(QStringLiteral("인쇄매수"), FieldType::Integer);
+    def.CreateField(QStringLiteral("이름"), FieldType::Text, 255);
+    def.CreateIndex(QStringLiteral("일련번호"), {QStringLiteral("일련번호")}, true);
+    database->AppendTableDef(def);
+    for (const auto& [selected, name] : records)
+        database->Execute(QStringLiteral("INSERT INTO DATA1 (인쇄선택, 이름) VALUES (?, ?)"),
+                          {selected, name});
+}
+
 // The column names of DATA1 in a file, in order.
 inline QStringList ListColumns(const QString& path) {
     QStringList names;
