@@ -25,6 +25,11 @@ QString lastComponent(const QString& path) {
     return p.mid(cut + 1);
 }
 
+QString selectQuery(const QString& fields, const QString& table) {
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM [") + table +
+           QLatin1Char(']');
+}
+
 bool isHiddenType(FieldType t) {
     return t == FieldType::Boolean || t == FieldType::LongBinary || t == FieldType::Memo;
 }
@@ -38,8 +43,7 @@ ListBinding::~ListBinding() {
 }
 
 QString ListBinding::ListQuery(bool withFilter) const {
-    QString sql = QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM [") +
-                  mDoc.DataTblName + QLatin1Char(']');
+    QString sql = selectQuery(SelectFields, mDoc.DataTblName);
     // The condition stands in parentheses exactly as Database::CheckCondition compiles it, so the
     // text that runs is the text that was checked.
     if (withFilter && !mDoc.DataFilter.isEmpty())
@@ -47,18 +51,10 @@ QString ListBinding::ListQuery(bool withFilter) const {
     return sql;
 }
 
-DbError ListBinding::openList(const QString& path, const QString& connect, const QString& query,
-                              std::unique_ptr<Database>& database,
-                              std::unique_ptr<Recordset>& recordset) const {
-    DbError e;
-    database = Database::Open(path, false, false, connect, &e);
-    if (!database) return e;
-    recordset = database->OpenRecordset(query, dbOpenDynaset, 0, &e);
-    if (!recordset) {
-        database.reset();
-        return e;
-    }
-    return {};
+void ListBinding::take(std::unique_ptr<Database> database, std::unique_ptr<Recordset> recordset) {
+    Close();
+    mDatabase = std::move(database);
+    mRecordset = std::move(recordset);
 }
 
 DbError ListBinding::Connect(const QString& path, int type) {
@@ -72,21 +68,18 @@ DbError ListBinding::Connect(const QString& path, int type) {
     if (!database) return e;
     if (type == 0) ListFile::RenameLegacyColumns(*database);
     // Opening the list recordset itself proves that the table can be read.
-    const QString query = QStringLiteral("SELECT ") + SelectFields + QStringLiteral(" FROM [") +
-                          table + QLatin1Char(']');
-    auto recordset = database->OpenRecordset(query, dbOpenDynaset, 0, &e);
+    auto recordset =
+        database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
     if (!recordset) return e;
 
-    Close();
-    mDatabase = std::move(database);
-    mRecordset = std::move(recordset);
+    take(std::move(database), std::move(recordset));
     mDoc.DataDBPath = path;
     mDoc.DataTblName = table;
     mDoc.DBType = qint16(type);
-    PositionCurrentRecord();
     mDoc.DBConnectStr = connect;
     mDoc.DataFilter.clear();
     mDoc.DataUsed = true;
+    PositionCurrentRecord();
     return {};
 }
 
@@ -97,17 +90,17 @@ DbError ListBinding::CreateAndBind(const QString& path,
     if (DbError e = ListFile::Create(path, fields)) return e;
 
     SelectFields = QStringLiteral("*");
-    std::unique_ptr<Database> database;
-    std::unique_ptr<Recordset> recordset;
-    const QString query = QStringLiteral("SELECT * FROM [") + ListFile::kTable + QLatin1Char(']');
-    if (DbError e = openList(path, {}, query, database, recordset)) return e;
-    DbError e = recordset->AddNew();
+    DbError e;
+    auto database = Database::Open(path, false, false, {}, &e);
+    if (!database) return e;
+    auto recordset =
+        database->OpenRecordset(selectQuery(SelectFields, ListFile::kTable), dbOpenDynaset, 0, &e);
+    if (!recordset) return e;
+    e = recordset->AddNew();
     if (!e) e = recordset->Update();
     if (e) return e;
 
-    Close();
-    mDatabase = std::move(database);
-    mRecordset = std::move(recordset);
+    take(std::move(database), std::move(recordset));
     mDoc.DataDBPath = path;
     mDoc.DataTblName = ListFile::kTable;
     mDoc.DBConnectStr.clear();
@@ -136,8 +129,7 @@ DbError ListBinding::Reopen() {
         if (DbError c = database->CheckCondition(mDoc.DataTblName, mDoc.DataFilter)) return c;
     auto recordset = database->OpenRecordset(ListQuery(true), dbOpenDynaset, 0, &e);
     if (!recordset) return e;
-    mDatabase = std::move(database);
-    mRecordset = std::move(recordset);
+    take(std::move(database), std::move(recordset));
 
     if (mDoc.DataTblName.endsWith(QLatin1String(".AVD"), Qt::CaseInsensitive))
         ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));

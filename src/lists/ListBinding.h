@@ -82,10 +82,8 @@ public:
     std::optional<QVariant> FieldValueAt(int position) const override;
 
 private:
-    // Opens a database of the given connect string and a dynaset over `query` on it.
-    db::DbError openList(const QString& path, const QString& connect, const QString& query,
-                         std::unique_ptr<db::Database>& database,
-                         std::unique_ptr<db::Recordset>& recordset) const;
+    // Closes what is open and keeps the given database and recordset as the list.
+    void take(std::unique_ptr<db::Database> database, std::unique_ptr<db::Recordset> recordset);
 
     LabelDocument& mDoc;
     std::unique_ptr<db::Database> mDatabase;
