@@ -25,6 +25,16 @@ QString designFilter(const QString& product) { return product + QStringLiteral("
 
 }  // namespace
 
+bool DesignStorage::isTemplate(const QString& path) const {
+    const QString folder = QFileInfo(mEnv.TemplateFolder()).canonicalFilePath();
+    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !folder.isEmpty() && dir.compare(folder, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+}  // namespace
+
 DesignStorage::DesignStorage(LabelDocument& doc, const ProgramEnvironment& env, SettingsStore& settings,
                              RecentFiles& recent, Interaction& ui, DesignHost& host)
     : mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui), mHost(host) {}
@@ -85,6 +95,12 @@ bool DesignStorage::SaveDesign(const QString& path) {
     QString fileName = path;
     bool fromDialog = false;
     if (path.isEmpty() || mDoc.FileTitle == UntitledName()) {
+        auto chosen = ChooseDesignToSave();
+        fileName = chosen.value_or(QString());
+        fromDialog = true;
+    } else if (isTemplate(path)) {
+        // The shipped templates stay as they are: a changed template is saved under a new name.
+        mUi.Tell(wlGetText(7010), mEnv.ProductName, Interaction::Icon::Information);
         auto chosen = ChooseDesignToSave();
         fileName = chosen.value_or(QString());
         fromDialog = true;
@@ -207,6 +223,22 @@ void DesignStorage::OpenRecentFile(QString path) {
 }
 
 bool DesignStorage::CanClose() { return SavePrompt() != PromptResult::Stop; }
+
+bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
+    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile()) {
+        mUi.Tell(wlGetText(2133), mEnv.ProductName, Interaction::Icon::Error);
+        return false;
+    }
+    if (!OpenDesign(templatePath, true)) {
+        mUi.Tell(wlGetText(2134), mEnv.ProductName, Interaction::Icon::Error);
+        return false;
+    }
+    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') + wlGetText(kind == 4 ? 3003 : 3001) + QStringLiteral(".adb");
+    mHost.BindListFile(mDoc, list, 0);
+    mHost.SetDesign();
+    mHost.RefreshDataList();
+    return true;
+}
 
 void DesignStorage::LoadStartupDesign(const QString& commandPath, bool readRecentList) {
     if (readRecentList) mRecent.Load(mSettings);

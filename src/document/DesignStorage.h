@@ -38,6 +38,9 @@ public:
     void OpenCommand();                          // "열기(&O)..."
     void OpenRecentFile(QString path);  // a recent-file entry (a copy: the list moves)
     bool CanClose();                             // closing the window
+    // A quick design: the chosen template opened as a design, bound to its sample list (kind 3
+    // address, 4 barcode).
+    bool OpenQuickDesign(const QString& templatePath, int kind);
     // Start-up: the named design, or the most recent one when the path is empty.
     void LoadStartupDesign(const QString& path, bool readRecentList = true);
 
@@ -48,6 +51,7 @@ public:
 
 private:
     void setCaption(const QString& caption);
+    bool isTemplate(const QString& path) const;
     void addRecent(const QString& path);
 
     LabelDocument& mDoc;

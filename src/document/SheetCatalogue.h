@@ -3,6 +3,7 @@
 // (user.mdb), the shapes of sheets with an overlay, and the template designs.
 
 #include "FrameRecord.h"
+#include "ProgramEnvironment.h"
 #include "SheetSettings.h"
 #include "db/Database.h"
 
@@ -11,8 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct ProgramEnvironment;
 
 // One row of a preset table.
 struct SheetPreset {
@@ -76,7 +75,7 @@ public:
     QString TemplatePath(const QString& fileName) const;
 
 private:
-    const ProgramEnvironment& mEnv;
+    ProgramEnvironment mEnv;
     std::unique_ptr<db::Database> mSystem;
     std::unique_ptr<db::Database> mUser;
 };

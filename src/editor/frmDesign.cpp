@@ -11,6 +11,7 @@
 #include "SettingsStore.h"
 #include "WebPage.h"
 #include "frmCreateData.h"
+#include "frmSelLabel.h"
 #include "ui/frmSplash.h"
 
 #include <QApplication>
@@ -138,6 +139,8 @@ void frmDesign::buildMenus() {
     connect(mnu_Save, &QAction::triggered, this, [this] { mStorage->SaveDesign(mDoc.FileName); });
     connect(mnu_SaveAs, &QAction::triggered, this, [this] { mStorage->SaveDesign(); });
     connect(mnu_ChangeLabel, &QAction::triggered, this, [this] { mStorage->ChangeSheet(); });
+    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(3); });
+    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(4); });
     connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
     connect(mnu_LockDesign, &QAction::toggled, this, [this](bool on) {
         if (mDoc.DesignLocked != on) {
@@ -234,6 +237,22 @@ void frmDesign::ShowDesignLock(bool locked) {
 }
 
 void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name); }
+
+bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
+    frmSelLabel dlg(mEnv, mUi, this);
+    if (!dlg.SelLabel(changeMode, doc)) return false;
+    ShowSheetName(doc.SheetSettings.이름);
+    return true;
+}
+
+void frmDesign::QuickLabel(int kind) {
+    // Opening a template replaces the design: unsaved changes are offered for saving first.
+    if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
+    frmSelLabel dlg(mEnv, mUi, this);
+    const QString path = dlg.SelTemplate(kind);
+    mStorage->OpenQuickDesign(path, kind);
+    picWork->update();
+}
 void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text); }
 
 bool frmDesign::OpenBoundList(LabelDocument&) { return mListCommands->ReopenDesignList(); }

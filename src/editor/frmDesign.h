@@ -47,6 +47,9 @@ public:
     void ShowDesignLock(bool locked) override;
     void RefreshRecentMenu() override;
     void ShowSheetName(const QString& name) override;
+    bool SelectSheet(bool changeMode, LabelDocument& doc) override;
+    // The quick-label commands: kind 3 address templates, 4 barcode templates.
+    void QuickLabel(int kind);
     void SetHelperText(const QString& text);
     bool OpenBoundList(LabelDocument& doc) override;
     void CloseList(LabelDocument& doc) override;

@@ -229,3 +229,37 @@ TEST(DesignStorage, StartupDesignAndRecentEntries) {
     g.storage.OpenRecentFile(a);
     EXPECT_EQ(g.doc.FileName, a);
 }
+
+TEST(DesignStorage, QuickDesignsAndTemplatesStayUnchanged) {
+    Fixture f;
+    struct BindingHost : RecordingHost {
+        QString bound;
+        bool BindListFile(LabelDocument&, const QString& path, qint16) override {
+            bound = path;
+            return true;
+        }
+    } host;
+    DesignStorage storage(f.doc, f.env, f.settings, f.recent, f.ui, host);
+    EXPECT_FALSE(storage.OpenQuickDesign(QString(), 3));
+    EXPECT_EQ(f.ui.lastText(), QStringLiteral("템플릿 파일을 선택하지 않았습니다."));
+
+    const QString tpl = f.folder.file(QStringLiteral("Template/바코드-상품.ald"));
+    ASSERT_TRUE(storage.OpenQuickDesign(tpl, 4));
+    EXPECT_EQ(host.bound, f.folder.file(QStringLiteral("Template/바코드.adb")));
+    EXPECT_EQ(f.doc.FileName, tpl);
+
+    // Saving asks for a new name instead of changing the shipped template.
+    const QByteArray before = [&] {
+        QFile file(tpl);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    f.doc.Frames.pop_back();
+    const QString copy = f.saveAs(QStringLiteral("내 바코드.ald"));
+    ASSERT_TRUE(storage.SaveDesign(f.doc.FileName));
+    EXPECT_EQ(f.ui.shown.back().text, QStringLiteral("템플릿 파일 수정되었습니다. 새 이름으로 저장해야 합니다."));
+    EXPECT_EQ(f.doc.FileName, copy);
+    QFile file(tpl);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), before);
+}

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "DesignFile.h"
 #include "SheetCatalogue.h"
 #include "SheetPreview.h"
 #include "TestPaths.h"
@@ -174,4 +175,38 @@ TEST(SheetPreview, StartCellFromAClick) {
             if (img.pixelColor(x, y) == QColor(0, 0, 255)) ++blue;
     EXPECT_GT(blue, 100);
     EXPECT_EQ(img.pixelColor(100, 140), QColor(Qt::white));
+}
+
+TEST(Templates, ShippedTemplatesOpenWithTheirLists) {
+    TempProgramFolder pf;
+    SheetCatalogue c(pf.environment());
+    c.Open();
+    const QStringList address = c.Templates(3), barcode = c.Templates(4);
+    EXPECT_GE(address.size(), 3);
+    EXPECT_GE(barcode.size(), 2);
+    for (const QString& f : address + barcode) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_TRUE(f.endsWith(QStringLiteral(".ald")));
+        LabelDocument doc;
+        ASSERT_TRUE(DesignFile::Read(c.TemplatePath(f), false, doc).ok());
+        EXPECT_GE(doc.Frames.size(), 3u);
+        EXPECT_TRUE(doc.DataUsed);
+        // Every field the design names is a column of its list.
+        auto list = Database::Open(pf.file(QStringLiteral("Template/") + doc.DataDBPath));
+        ASSERT_TRUE(list);
+        auto def = list->GetTableDef(QStringLiteral("DATA1"));
+        ASSERT_TRUE(def);
+        EXPECT_GE(list->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE wlPrnSel = TRUE")).toInt(), 5);
+        for (const FrameRecord& fr : doc.Frames)
+            for (qsizetype at = fr.Cont.indexOf(QStringLiteral("{#")); at >= 0; at = fr.Cont.indexOf(QStringLiteral("{#"), at + 2)) {
+                const QString name = fr.Cont.mid(at + 2, fr.Cont.indexOf(QLatin1Char('}'), at) - at - 2);
+                EXPECT_NE(def->field(name), nullptr) << name.toStdString();
+            }
+        // Frames lie inside the label.
+        const double tw = 1440.0 / 25.4;
+        for (const FrameRecord& fr : doc.Frames) {
+            EXPECT_LE(fr.Left + fr.Width, doc.SheetSettings.Width * tw + 1);
+            EXPECT_LE(fr.Top + fr.Height, doc.SheetSettings.Height * tw + 1);
+        }
+    }
 }

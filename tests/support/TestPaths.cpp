@@ -16,6 +16,8 @@ TempProgramFolder::TempProgramFolder(bool withSystem) {
         d.mkpath(QStringLiteral("System"));
         for (const char* f : {"WL.MDB", "ZIP.MDB", "user.mdb"})
             QFile::copy(DistPath(QStringLiteral("System/") + QLatin1String(f)), d.filePath(QStringLiteral("System/") + QLatin1String(f)));
+        for (const QString& f : QDir(DistPath(QStringLiteral("Template"))).entryList(QDir::Files))
+            QFile::copy(DistPath(QStringLiteral("Template/") + f), d.filePath(QStringLiteral("Template/") + f));
     }
 }
 
