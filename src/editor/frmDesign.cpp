@@ -257,6 +257,9 @@ void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text)
 
 bool frmDesign::OpenBoundList(LabelDocument&) { return mListCommands->ReopenDesignList(); }
 void frmDesign::CloseList(LabelDocument&) { mListCommands->CloseList(); }
+bool frmDesign::BindListFile(LabelDocument&, const QString& path, qint16 dbType) {
+    return mListCommands->OpenDataSource(path, dbType, false);
+}
 void frmDesign::UpdateListCommands() { ShowListStatus(); }
 
 bool frmDesign::CreateDB() {

@@ -53,6 +53,7 @@ public:
     void SetHelperText(const QString& text);
     bool OpenBoundList(LabelDocument& doc) override;
     void CloseList(LabelDocument& doc) override;
+    bool BindListFile(LabelDocument& doc, const QString& path, qint16 dbType) override;
     void UpdateListCommands() override;
 
     // ListHost

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -112,7 +115,12 @@ TEST(DesignWindowList, NewDesignClosesTheList) {
     WriteList(list, kFields, {{QStringLiteral("김일"), QStringLiteral("서울")}});
     ASSERT_TRUE(t.w.Storage().OpenDesign(t.design(QStringLiteral("라벨.ald"), list), false));
     ASSERT_TRUE(t.doc.DataUsed);
-    ASSERT_TRUE(t.w.Storage().NewDesign());
+    // The list is closed before the sheet is chosen: cancelling the sheet dialog keeps it closed.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    t.w.Storage().NewDesign();
     EXPECT_FALSE(t.doc.DataUsed);
     EXPECT_EQ(t.w.List().ListDatabase(), nullptr);
     EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이타 연동 안함"));
@@ -139,4 +147,17 @@ TEST(DesignWindowList, NewListThatIsCancelledClearsTheHint) {
     t.w.mnu_DBNew->trigger();  // the file dialog is cancelled
     EXPECT_TRUE(t.w.keyHelperSay->text().isEmpty());
     EXPECT_FALSE(t.doc.DataUsed);
+}
+
+TEST(DesignWindowList, QuickDesignIsBoundToItsSampleList) {
+    Window t;
+    const QString tpl = t.folder.file(QStringLiteral("Template/바코드-상품.ald"));
+    ASSERT_TRUE(t.w.Storage().OpenQuickDesign(tpl, 4));
+    EXPECT_TRUE(t.doc.DataUsed);
+    EXPECT_EQ(t.doc.DataDBPath, t.folder.file(QStringLiteral("Template/바코드.adb")));
+    EXPECT_EQ(t.doc.DBConnectStr, QStringLiteral(";"));
+    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("바코드.adb"));
+    EXPECT_TRUE(t.w.mnu_DBClose->isEnabled());
+    EXPECT_TRUE(t.w.List().HasRecord());
+    EXPECT_TRUE(t.ui.shown.empty());
 }
