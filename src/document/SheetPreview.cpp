@@ -88,8 +88,12 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
                 default: p.drawRect(cell); break;
             }
             if (in.shapeMode == 5 && in.paintShape) {
+                // The shape painter works in device pixels of a screen surface, as on the work area.
                 const double scale = g.f / (1440.0 / 25.4);
+                p.save();
+                p.scale(in.twipsPerPixel, in.twipsPerPixel);
                 for (const FrameRecord& shape : in.shapes) in.paintShape(p, shape, cx, cy, scale);
+                p.restore();
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "KoreanFonts.h"
 #include "Messages.h"
 #include "frmDataInput.h"
 #include "frmDesign.h"
@@ -16,6 +17,8 @@ Program::~Program() {
 }
 
 bool StartProgram(Program& p, const StartOptions& o) {
+    // Before any window lays out text: designs name the Korean fonts of Windows.
+    InstallKoreanFontSubstitutes();
     if (!p.settings) p.settings = std::make_unique<SettingsStore>();
     p.splash = std::make_unique<frmSplash>();
     if (!p.ui) p.ui = std::make_unique<QtInteraction>();

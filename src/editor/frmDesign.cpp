@@ -3,6 +3,8 @@
 #include "DesignStorage.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
+#include "FramePainter.h"
+#include "LabelPainter.h"
 #include "ListBinding.h"
 #include "ListCommands.h"
 #include "Messages.h"
@@ -25,7 +27,7 @@
 
 namespace {
 
-// The white work area with the label's outline; frames are painted onto it by the editor.
+// The work area: the label and its frames, painted at 100 % on a 96-dpi surface.
 class WorkArea : public QWidget {
 public:
     explicit WorkArea(const LabelDocument& doc, QWidget* parent) : QWidget(parent), mDoc(doc) {
@@ -36,18 +38,23 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
-        const SheetSettings& s = mDoc.SheetSettings;
-        const QRectF r = rect().adjusted(0, 0, -1, -1);
-        if (s.IsWholeSheet()) return;
-        if (s.Shape == 2) p.drawEllipse(r);
-        else if (s.Shape == 1) p.drawRoundedRect(r, r.width() * 0.05, r.height() * 0.05);
+        EditorBackground background;
+        background.area = rect();
+        background.borderColor = QColor(128, 128, 128);
+        PaintLabel(p, mDoc, RenderState::ForScreen(1.0), FieldReader(), -1, 0, 0, true, background);
     }
 
 private:
     const LabelDocument& mDoc;
 };
+
+ShapePainter sheetShapePainter() {
+    return [](QPainter& p, const FrameRecord& shape, double originX, double originY, double scale) {
+        static const SheetSettings sheet;
+        const RenderState state = RenderState::ForScreen(1.0);
+        PaintFrame(p, shape, PaintContext{state, sheet, FieldReader()}, originX, originY, scale);
+    };
+}
 
 constexpr double kScreenDpi = 96.0;
 int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
@@ -83,6 +90,8 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 }
 
 frmDesign::~frmDesign() = default;
+
+ShapePainter frmDesign::SheetShapePainter() { return sheetShapePainter(); }
 
 void frmDesign::buildMenus() {
     auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
@@ -240,6 +249,7 @@ void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
     ShowSheetName(doc.SheetSettings.이름);
     return true;
@@ -249,6 +259,7 @@ void frmDesign::QuickLabel(int kind) {
     // Opening a template replaces the design: unsaved changes are offered for saving first.
     if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.SetShapePainter(sheetShapePainter());
     const QString path = dlg.SelTemplate(kind);
     mStorage->OpenQuickDesign(path, kind);
     picWork->update();

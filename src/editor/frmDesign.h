@@ -4,6 +4,7 @@
 
 #include "DesignHost.h"
 #include "ListHost.h"
+#include "SheetPreview.h"
 
 #include <QMainWindow>
 
@@ -37,6 +38,8 @@ public:
     DesignStorage& Storage() { return *mStorage; }
     ListBinding& List() { return *mList; }
     ListCommands& ListCmds() { return *mListCommands; }
+    // Sheet previews draw a sheet's shapes with the frame painter, at the screen's scale.
+    static ShapePainter SheetShapePainter();
     void RefreshRecentMenuNow() { RefreshRecentMenu(); }
 
     // DesignHost

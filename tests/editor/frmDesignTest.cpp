@@ -3,12 +3,15 @@
 #include "ProgramStart.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
+#include "SheetPreviewBox.h"
 #include "frmDesign.h"
+#include "frmSelLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
+#include <QListWidget>
 #include <QMenuBar>
 
 namespace {
@@ -75,4 +78,25 @@ TEST(frmDesign, ClosingWithUnsavedChanges) {
     t.ui.files = {t.folder.file(QStringLiteral("Data/closing.ald"))};
     EXPECT_TRUE(t.w.close());
     EXPECT_EQ(t.settings.Read(Settings::RecentFile, QStringLiteral("0")), t.folder.file(QStringLiteral("Data/closing.ald")));
+}
+
+TEST(frmDesign, SheetPreviewsDrawTheSheetShapes) {
+    // The catalogue dialog as the design window opens it: shapes drawn by the frame painter.
+    Window t;
+    frmSelLabel dlg(t.env, t.ui);
+    dlg.SetShapePainter(t.w.SheetShapePainter());
+    dlg.setPSet();
+    for (int i = 0; i < dlg.lstPset->count(); ++i)
+        if (dlg.lstPset->item(i)->text().startsWith(QStringLiteral("CD-2UP-OVL "))) dlg.lstPset->setCurrentRow(i);
+    ASSERT_EQ(dlg.WorkingSheet().이름, QStringLiteral("CD-2UP-OVL"));
+    const QImage img = dlg.picLabel->Render();
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/cd-overlay.png"));
+    // The hub ring (41 mm) of the lower disc: grey pixels on the ring's circle, none at its centre.
+    int grey = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() == c.green() && c.green() == c.blue() && c.red() > 60 && c.red() < 200) ++grey;
+        }
+    EXPECT_GT(grey, 40);
 }

@@ -146,4 +146,8 @@ TEST(frmSelLabel, PreviewsLookRight) {
         EXPECT_GT(white, img.width() * img.height() / 2) << name;
         EXPECT_GT(dark, img.height() * 2) << name;
     }
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) {
+        d.dlg.resize(820, 560);
+        d.dlg.grab().save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/frmSelLabel.png"));
+    }
 }

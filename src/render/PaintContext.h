@@ -1,0 +1,13 @@
+#pragma once
+// What every painter reads besides the frame it paints: the state of the pass, the sheet (label
+// size, kind and shape) and the list fields of the current record.
+
+#include "FieldReader.h"
+#include "RenderState.h"
+#include "SheetSettings.h"
+
+struct PaintContext {
+    const RenderState& state;
+    const SheetSettings& sheet;
+    const FieldReader& fields;
+};
