@@ -1,5 +1,6 @@
 #include "ListCommands.h"
 
+#include "FieldReferences.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
 #include "ListHost.h"
@@ -23,24 +24,6 @@ public:
 private:
     Interaction& mUi;
 };
-
-// The distinct field names that the design's text frames refer to as "{#name}", in order of
-// first appearance, compared exactly.
-QStringList designFieldReferences(const LabelDocument& doc) {
-    QStringList names;
-    for (const FrameRecord& f : doc.Frames) {
-        if (f.Type != kFrameText || f.IsDeleted()) continue;
-        const QString& c = f.Cont;
-        for (qsizetype i = 0; i + 2 < c.size(); ++i) {
-            if (c[i] != u'{' || c[i + 1] != u'#') continue;
-            const qsizetype close = c.indexOf(QLatin1Char('}'), i + 2);
-            if (close < 0) break;
-            const QString name = c.mid(i + 2, close - i - 2);
-            if (!name.isEmpty() && !names.contains(name)) names << name;
-        }
-    }
-    return names;
-}
 
 QString listFileFilter(const QString& product) {
     return product + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
@@ -81,7 +64,7 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
 
     LabelDocument& doc = mBinding.Document();
     const bool wasBound = doc.DataUsed;
-    const QStringList used = wasBound ? designFieldReferences(doc) : QStringList();
+    const QStringList used = wasBound ? CollectFieldReferences(doc) : QStringList();
     if (wasBound && showManager) mHost.CloseListManager();
 
     doc.DataUsed = ConnectSource(path, type);
