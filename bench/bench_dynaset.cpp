@@ -1,8 +1,11 @@
 // bench_dynaset build PATH [ROWS]  — writes a list file with ROWS records (fixed seed)
 // bench_dynaset measure PATH       — opens a dynaset over it and times the moves
+// bench_dynaset binding PATH       — opens it as the design's list through the list binding
 //
 // Measuring runs in a process of its own so the peak memory is that of the dynaset alone.
 
+#include "LabelDocument.h"
+#include "ListBinding.h"
 #include "db/Database.h"
 
 #include <QCoreApplication>
@@ -100,6 +103,55 @@ int measure(const QString& path) {
     return found ? 0 : 1;
 }
 
+// The list as the design window opens it: the binding opens the file and the list dynaset and
+// positions on the first selected record; then the re-open of a design whose record condition
+// selects one city (the condition is checked before it runs).
+int binding(const QString& path) {
+    LabelDocument doc;
+    ListBinding list(doc);
+    QElapsedTimer t;
+    t.start();
+    if (DbError e = list.Connect(path, 0)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description));
+        return 1;
+    }
+    const double openS = t.nsecsElapsed() / 1e9;
+    const qint64 rows = list.ListRecordset()->RecordCount();
+    const QString first = list.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString();
+
+    t.restart();
+    list.PositionCurrentRecord();
+    const double firstSelS = t.nsecsElapsed() / 1e9;
+
+    // The far case: only the last record selected (changed inside a transaction that is rolled
+    // back, so the data file stays as generated).
+    Database& database = *list.ListDatabase();
+    database.BeginTrans();
+    database.Execute(QStringLiteral("UPDATE DATA1 SET wlPrnSel = (wlIndex = (SELECT max(wlIndex) FROM DATA1))"));
+    t.restart();
+    list.PositionCurrentRecord();
+    const double lastSelS = t.nsecsElapsed() / 1e9;
+    const bool onLast = list.ListRecordset()->AbsolutePosition() == rows - 1;
+    database.Rollback();
+
+    doc.FileName = path;
+    doc.DataFilter = QStringLiteral("[주소1] LIKE '부산%'");
+    t.restart();
+    if (DbError e = list.Reopen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description));
+        return 1;
+    }
+    const double reopenS = t.nsecsElapsed() / 1e9;
+    const qint64 filtered = list.ListRecordset()->RecordCount();
+
+    std::printf("first_selected=%s\n", qPrintable(first));
+    std::printf(
+        "bind_rows=%lld bind_open_s=%.3f bind_first_sel_s=%.4f bind_last_sel_s=%.3f reopen_filter_s=%.3f filter_rows=%lld "
+        "bind_peak_mb=%.1f\n",
+        rows, openS, firstSelS, lastSelS, reopenS, filtered, peakMb());
+    return first.isEmpty() || !onLast ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +159,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("build")) return build(args[2], args.size() > 3 ? args[3].toInt() : 1000000);
     if (args.size() >= 3 && args[1] == QLatin1String("measure")) return measure(args[2]);
-    std::fprintf(stderr, "usage: bench_dynaset build PATH [ROWS] | measure PATH\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("binding")) return binding(args[2]);
+    std::fprintf(stderr, "usage: bench_dynaset build PATH [ROWS] | measure PATH | binding PATH\n");
     return 2;
 }

@@ -5,11 +5,14 @@
 #include "LabelDocument.h"
 #include "FramePainter.h"
 #include "LabelPainter.h"
+#include "ListBinding.h"
+#include "ListCommands.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "WebPage.h"
+#include "frmCreateData.h"
 #include "frmSelLabel.h"
 #include "ui/frmSplash.h"
 
@@ -64,6 +67,8 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     setObjectName(QStringLiteral("frmDesign"));
     setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
     mStorage = std::make_unique<DesignStorage>(mDoc, mEnv, mSettings, mRecent, mUi, *this);
+    mList = std::make_unique<ListBinding>(mDoc);
+    mListCommands = std::make_unique<ListCommands>(*mList, mEnv, mSettings, mUi, *this);
 
     picBorder = new QScrollArea(this);
     picBorder->setObjectName(QStringLiteral("picBorder"));
@@ -78,7 +83,9 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     setCentralWidget(picBorder);
 
     buildMenus();
+    buildListMenu();
     buildStatusBar();
+    ShowListStatus();
     resize(1024, 720);
 }
 
@@ -157,6 +164,32 @@ void frmDesign::buildMenus() {
     });
 }
 
+void frmDesign::buildListMenu() {
+    QMenu* list = new QMenu(wlGetText(1048), menuBar());
+    list->setObjectName(QStringLiteral("mnuDB"));
+    auto action = [list](int message, const char* name) {
+        QAction* a = list->addAction(wlGetText(message));
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    mnu_DBNew = action(1049, "mnu_DBNew");
+    mnu_DBOpen = action(1050, "mnu_DBOpen");
+    list->addSeparator();
+    mnu_DBClose = action(1057, "mnu_DBClose");
+    mnu_DBInput = action(1058, "mnu_DBInput");
+    // The List menu stands before Help.
+    QMenu* help = menuBar()->findChild<QMenu*>(QStringLiteral("mnuHelp"));
+    menuBar()->insertMenu(help ? help->menuAction() : nullptr, list);
+
+    connect(mnu_DBNew, &QAction::triggered, this, [this] {
+        FinishTextEditing();
+        mListCommands->NewList();
+    });
+    connect(mnu_DBOpen, &QAction::triggered, this, [this] { mListCommands->OpenDataSource({}, 0, true); });
+    connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
+    connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
+}
+
 void frmDesign::buildStatusBar() {
     statusBar()->setObjectName(QStringLiteral("sbGeneric"));
     auto panel = [this](const char* name) {
@@ -232,6 +265,33 @@ void frmDesign::QuickLabel(int kind) {
     picWork->update();
 }
 void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text); }
+
+bool frmDesign::OpenBoundList(LabelDocument&) { return mListCommands->ReopenDesignList(); }
+void frmDesign::CloseList(LabelDocument&) { mListCommands->CloseList(); }
+bool frmDesign::BindListFile(LabelDocument&, const QString& path, qint16 dbType) {
+    return mListCommands->OpenDataSource(path, dbType, false);
+}
+void frmDesign::UpdateListCommands() { ShowListStatus(); }
+
+bool frmDesign::CreateDB() {
+    frmCreateData dialog(*mListCommands, this);
+    return dialog.CreateDB();
+}
+
+void frmDesign::ShowListStatus() {
+    const bool bound = mDoc.DataUsed;
+    mnu_DBClose->setEnabled(bound);
+    mnu_DBInput->setEnabled(bound);
+    keyDBName->setText(mList->StatusName());
+    ShowSheetName(mDoc.SheetSettings.이름);
+}
+
+void frmDesign::ClearHelperText() { keyHelperSay->clear(); }
+
+void frmDesign::CloseSplash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<frmSplash*>(w); splash && splash->isVisible()) splash->close();
+}
 
 void frmDesign::RefreshRecentMenu() {
     bool any = false;

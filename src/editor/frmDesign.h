@@ -3,6 +3,7 @@
 // status bar. It hosts the design operations and is their window.
 
 #include "DesignHost.h"
+#include "ListHost.h"
 #include "SheetPreview.h"
 
 #include <QMainWindow>
@@ -15,13 +16,15 @@ class QLabel;
 class QScrollArea;
 class DesignStorage;
 class Interaction;
+class ListBinding;
+class ListCommands;
 class RecentFiles;
 class SettingsStore;
 class frmSplash;
 struct LabelDocument;
 struct ProgramEnvironment;
 
-class frmDesign : public QMainWindow, public DesignHost {
+class frmDesign : public QMainWindow, public DesignHost, public ListHost {
     Q_OBJECT
 public:
     frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
@@ -33,6 +36,8 @@ public:
     void StartUp(frmSplash* splash, bool maximise = true);
 
     DesignStorage& Storage() { return *mStorage; }
+    ListBinding& List() { return *mList; }
+    ListCommands& ListCmds() { return *mListCommands; }
     // Sheet previews draw a sheet's shapes with the frame painter, at the screen's scale.
     static ShapePainter SheetShapePainter();
     void RefreshRecentMenuNow() { RefreshRecentMenu(); }
@@ -49,6 +54,16 @@ public:
     // The quick-label commands: kind 3 address templates, 4 barcode templates.
     void QuickLabel(int kind);
     void SetHelperText(const QString& text);
+    bool OpenBoundList(LabelDocument& doc) override;
+    void CloseList(LabelDocument& doc) override;
+    bool BindListFile(LabelDocument& doc, const QString& path, qint16 dbType) override;
+    void UpdateListCommands() override;
+
+    // ListHost
+    bool CreateDB() override;
+    void ShowListStatus() override;
+    void ClearHelperText() override;
+    void CloseSplash() override;
 
     // Menu items, named as the window's controls.
     QAction* mnu_New = nullptr;
@@ -64,6 +79,10 @@ public:
     QAction* mnuRFilesSep = nullptr;
     QAction* mnu_Exit = nullptr;
     QAction* mnu_LockDesign = nullptr;
+    QAction* mnu_DBNew = nullptr;
+    QAction* mnu_DBOpen = nullptr;
+    QAction* mnu_DBClose = nullptr;
+    QAction* mnu_DBInput = nullptr;
     QAction* mnu_Help = nullptr;
     QAction* mnu_HelpInfo = nullptr;
     QAction* mnu_HelpLink = nullptr;
@@ -79,6 +98,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildListMenu();
     void buildStatusBar();
     void layoutWorkArea();
     void saveSettings();
@@ -89,4 +109,6 @@ private:
     RecentFiles& mRecent;
     Interaction& mUi;
     std::unique_ptr<DesignStorage> mStorage;
+    std::unique_ptr<ListBinding> mList;
+    std::unique_ptr<ListCommands> mListCommands;
 };

@@ -1,0 +1,204 @@
+#include "ListBinding.h"
+
+#include "LabelDocument.h"
+#include "Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace db;
+
+namespace {
+
+// The connect string of a source type; null for types whose drivers are not there yet.
+QString connectStringFor(int type) {
+    if (type == 0) return QStringLiteral(";");
+    return {};
+}
+
+// The last component of a path written with either separator.
+QString lastComponent(const QString& path) {
+    QString p = path;
+    while (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    const int cut =
+        int(std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\'))));
+    return p.mid(cut + 1);
+}
+
+QString selectQuery(const QString& fields, const QString& table) {
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM [") + table +
+           QLatin1Char(']');
+}
+
+bool isHiddenType(FieldType t) {
+    return t == FieldType::Boolean || t == FieldType::LongBinary || t == FieldType::Memo;
+}
+
+}  // namespace
+
+ListBinding::ListBinding(LabelDocument& doc) : mDoc(doc) {}
+
+ListBinding::~ListBinding() {
+    Close();
+}
+
+QString ListBinding::ListQuery(bool withFilter) const {
+    QString sql = selectQuery(SelectFields, mDoc.DataTblName);
+    // The condition stands in parentheses exactly as Database::CheckCondition compiles it, so the
+    // text that runs is the text that was checked.
+    if (withFilter && !mDoc.DataFilter.isEmpty())
+        sql += QStringLiteral(" WHERE (") + mDoc.DataFilter + QStringLiteral("\n)");
+    return sql;
+}
+
+void ListBinding::take(std::unique_ptr<Database> database, std::unique_ptr<Recordset> recordset) {
+    Close();
+    mDatabase = std::move(database);
+    mRecordset = std::move(recordset);
+}
+
+DbError ListBinding::Connect(const QString& path, int type) {
+    SelectFields = QStringLiteral("*");
+    const QString connect = connectStringFor(type);
+    if (connect.isNull()) return DbError::make(kNoInstallableFormat, QString::number(type));
+    const QString table = ListFile::kTable;
+
+    DbError e;
+    auto database = Database::Open(path, false, false, connect, &e);
+    if (!database) return e;
+    if (type == 0) ListFile::RenameLegacyColumns(*database);
+    // Opening the list recordset itself proves that the table can be read.
+    auto recordset =
+        database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
+    if (!recordset) return e;
+
+    take(std::move(database), std::move(recordset));
+    mDoc.DataDBPath = path;
+    mDoc.DataTblName = table;
+    mDoc.DBType = qint16(type);
+    mDoc.DBConnectStr = connect;
+    mDoc.DataFilter.clear();
+    mDoc.DataUsed = true;
+    PositionCurrentRecord();
+    return {};
+}
+
+DbError ListBinding::CreateAndBind(const QString& path,
+                                   const std::vector<ListFile::FieldSpec>& fields) {
+    // Writing over the list that is open now: let go of it first.
+    if (mDatabase && QFileInfo(mDatabase->Name()) == QFileInfo(path)) Close();
+    if (DbError e = ListFile::Create(path, fields)) return e;
+
+    SelectFields = QStringLiteral("*");
+    DbError e;
+    auto database = Database::Open(path, false, false, {}, &e);
+    if (!database) return e;
+    auto recordset =
+        database->OpenRecordset(selectQuery(SelectFields, ListFile::kTable), dbOpenDynaset, 0, &e);
+    if (!recordset) return e;
+    e = recordset->AddNew();
+    if (!e) e = recordset->Update();
+    if (e) return e;
+
+    take(std::move(database), std::move(recordset));
+    mDoc.DataDBPath = path;
+    mDoc.DataTblName = ListFile::kTable;
+    mDoc.DBConnectStr.clear();
+    mDoc.DBType = 0;
+    mDoc.DataFilter.clear();
+    mDoc.DataUsed = true;
+    PositionCurrentRecord();
+    return {};
+}
+
+DbError ListBinding::Reopen() {
+    Close();
+    if (!QFileInfo::exists(mDoc.DataDBPath) && !mDoc.FileName.isEmpty()) {
+        const QString beside =
+            QFileInfo(mDoc.FileName).dir().filePath(lastComponent(mDoc.DataDBPath));
+        if (!lastComponent(mDoc.DataDBPath).isEmpty() && QFileInfo::exists(beside))
+            mDoc.DataDBPath = beside;
+    }
+    SelectFields = QStringLiteral("*");
+
+    DbError e;
+    auto database = Database::Open(mDoc.DataDBPath, false, false, mDoc.DBConnectStr, &e);
+    if (!database) return e;
+    // The condition comes from a design file: it may only read the list's own table.
+    if (!mDoc.DataFilter.isEmpty())
+        if (DbError c = database->CheckCondition(mDoc.DataTblName, mDoc.DataFilter)) return c;
+    auto recordset = database->OpenRecordset(ListQuery(true), dbOpenDynaset, 0, &e);
+    if (!recordset) return e;
+    take(std::move(database), std::move(recordset));
+
+    if (mDoc.DataTblName.endsWith(QLatin1String(".AVD"), Qt::CaseInsensitive))
+        ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));
+    PositionCurrentRecord();
+    return {};
+}
+
+void ListBinding::ReadAveryFieldNames(const QString&) {}
+
+void ListBinding::Close() {
+    if (mRecordset) mRecordset->Close();
+    mRecordset.reset();
+    if (mDatabase) mDatabase->Close();
+    mDatabase.reset();
+}
+
+void ListBinding::PositionCurrentRecord() {
+    if (!mRecordset || mRecordset->RecordCount() == 0) return;
+    if (mDoc.DBType == 0) {
+        const DbError e = mRecordset->FindFirst(ListFile::kSelectedCondition);
+        if (!e && !mRecordset->NoMatch()) return;
+    }
+    mRecordset->MoveFirst();
+}
+
+void ListBinding::AdoptRecordset(std::unique_ptr<Recordset> recordset) {
+    if (mRecordset && mRecordset.get() != recordset.get()) mRecordset->Close();
+    mRecordset = std::move(recordset);
+    if (mRecordset && mRecordset->RecordCount() > 0) mRecordset->MoveFirst();
+}
+
+QStringList ListBinding::FieldNames(bool includeAllTypes) const {
+    QStringList names;
+    if (!mDoc.DataUsed || !mDatabase) return names;
+    if (mDoc.DBType == 1) return AveryFieldNames.mid(1, 15);
+    // A forward-only read of the table's columns as they are in the file now.
+    auto rs = mDatabase->OpenRecordset(ListQuery(false), dbOpenForwardOnly,
+                                       mDoc.DBType == 19 ? dbSeeChanges : 0);
+    if (!rs) return names;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const FieldDef& f = rs->Field(i).def;
+        if (mDoc.DBType == 0 && ListFile::IsInternalColumn(f.name)) continue;
+        if (!includeAllTypes && isHiddenType(f.type)) continue;
+        names << f.name;
+    }
+    return names;
+}
+
+QString ListBinding::StatusName() const {
+    if (!mDoc.DataUsed) return wlGetText(2581);
+    if (QFileInfo(mDoc.DataDBPath).isFile()) return QFileInfo(mDoc.DataDBPath).fileName();
+    return mDoc.DataTblName;
+}
+
+bool ListBinding::HasRecord() const {
+    return mRecordset && mRecordset->IsOpen() && !mRecordset->Eof() && !mRecordset->Bof() &&
+           mRecordset->AbsolutePosition() >= 0;
+}
+
+std::optional<QVariant> ListBinding::FieldValue(const QString& name) const {
+    if (!mRecordset || !mRecordset->IsOpen()) return std::nullopt;
+    const int index = mRecordset->FieldIndex(name);
+    if (index < 0) return std::nullopt;
+    return HasRecord() ? mRecordset->Value(index) : QVariant();
+}
+
+std::optional<QVariant> ListBinding::FieldValueAt(int position) const {
+    if (!mRecordset || !mRecordset->IsOpen() || position < 0 ||
+        position >= mRecordset->FieldCount())
+        return std::nullopt;
+    return HasRecord() ? mRecordset->Value(position) : QVariant();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The list bound to the design. The six saved items live in the LabelDocument; the binding holds
+// what exists only at run time: the open list database and the one list recordset, a dynaset that
+// the design editor, the list manager and the print engine share. It serves the current record's
+// values to the painters.
+
+#include "CurrentRecord.h"
+#include "ListFile.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct LabelDocument;
+
+class ListBinding : public CurrentRecord {
+public:
+    explicit ListBinding(LabelDocument& doc);
+    ~ListBinding() override;
+    ListBinding(const ListBinding&) = delete;
+    ListBinding& operator=(const ListBinding&) = delete;
+
+    LabelDocument& Document() const { return mDoc; }
+
+    // Run-time items: the column list placed after SELECT ("*" for the program's lists) and the
+    // 16 field names of an Avery data file (entry 0 is "wlPrnSel").
+    QString SelectFields = QStringLiteral("*");
+    QStringList AveryFieldNames;
+
+    // The open list database and recordset; null while nothing is open.
+    db::Database* ListDatabase() const { return mDatabase.get(); }
+    db::Recordset* ListRecordset() const { return mRecordset.get(); }
+
+    // "SELECT " + SelectFields + " FROM [" + DataTblName + "]", and the record condition when
+    // `withFilter` and DataFilter is set.
+    QString ListQuery(bool withFilter) const;
+
+    // Opens a source and binds it: the list database, the list recordset over the whole table,
+    // the current record, and in the document DataDBPath, DataTblName, DBType, DBConnectStr,
+    // an empty DataFilter and DataUsed. On failure the previous binding is left as it was.
+    db::DbError Connect(const QString& path, int type);
+
+    // Writes a new list file with `fields` and binds it (no record condition) with one new, empty
+    // record. On failure the previous binding is left as it was, unless it was the same file.
+    db::DbError CreateAndBind(const QString& path, const std::vector<ListFile::FieldSpec>& fields);
+
+    // Re-opens the list that a loaded design names, with its record condition. A list missing at
+    // its recorded path is looked for in the design's folder. A record condition that is not a
+    // read of the list table alone fails with error 3075 before anything runs.
+    db::DbError Reopen();
+
+    // Closes the list recordset and the list database; the document keeps its items.
+    void Close();
+
+    // The current record after an open: for the program's lists the first record selected for
+    // printing, or the first record when none is; for other sources the first record.
+    void PositionCurrentRecord();
+
+    // Takes a recordset over the list database (the list manager hands back its own, with its
+    // sort and selection) as the list recordset, positioned on its first record.
+    void AdoptRecordset(std::unique_ptr<db::Recordset> recordset);
+
+    // The list's field names in table order: for the program's lists without the internal
+    // columns, and unless `includeAllTypes`, without Boolean, Long Binary and Memo fields. An
+    // Avery source gives its names 1 to 15. Empty when no list is bound.
+    QStringList FieldNames(bool includeAllTypes) const;
+
+    // The text of the design window's list panel: the list file's name, the table's name for
+    // sources that are not one file, or "데이타 연동 안함".
+    QString StatusName() const;
+
+    // Reads the field names of an Avery data file into AveryFieldNames: a hook that the import
+    // of external data fills; it does nothing until then.
+    void ReadAveryFieldNames(const QString& avdPath);
+
+    // CurrentRecord
+    bool HasRecord() const override;
+    std::optional<QVariant> FieldValue(const QString& name) const override;
+    std::optional<QVariant> FieldValueAt(int position) const override;
+
+private:
+    // Closes what is open and keeps the given database and recordset as the list.
+    void take(std::unique_ptr<db::Database> database, std::unique_ptr<db::Recordset> recordset);
+
+    LabelDocument& mDoc;
+    std::unique_ptr<db::Database> mDatabase;
+    std::unique_ptr<db::Recordset> mRecordset;
+};

@@ -1,0 +1,201 @@
+#include "ListCommands.h"
+
+#include "FieldReferences.h"
+#include "Interaction.h"
+#include "LabelDocument.h"
+#include "ListHost.h"
+#include "Messages.h"
+#include "ProgramEnvironment.h"
+#include "SettingsStore.h"
+
+#include <QFileInfo>
+
+using namespace db;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+class BusyPointer {
+public:
+    explicit BusyPointer(Interaction& ui) : mUi(ui) { mUi.SetBusy(true); }
+    ~BusyPointer() { mUi.SetBusy(false); }
+
+private:
+    Interaction& mUi;
+};
+
+QString listFileFilter(const QString& product) {
+    return product + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
+}
+
+}  // namespace
+
+ListCommands::ListCommands(ListBinding& binding, const ProgramEnvironment& env,
+                           SettingsStore& settings, Interaction& ui, ListHost& host)
+    : mBinding(binding), mEnv(env), mSettings(settings), mUi(ui), mHost(host) {}
+
+bool ListCommands::NewList() {
+    if (!mHost.CreateDB()) {
+        mHost.ClearHelperText();
+        return false;
+    }
+    LabelDocument& doc = mBinding.Document();
+    doc.DataFilter.clear();
+    doc.DataUsed = true;
+    if (mHost.ListManagerLoaded()) mHost.SetListManagerInputView();
+    // The list manager shows a new list in its input-form view.
+    mSettings.Write(Settings::DataForm, QStringLiteral("Mode"), QStringLiteral("0"));
+    ShowListManager();
+    mHost.ShowListStatus();
+    return true;
+}
+
+bool ListCommands::OpenDataSource(const QString& source, int type, bool showManager) {
+    QString path;
+    if (source == QLatin1String("ODBC")) {
+        type = 19;
+    } else if (!source.isEmpty()) {
+        path = source;
+    } else if (!ChooseSourceFile(type, path)) {
+        return false;
+    }
+    if (path.isEmpty() && type != 19) return false;
+
+    LabelDocument& doc = mBinding.Document();
+    const bool wasBound = doc.DataUsed;
+    const QStringList used = wasBound ? CollectFieldReferences(doc) : QStringList();
+    if (wasBound && showManager) mHost.CloseListManager();
+
+    doc.DataUsed = ConnectSource(path, type);
+    if (!doc.DataUsed) {
+        // A failed open leaves the design without a list.
+        mBinding.Close();
+        mHost.ShowListStatus();
+        return false;
+    }
+    if (showManager) mHost.LoadListManager();
+    if (wasBound && source.isEmpty()) {
+        const QStringList fields =
+            type == 1 ? mBinding.AveryFieldNames : mBinding.ListRecordset()->FieldNames();
+        QStringList missing;
+        for (const QString& name : used)
+            if (!fields.contains(name, Qt::CaseInsensitive))
+                missing << QLatin1Char('"') + name + QLatin1Char('"');
+        if (!missing.isEmpty())
+            mUi.Tell(wlGetText(7012, missing.join(QStringLiteral(", "))) + kCrLf + wlGetText(7013),
+                     wlGetText(7014), Interaction::Icon::None);
+    }
+    mHost.ShowListStatus();
+    if (showManager) mHost.BringListManagerToFront();
+    return true;
+}
+
+bool ListCommands::ConnectSource(const QString& path, int type) {
+    DbError e;
+    {
+        BusyPointer busy(mUi);
+        e = mBinding.Connect(path, type);
+    }
+    if (e) {
+        const Failure f = ConnectFailure(e);
+        mUi.Tell(f.text, wlGetText(2265),
+                 f.information ? Interaction::Icon::Information : Interaction::Icon::Error);
+        return false;
+    }
+    mHost.ResetPrintRange();
+    return true;
+}
+
+ListCommands::Failure ListCommands::ConnectFailure(const DbError& error) {
+    const QString twoLines = kCrLf + kCrLf;
+    switch (error.number) {
+        case kFileNotFound:
+            return {wlGetText(2121) + twoLines + wlGetText(7021)};
+        case kCannotOpenFile:
+            return {wlGetText(2267) + twoLines + wlGetText(2266)};
+        case kOperationCancelled:
+        case 32755:
+            return {wlGetText(2268), true};
+        case kTableNotFound:
+            return {wlGetText(7025) + twoLines + wlGetText(7021)};
+        case kExternalFormat:
+        case kUnrecognisedFormat:
+            return {wlGetText(2262) + wlGetText(2263) + twoLines + wlGetText(2264)};
+        default:
+            return {wlGetText(2269) + twoLines + QString::number(error.number) +
+                    QStringLiteral(" : ") + error.description};
+    }
+}
+
+void ListCommands::CloseList() {
+    mBinding.Document().ClearBinding();
+    mBinding.Close();
+    mHost.SwitchOffDataListView();
+    mHost.ShowListStatus();
+}
+
+bool ListCommands::ReopenDesignList() {
+    LabelDocument& doc = mBinding.Document();
+    if (!doc.DataUsed) return true;
+    const DbError e = mBinding.Reopen();
+    if (!e) return true;
+    mHost.CloseSplash();
+    QString text = wlGetText(7008);
+    // A record condition refused before it ran: say which.
+    if (e.number == kConditionSyntax) text += kCrLf + kCrLf + e.description;
+    mUi.Tell(text, mEnv.ProductName, Interaction::Icon::Error);
+    doc.DataUsed = false;
+    return false;
+}
+
+void ListCommands::ShowListManager() {
+    if (!mBinding.Document().DataUsed) return;
+    BusyPointer busy(mUi);
+    mHost.CloseListManager();
+    mHost.LoadListManager();
+}
+
+QString ListCommands::PickNewListFile() {
+    EnsureDataFolder(mEnv);
+    for (;;) {
+        Interaction::FileDialog d;
+        d.title = wlGetText(7015);
+        d.filter = listFileFilter(mEnv.ProductName);
+        d.filterIndex = 1;
+        d.defaultExtension = QStringLiteral("*.adb");
+        d.initialFolder = mEnv.DataFolder();
+        // Writing over an existing file is asked below, with its own three answers.
+        d.overwritePrompt = false;
+        const auto chosen = mUi.PickFileToSave(d);
+        if (!chosen || chosen->isEmpty()) return {};
+        QString path = *chosen;
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".adb");
+        if (!QFileInfo::exists(path)) return path;
+        switch (mUi.Ask(wlGetText(7017), wlGetText(7018), Interaction::Buttons::YesNoCancel,
+                        Interaction::Icon::Error)) {
+            case Interaction::Answer::Yes:
+                return path;
+            case Interaction::Answer::No:
+                continue;
+            default:
+                return {};
+        }
+    }
+}
+
+bool ListCommands::ChooseSourceFile(int& type, QString& path) {
+    path.clear();
+    Interaction::FileDialog d;
+    d.title = wlGetText(7019);
+    // The program's own lists; the other source types come with their drivers.
+    d.filter = listFileFilter(mEnv.ProductName);
+    d.filterIndex = 1;
+    d.defaultExtension = QStringLiteral("*.adb");
+    d.initialFolder = mEnv.DataFolder();
+    const auto chosen = mUi.PickFileToOpen(d);
+    if (!chosen || chosen->isEmpty()) return false;
+    type = d.filterIndex - 1;
+    path = *chosen;
+    return true;
+}

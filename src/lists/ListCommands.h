@@ -1,0 +1,68 @@
+#pragma once
+// The list commands of the design window and the list manager: new list, open a list, close it,
+// the list manager, and re-opening the list of a loaded design. They tell the user what failed;
+// the binding underneath only reports errors.
+
+#include "ListBinding.h"
+
+#include <QString>
+#include <QStringList>
+
+class Interaction;
+class ListHost;
+class SettingsStore;
+struct ProgramEnvironment;
+
+class ListCommands {
+public:
+    ListCommands(ListBinding& binding, const ProgramEnvironment& env, SettingsStore& settings,
+                 Interaction& ui, ListHost& host);
+
+    ListBinding& Binding() const { return mBinding; }
+    const ProgramEnvironment& Environment() const { return mEnv; }
+    Interaction& Ui() const { return mUi; }
+
+    // "새 목록": creates a list file through the field definition dialog and binds it, then
+    // shows the list manager. False when nothing was created.
+    bool NewList();
+
+    // "목록 열기": binds `source` as `type`; "ODBC" opens an ODBC source; an empty source asks
+    // for the file. A list that replaces another is checked for the fields the design uses.
+    // Returns whether a list is bound afterwards.
+    bool OpenDataSource(const QString& source, int type, bool showManager);
+
+    // Opens and binds a source, telling the user why when it fails.
+    bool ConnectSource(const QString& path, int type);
+
+    // "목록 닫기", and when a new design starts or another is loaded.
+    void CloseList();
+
+    // After a design was loaded: re-opens the list it names. False (with the message shown and
+    // DataUsed cleared) when the list cannot be opened; true when there was nothing to open or
+    // it opened.
+    bool ReopenDesignList();
+
+    // "목록 관리": loads the list manager afresh on the bound list.
+    void ShowListManager();
+
+    // The file of a new list, asking before an existing one is written over; empty when
+    // cancelled.
+    QString PickNewListFile();
+
+    // The open dialog for lists: the chosen path and its source type, or false when cancelled.
+    bool ChooseSourceFile(int& type, QString& path);
+
+    // The message and its icon for a failure to open a source.
+    struct Failure {
+        QString text;
+        bool information = false;
+    };
+    static Failure ConnectFailure(const db::DbError& error);
+
+private:
+    ListBinding& mBinding;
+    const ProgramEnvironment& mEnv;
+    SettingsStore& mSettings;
+    Interaction& mUi;
+    ListHost& mHost;
+};

@@ -1,0 +1,56 @@
+#include "ListFile.h"
+
+#include "Messages.h"
+
+#include <QFile>
+
+namespace ListFile {
+
+bool IsInternalColumn(const QString& name) {
+    return name == kIndexColumn || name == kSelectColumn || name == kCountColumn;
+}
+
+db::DbError Create(const QString& path, const std::vector<FieldSpec>& fields) {
+    using namespace db;
+    if (QFile::exists(path) && !QFile::remove(path)) return DbError::make(kCannotOpenFile, path);
+    DbError e;
+    auto database = Database::Create(path, kLangGeneral, 0, &e);
+    if (!database) return e;
+    TableDef t(kTable);
+    t.CreateField(kIndexColumn, FieldType::Long).attributes = dbAutoIncrField;
+    t.CreateField(kSelectColumn, FieldType::Boolean).defaultValue = QStringLiteral("True");
+    t.CreateField(kCountColumn, FieldType::Integer);
+    for (const FieldSpec& f : fields) {
+        FieldDef& d = t.CreateField(f.name, f.type, kDefaultTextSize);
+        d.allowZeroLength = true;
+    }
+    t.CreateIndex(kIndexColumn, {kIndexColumn}, true);
+    e = database->AppendTableDef(t);
+    database->Close();
+    return e;
+}
+
+void RenameLegacyColumns(db::Database& database) {
+    const auto def = database.GetTableDef(kTable);
+    if (!def) return;
+    const std::pair<QString, QString> renames[] = {
+        {QStringLiteral("일련번호"), kIndexColumn},
+        {QStringLiteral("인쇄선택"), kSelectColumn},
+        {QStringLiteral("인쇄매수"), kCountColumn},
+    };
+    for (const auto& [old, current] : renames)
+        if (def->field(old)) database.RenameField(kTable, old, current);
+}
+
+NameCheck CheckNewFieldName(const QStringList& listed, const QString& name) {
+    if (name.isEmpty()) return NameCheck::Empty;
+    if (IsInternalColumn(name)) return NameCheck::Internal;
+    if (listed.contains(name, Qt::CaseSensitive)) return NameCheck::Duplicate;
+    return NameCheck::Accepted;
+}
+
+QString InternalNameMessage(const QString& name) {
+    return name + wlGetText(2570) + QStringLiteral("\r\n") + wlGetText(2571);
+}
+
+}  // namespace ListFile

@@ -1,0 +1,31 @@
+#pragma once
+// What the list commands need from the windows around them: the design window's list commands
+// and status bar, the field definition dialog, the list manager window and the print options.
+// Every hook does nothing until the window that owns it overrides it.
+
+class ListHost {
+public:
+    virtual ~ListHost() = default;
+
+    // The field definition dialog: asks for a new list file and its fields, creates the file and
+    // binds it. True when a list was created and bound.
+    virtual bool CreateDB() { return false; }
+
+    // Design window: enables the list-dependent commands and shows the list's name
+    // (ShowListStatus); clears the hint panel; switches "데이타 목록 보기" off through its own
+    // command when it is checked; closes the splash window when it is shown.
+    virtual void ShowListStatus() {}
+    virtual void ClearHelperText() {}
+    virtual void SwitchOffDataListView() {}
+    virtual void CloseSplash() {}
+
+    // List manager window.
+    virtual bool ListManagerLoaded() const { return false; }
+    virtual void SetListManagerInputView() {}
+    virtual void LoadListManager() {}  // loads the window afresh on the bound list and shows it
+    virtual void CloseListManager() {}
+    virtual void BringListManagerToFront() {}
+
+    // Print options: a newly opened source prints from its first record ("RangeOn" off).
+    virtual void ResetPrintRange() {}
+};

@@ -1,0 +1,339 @@
+#include "LabelDocument.h"
+#include "ListCommands.h"
+#include "ListFixtures.h"
+#include "ListHost.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace db;
+
+namespace {
+
+// Records the hooks the commands call, in order.
+class RecordingHost : public ListHost {
+public:
+    QStringList calls;
+    std::function<bool()> createDB = [] { return false; };
+    bool managerLoaded = false;
+
+    bool CreateDB() override {
+        calls << QStringLiteral("CreateDB");
+        return createDB();
+    }
+    void ShowListStatus() override { calls << QStringLiteral("ShowListStatus"); }
+    void ClearHelperText() override { calls << QStringLiteral("ClearHelperText"); }
+    void SwitchOffDataListView() override { calls << QStringLiteral("SwitchOffDataListView"); }
+    void CloseSplash() override { calls << QStringLiteral("CloseSplash"); }
+    bool ListManagerLoaded() const override { return managerLoaded; }
+    void SetListManagerInputView() override { calls << QStringLiteral("SetListManagerInputView"); }
+    void LoadListManager() override { calls << QStringLiteral("LoadListManager"); }
+    void CloseListManager() override { calls << QStringLiteral("CloseListManager"); }
+    void BringListManagerToFront() override { calls << QStringLiteral("BringListManagerToFront"); }
+    void ResetPrintRange() override { calls << QStringLiteral("ResetPrintRange"); }
+};
+
+struct Fixture {
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
+    ScriptedInteraction ui;
+    RecordingHost host;
+    LabelDocument doc;
+    ListBinding binding{doc};
+    ListCommands commands{binding, env, settings, ui, host};
+
+    QString data(const QString& name) const { return folder.file(QStringLiteral("Data/") + name); }
+    QString list(const QString& name, const QStringList& fields) const {
+        WriteList(data(name), fields, {QVariantList(fields.size(), QStringLiteral("값"))});
+        return data(name);
+    }
+    void textFrame(const QString& content) {
+        FrameRecord f;
+        f.Type = kFrameText;
+        f.Width = 100;
+        f.Height = 100;
+        f.Cont = content;
+        doc.Frames.push_back(f);
+    }
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+TEST(ListCommands, PickNewListFile) {
+    Fixture f;
+    const QString existing = f.list(QStringLiteral("있음.adb"), {QStringLiteral("이름")});
+    const QString fresh = f.data(QStringLiteral("새것.adb"));
+
+    // A file that does not exist is taken at once; a name without extension gets ".adb".
+    f.ui.files = {fresh};
+    EXPECT_EQ(f.commands.PickNewListFile(), fresh);
+    f.ui.files = {f.data(QStringLiteral("이름만"))};
+    EXPECT_EQ(f.commands.PickNewListFile(), f.data(QStringLiteral("이름만.adb")));
+    EXPECT_TRUE(f.ui.shown.empty());
+    const Interaction::FileDialog& d = f.ui.dialogs.front();
+    EXPECT_EQ(d.title, QStringLiteral("새 목록 파일 만들기"));
+    EXPECT_EQ(d.filter, QStringLiteral("Tavlo데이타 파일(*.adb)|*.adb|"));
+    EXPECT_EQ(d.filterIndex, 1);
+    EXPECT_EQ(d.defaultExtension, QStringLiteral("*.adb"));
+    EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
+    EXPECT_TRUE(d.initialName.isEmpty());
+
+    // An existing file: No shows the dialog again, Yes takes it.
+    f.ui.dialogs.clear();
+    f.ui.files = {existing, existing};
+    f.ui.answers = {Interaction::Answer::No, Interaction::Answer::Yes};
+    EXPECT_EQ(f.commands.PickNewListFile(), existing);
+    EXPECT_EQ(f.ui.dialogs.size(), 2u);
+    ASSERT_EQ(f.ui.shown.size(), 2u);
+    EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("기존의 파일을 덮어 씁니다."));
+    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("새 데이타 파일 만들기 확인"));
+    EXPECT_EQ(f.ui.shown[0].buttons, Interaction::Buttons::YesNoCancel);
+    EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Error);
+
+    // Cancel at the question, or in the dialog, gives nothing.
+    f.ui.files = {existing};
+    f.ui.answers = {Interaction::Answer::Cancel};
+    EXPECT_TRUE(f.commands.PickNewListFile().isEmpty());
+    f.ui.files.clear();
+    EXPECT_TRUE(f.commands.PickNewListFile().isEmpty());
+    EXPECT_TRUE(QFile::exists(existing));
+}
+
+TEST(ListCommands, NewListThatIsCancelledClearsTheHint) {
+    Fixture f;
+    EXPECT_FALSE(f.commands.NewList());
+    EXPECT_EQ(f.host.calls,
+              QStringList({QStringLiteral("CreateDB"), QStringLiteral("ClearHelperText")}));
+    EXPECT_FALSE(f.doc.DataUsed);
+}
+
+TEST(ListCommands, NewListBindsAndShowsTheManager) {
+    Fixture f;
+    f.doc.DataFilter = QStringLiteral("[x] = 1");
+    f.settings.Write(Settings::DataForm, QStringLiteral("Mode"), QStringLiteral("1"));
+    f.host.managerLoaded = true;
+    f.host.createDB = [&] {
+        return f.binding.CreateAndBind(f.data(QStringLiteral("n.adb")), {{QStringLiteral("이름")}})
+            .ok();
+    };
+    EXPECT_TRUE(f.commands.NewList());
+    EXPECT_TRUE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataFilter.isEmpty());
+    EXPECT_EQ(f.settings.Read(Settings::DataForm, QStringLiteral("Mode")), QStringLiteral("0"));
+    EXPECT_EQ(f.host.calls,
+              QStringList({QStringLiteral("CreateDB"), QStringLiteral("SetListManagerInputView"),
+                           QStringLiteral("CloseListManager"), QStringLiteral("LoadListManager"),
+                           QStringLiteral("ShowListStatus")}));
+    EXPECT_EQ(f.ui.busyDepth, 0);
+}
+
+TEST(ListCommands, OpenDataSourceAsksForTheFile) {
+    Fixture f;
+    const QString file = f.list(QStringLiteral("고객.adb"), {QStringLiteral("이름")});
+    f.ui.files = {file};
+    EXPECT_TRUE(f.commands.OpenDataSource({}, 0, true));
+    const Interaction::FileDialog& d = f.ui.dialogs.front();
+    EXPECT_EQ(d.title, QStringLiteral("목록 파일 열기"));
+    EXPECT_EQ(d.filter, QStringLiteral("Tavlo데이타 파일(*.adb)|*.adb|"));
+    EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
+    EXPECT_TRUE(f.doc.DataUsed);
+    EXPECT_EQ(f.doc.DataDBPath, file);
+    EXPECT_EQ(f.doc.DBType, 0);
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral(";"));
+    EXPECT_TRUE(f.ui.shown.empty());
+    EXPECT_EQ(
+        f.host.calls,
+        QStringList({QStringLiteral("ResetPrintRange"), QStringLiteral("LoadListManager"),
+                     QStringLiteral("ShowListStatus"), QStringLiteral("BringListManagerToFront")}));
+    EXPECT_EQ(f.ui.busyDepth, 0);
+
+    // Cancelling the dialog changes nothing.
+    f.host.calls.clear();
+    EXPECT_FALSE(f.commands.OpenDataSource({}, 0, true));
+    EXPECT_TRUE(f.host.calls.isEmpty());
+    EXPECT_EQ(f.doc.DataDBPath, file);
+    EXPECT_TRUE(f.doc.DataUsed);
+}
+
+TEST(ListCommands, ReplacingAListNamesTheFieldsItLacks) {
+    Fixture f;
+    f.textFrame(QStringLiteral("{\\rtf 성명: {#이름} {#직위}}"));
+    f.textFrame(QStringLiteral("{#이름} {#부서}"));
+    FrameRecord barcode;
+    barcode.Type = kFrameBarcode;
+    barcode.Cont = QStringLiteral("{#바코드}");
+    f.doc.Frames.push_back(barcode);  // only text frames count
+    ASSERT_TRUE(f.commands.ConnectSource(
+        f.list(QStringLiteral("옛.adb"),
+               {QStringLiteral("이름"), QStringLiteral("직위"), QStringLiteral("부서")}),
+        0));
+    f.doc.DataUsed = true;
+    f.host.calls.clear();
+
+    f.ui.files = {f.list(QStringLiteral("새.adb"), {QStringLiteral("이름")})};
+    EXPECT_TRUE(f.commands.OpenDataSource({}, 0, true));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text,
+              QStringLiteral(" \"직위\", \"부서\" 필드가 새로운 목록에는 존재하지 않습니다.") +
+                  kCrLf +
+                  QStringLiteral(
+                      "출력시에 존재하지 않는 필드는 출력시에 -데이타 없음- 이라고 표시 됩니다."));
+    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("목록 파일 오류"));
+    EXPECT_EQ(f.ui.shown[0].buttons, Interaction::Buttons::Ok);
+    EXPECT_EQ(f.host.calls.first(), QStringLiteral("CloseListManager"));
+
+    // A list with every field, or a source given by path, is not checked.
+    f.ui.shown.clear();
+    f.ui.files = {f.list(QStringLiteral("전부.adb"),
+                         {QStringLiteral("부서"), QStringLiteral("직위"), QStringLiteral("이름")})};
+    EXPECT_TRUE(f.commands.OpenDataSource({}, 0, true));
+    EXPECT_TRUE(f.ui.shown.empty());
+    EXPECT_TRUE(f.commands.OpenDataSource(f.data(QStringLiteral("새.adb")), 0, false));
+    EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST(ListCommands, FailedOpenLeavesTheDesignWithoutAList) {
+    Fixture f;
+    ASSERT_TRUE(
+        f.commands.ConnectSource(f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")}), 0));
+    f.doc.DataUsed = true;
+    f.host.calls.clear();
+    f.ui.files = {f.data(QStringLiteral("없음.adb"))};
+    EXPECT_FALSE(f.commands.OpenDataSource({}, 0, false));
+    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_EQ(f.binding.ListRecordset(), nullptr);
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("ShowListStatus")}));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+}
+
+TEST(ListCommands, ConnectFailureMessages) {
+    Fixture f;
+    QFile junk(f.data(QStringLiteral("junk.adb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("plain text, not a database");
+    junk.close();
+    const QString noTable = f.data(QStringLiteral("notable.adb"));
+    {
+        auto database = Database::Create(noTable);
+        TableDef def(QStringLiteral("T"));
+        def.CreateField(QStringLiteral("a"), FieldType::Text, 10);
+        database->AppendTableDef(def);
+    }
+    struct Case {
+        QString path;
+        QString text;
+        Interaction::Icon icon;
+    } cases[] = {
+        {f.data(QStringLiteral("없음.adb")),
+         QStringLiteral("지정된 파일을 찾을 수 없습니다.") + kCrLf + kCrLf +
+             QStringLiteral("읽어오기를 중단합니다."),
+         Interaction::Icon::Error},
+        {f.env.DataFolder(),
+         QStringLiteral("지정된 파일을 읽을 수가 없습니다.") + kCrLf + kCrLf +
+             QStringLiteral("다른 프로그램에서 사용중인지 확인해 보시기 바랍니다."),
+         Interaction::Icon::Error},
+        {junk.fileName(),
+         QStringLiteral("지정된 파일 형식이 잘못되었습니다. 다른 파일 형식을 선택해서 시도해 "
+                        "주시기 바랍니다.") +
+             kCrLf + kCrLf + QStringLiteral("가져오기를 중단합니다."),
+         Interaction::Icon::Error},
+        {noTable,
+         QStringLiteral("지정된 테이블이 없습니다.") + kCrLf + kCrLf +
+             QStringLiteral("읽어오기를 중단합니다."),
+         Interaction::Icon::Error},
+    };
+    for (const Case& c : cases) {
+        f.ui.shown.clear();
+        EXPECT_FALSE(f.commands.ConnectSource(c.path, 0)) << qPrintable(c.path);
+        ASSERT_EQ(f.ui.shown.size(), 1u);
+        EXPECT_EQ(f.ui.shown[0].text, c.text) << qPrintable(c.path);
+        EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+        EXPECT_EQ(f.ui.shown[0].icon, c.icon);
+    }
+    EXPECT_EQ(ListCommands::ConnectFailure(DbError::make(kOperationCancelled)).text,
+              QStringLiteral("파일 열기를 취소했습니다."));
+    EXPECT_TRUE(ListCommands::ConnectFailure(DbError::make(kOperationCancelled)).information);
+    EXPECT_TRUE(ListCommands::ConnectFailure(DbError{32755, {}}).information);
+    EXPECT_EQ(ListCommands::ConnectFailure(DbError::make(kDiskFull)).text,
+              QStringLiteral("알 수 없는 에러입니다.") + kCrLf + kCrLf +
+                  QStringLiteral("3026 : 디스크 공간이 부족합니다."));
+}
+
+TEST(ListCommands, CloseListUnbinds) {
+    Fixture f;
+    ASSERT_TRUE(
+        f.commands.ConnectSource(f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")}), 0));
+    f.doc.DataFilter = QStringLiteral("[이름] = 'x'");
+    f.host.calls.clear();
+    f.commands.CloseList();
+    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataDBPath.isEmpty());
+    EXPECT_TRUE(f.doc.DataTblName.isEmpty());
+    EXPECT_TRUE(f.doc.DBConnectStr.isEmpty());
+    EXPECT_TRUE(f.doc.DataFilter.isEmpty());
+    EXPECT_EQ(f.doc.DBType, 0);
+    EXPECT_EQ(f.binding.ListDatabase(), nullptr);
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("SwitchOffDataListView"),
+                                         QStringLiteral("ShowListStatus")}));
+    // Closing again is harmless.
+    f.commands.CloseList();
+    EXPECT_FALSE(f.doc.DataUsed);
+}
+
+TEST(ListCommands, ReopenOfAMissingListTellsAndUnbinds) {
+    Fixture f;
+    f.doc.FileName = f.data(QStringLiteral("라벨.ald"));
+    f.doc.DataUsed = true;
+    f.doc.DataDBPath = f.data(QStringLiteral("없는목록.adb"));
+    f.doc.DataTblName = QStringLiteral("DATA1");
+    EXPECT_FALSE(f.commands.ReopenDesignList());
+    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseSplash")}));
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text,
+              QStringLiteral("데이타 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다."));
+    EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Error);
+
+    // Nothing bound, nothing to do.
+    f.ui.shown.clear();
+    EXPECT_TRUE(f.commands.ReopenDesignList());
+    EXPECT_TRUE(f.ui.shown.empty());
+}
+
+TEST(ListCommands, ReopenRefusesARecordConditionThatReadsElsewhere) {
+    Fixture f;
+    f.doc.DataUsed = true;
+    f.doc.DataDBPath = f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")});
+    f.doc.DataTblName = QStringLiteral("DATA1");
+    f.doc.DataFilter = QStringLiteral("[이름] IN (SELECT sql FROM sqlite_master)");
+    EXPECT_FALSE(f.commands.ReopenDesignList());
+    EXPECT_FALSE(f.doc.DataUsed);
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].text,
+              QStringLiteral("데이타 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다.") +
+                  kCrLf + kCrLf +
+                  QStringLiteral(
+                      "조건식 '[이름] IN (SELECT sql FROM sqlite_master)'의 구문 오류입니다."));
+}
+
+TEST(ListCommands, ShowListManagerOnlyWithAList) {
+    Fixture f;
+    f.commands.ShowListManager();
+    EXPECT_TRUE(f.host.calls.isEmpty());
+    ASSERT_TRUE(
+        f.commands.ConnectSource(f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")}), 0));
+    f.host.calls.clear();
+    f.commands.ShowListManager();
+    EXPECT_EQ(f.host.calls,
+              QStringList({QStringLiteral("CloseListManager"), QStringLiteral("LoadListManager")}));
+    EXPECT_EQ(f.ui.busyDepth, 0);
+}
