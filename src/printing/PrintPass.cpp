@@ -1,0 +1,328 @@
+#include "PrintPass.h"
+
+#include "CellCursor.h"
+#include "FieldReader.h"
+#include "FieldReferences.h"
+#include "Interaction.h"
+#include "LabelDocument.h"
+#include "LabelPainter.h"
+#include "ListBinding.h"
+#include "ListFile.h"
+#include "Messages.h"
+#include "PaperPlacement.h"
+#include "RecordWalk.h"
+#include "Units.h"
+#include "db/Database.h"
+#include "db/Recordset.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <optional>
+
+using namespace db;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString productName() {
+    return wlGetText(9000);
+}
+
+// Asks before printing when the design's texts name list fields the list lacks, or name fields
+// while no list is bound. False when the person declines.
+bool confirmFields(PrintJob& job, bool listBound) {
+    const QStringList names = CollectFieldReferences(job.doc);
+    if (names.isEmpty()) return true;
+    if (!listBound) {
+        const QString text = wlGetText(7029) + kCrLf + wlGetText(7030) + kCrLf + wlGetText(7031);
+        return job.ui.Ask(text, productName(), Interaction::Buttons::OkCancel,
+                          Interaction::Icon::None) == Interaction::Answer::Ok;
+    }
+    const Recordset* records = job.list ? job.list->ListRecordset() : nullptr;
+    // Without a readable list the check is skipped; the pass itself reports the list.
+    if (!records || !records->IsOpen()) return true;
+    const QStringList fields =
+        job.doc.DBType == 1 ? job.list->AveryFieldNames : records->FieldNames();
+    for (const QString& name : names) {
+        if (fields.contains(name, Qt::CaseInsensitive)) continue;
+        const QString text =
+            wlGetText(7012, name) + kCrLf + wlGetText(7013) + kCrLf + wlGetText(7028);
+        if (job.ui.Ask(text, wlGetText(7014), Interaction::Buttons::YesNo,
+                       Interaction::Icon::Warning) != Interaction::Answer::Yes)
+            return false;
+    }
+    return true;
+}
+
+// The label's outline at a cell, in black with a 1-pixel line.
+void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
+                     double yTwips) {
+    const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
+    const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
+    const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
+    const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    switch (sheet.Shape) {
+        case 1:  // corner ellipses of 10 % of the width by 10 % of the height
+            p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
+            break;
+        case 2:
+            p.drawEllipse(QPointF(x + w / 2.0, y + h / 2.0), w / 2.0, w / 2.0);
+            break;
+        default:
+            p.drawRect(QRect(x, y, w, h));
+            break;
+    }
+    p.restore();
+}
+
+class Pass {
+public:
+    Pass(PrintJob& job, const PrintSurface& surface, bool printer)
+        : mJob(job),
+          mOptions(job.options),
+          mSheet(job.doc.SheetSettings),
+          mPrinter(printer),
+          mPaper(printer ? surface.paper : nullptr),
+          mPicture(printer ? nullptr : surface.picture),
+          mScreen(surface.screen) {}
+
+    PassResult Run();
+
+private:
+    void prepareSurface();
+    // Places one label; false ends the record loops (stop, preview page done, device failure).
+    bool placeLabel();
+    void fail(const QString& description);
+    void endPass();
+
+    PrintJob& mJob;
+    PrintOptions& mOptions;
+    const SheetSettings& mSheet;
+    const bool mPrinter;
+    QPagedPaintDevice* mPaper;
+    QPaintDevice* mPicture;
+    RenderState mScreen;
+
+    bool mListBound = false;
+    Recordset* mRecords = nullptr;
+    RenderState mState;
+    PaperPlacement mPlacement;
+    std::optional<CellCursor> mCursor;
+    FieldReader mFields;
+    QPainter mPainter;
+    int mPreviewPage = 1;
+    PassResult mResult;
+};
+
+PassResult Pass::Run() {
+    const LabelDocument& doc = mJob.doc;
+    mListBound = doc.DataUsed;
+    const int kind = doc.DBType;
+
+    // 1. The fields the design's texts name.
+    if (!confirmFields(mJob, mListBound)) {
+        mResult.outcome = PassOutcome::Declined;
+        return mResult;
+    }
+    // 2. Nothing to print. Record copies come from the records, whatever Copies says.
+    const bool recordCopies = mListBound && kind == 0 && mOptions.UseRecordCopies;
+    if (mOptions.Copies < 1 && !recordCopies) {
+        if (mJob.clearHint) mJob.clearHint();
+        mResult.outcome = PassOutcome::NoCopies;
+        return mResult;
+    }
+    // 3, 4. Render state, surface, offsets and scales.
+    if (mPrinter) mOptions.PreviewPage = -1;
+    mPreviewPage = std::max<int>(mOptions.PreviewPage, 1);
+    prepareSurface();
+    if (mListBound && mJob.list) {
+        mRecords = mJob.list->ListRecordset();
+        if (mRecords && !mRecords->IsOpen()) mRecords = nullptr;
+        mFields = kind == 1 ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
+                            : FieldReader(mJob.list);
+    }
+    // One read transaction over the whole pass: the list file is locked and checked once instead
+    // of once for every record read.
+    Database* database = mRecords ? mJob.list->ListDatabase() : nullptr;
+    const bool ownTransaction = database && !database->InTransaction() && !database->BeginTrans();
+    // 5. Start cell, serial counter, page.
+    mCursor.emplace(mSheet, mOptions.FillDown, mSheet.StartCell);
+    mState.StartSerialCount();
+    // 6, 7. Copies of the records' own, repetitions.
+    if (recordCopies) mOptions.CollateByRecord = true;
+    int repetitions = 1;
+    if (!mSheet.IsWholeSheet() && mListBound && !mOptions.CollateByRecord)
+        repetitions = mOptions.Copies;
+
+    const int countColumn =
+        recordCopies && mRecords ? mRecords->FieldIndex(ListFile::kCountColumn) : -1;
+    bool going = true;
+    // 8. The repetitions of the run.
+    for (int repetition = 0; going && repetition < repetitions; ++repetition) {
+        std::optional<RecordWalk> walk;
+        if (mListBound) {
+            mState.StartSerialCount();
+            DbError e;
+            if (mRecords) walk.emplace(*mRecords, kind, mOptions);
+            if (!walk || !walk->First(&e)) {
+                if (e) {
+                    fail(e.description);
+                } else {
+                    mJob.ui.Tell(wlGetText(7032), productName(), Interaction::Icon::Error);
+                    mResult.outcome = PassOutcome::NothingToPrint;
+                }
+                break;
+            }
+        }
+        for (;;) {
+            // The copies of this record.
+            qint64 copies = mOptions.Copies;
+            if (recordCopies) {
+                DbError e;
+                const QVariant v = countColumn >= 0 ? mRecords->Value(countColumn, &e) : QVariant();
+                if (e) {
+                    fail(e.description);
+                    going = false;
+                    break;
+                }
+                copies = v.toLongLong();
+            } else if (mListBound && !mOptions.CollateByRecord) {
+                copies = 1;
+            }
+            for (qint64 k = 0; going && k < copies; ++k) going = placeLabel();
+            if (!going) break;
+            if (mListBound && mOptions.NewPagePerRepeat && mOptions.CollateByRecord)
+                mCursor->ForceNewPage();
+            // Without a list the one run of labels is the whole pass.
+            if (!mListBound) break;
+            DbError e;
+            const bool more = walk->Next(&e);
+            if (e) {
+                fail(e.description);
+                going = false;
+                break;
+            }
+            mState.AfterRecordPrinted(true);  // every copy of a record shares its serial
+            if (!more) break;
+        }
+        if (mListBound && mOptions.NewPagePerRepeat && !mOptions.CollateByRecord)
+            mCursor->ForceNewPage();
+        if (mResult.outcome != PassOutcome::Done) break;
+    }
+    if (ownTransaction) database->CommitTrans();
+    endPass();
+    return mResult;
+}
+
+void Pass::prepareSurface() {
+    const int orientation = mSheet.방향 ? 2 : 1;
+    if (mPrinter) {
+        if (mPaper) {
+            const auto pageOrientation =
+                orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+            if (mOptions.KeepPrinterSettings || !mJob.setPrinterOrientation) {
+                mPaper->setPageOrientation(pageOrientation);
+            } else if (!mJob.setPrinterOrientation(orientation)) {
+                // Printing goes on with the printer's own settings.
+            }
+            mState = RenderState::ForPrinter(*mPaper);
+            mPlacement = PaperPlacement::From(mJob.calibration, mSheet.방향,
+                                              PaperPlacement::PhysicalOffsetMm(*mPaper));
+        } else {
+            // A plan: positions as on paper at 1440 dpi; the printer's offsets are unknown.
+            mState.Zoom = 1;
+            mState.TwipsPerPixelX = mState.TwipsPerPixelY = 1;
+            mPlacement = PaperPlacement::From(mJob.calibration, mSheet.방향, {});
+        }
+        mState.TwipsPerMmX = mState.TwipsPerMmY = kTwipsPerMm;
+    } else {
+        // The preview: the screen's scale at the chosen zoom, no offsets, no scaling.
+        mState = mScreen;
+        if (mPicture) mPainter.begin(mPicture);
+    }
+    mState.PrinterMode = mPrinter;
+    mState.MergeMode = true;
+    mState.DataView = false;
+}
+
+bool Pass::placeLabel() {
+    CellCursor& cursor = *mCursor;
+    // The preview ends once its page is drawn.
+    if (!mPrinter && cursor.NextLabelPage() > mPreviewPage) return false;
+    const bool newPage = cursor.BeginLabel();
+    const int column = cursor.Column();
+    const int row = cursor.Row();
+
+    double xMm, yMm;
+    if (mSheet.IsWholeSheet()) {
+        xMm = -mPlacement.offsetXMm;
+        yMm = -mPlacement.offsetYMm;
+    } else {
+        xMm = mSheet.LeftMargin - mPlacement.offsetXMm + (mSheet.HPitch + mSheet.Width) * column;
+        yMm = mSheet.TopMargin - mPlacement.offsetYMm + (mSheet.VPitch + mSheet.Height) * row;
+    }
+    const double x = RoundHalfEven(xMm * mState.TwipsPerMmX * mPlacement.scaleX);
+    const double y = RoundHalfEven(yMm * mState.TwipsPerMmY * mPlacement.scaleY);
+
+    const bool draw = mPrinter ? mPaper != nullptr : mPicture && cursor.Page() == mPreviewPage;
+    if (draw) {
+        if (mPrinter) {
+            if (!mPainter.isActive()) {
+                if (!mPainter.begin(mPaper)) {
+                    fail(wlGetText(2336) + kCrLf + kCrLf + wlGetText(2337));
+                    return false;
+                }
+            } else if (newPage && !mPaper->newPage()) {
+                fail(wlGetText(2336));
+                return false;
+            }
+        }
+        if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
+            drawCellOutline(mPainter, mSheet, mState, x, y);
+        PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
+    }
+
+    PlacedLabel placed;
+    placed.page = cursor.Page();
+    placed.column = column;
+    placed.row = row;
+    placed.recordPosition = mListBound && mRecords ? mRecords->AbsolutePosition() : -1;
+    placed.serial = mState.SerialCounter;
+    placed.xTwips = x;
+    placed.yTwips = y;
+    placed.labelsSoFar = ++mResult.labels;
+    mResult.pages = cursor.Page();
+
+    cursor.EndLabel();
+    mState.AfterLabelPrinted(mListBound);
+    if (mJob.labelPlaced && !mJob.labelPlaced(placed)) {
+        mResult.outcome = PassOutcome::Stopped;
+        return false;
+    }
+    return true;
+}
+
+void Pass::fail(const QString& description) {
+    mResult.outcome = PassOutcome::Failed;
+    mResult.error = description;
+    mJob.ui.Tell(description, productName(), Interaction::Icon::Error);
+}
+
+void Pass::endPass() {
+    // Ends the open page and the document.
+    if (mPainter.isActive()) mPainter.end();
+    if (mListBound && mRecords && mRecords->RecordCount() > 0) mRecords->MoveFirst();
+}
+
+}  // namespace
+
+PassResult RunPrintPass(PrintJob& job, const PrintSurface& surface, bool printer) {
+    Pass pass(job, surface, printer);
+    return pass.Run();
+}

@@ -1,0 +1,50 @@
+#include "PrintPreview.h"
+
+#include "LabelDocument.h"
+#include "PrintPass.h"
+#include "RecordsToPrint.h"
+#include "Units.h"
+
+#include <QPainter>
+
+PreviewPicture PreparePreview(PrintJob& job, bool reset, RenderState& screen) {
+    PrintOptions& o = job.options;
+    const SheetSettings& sheet = job.doc.SheetSettings;
+    if (reset) {
+        CountRecordsToPrint(job.doc, job.list, o);
+        if (sheet.IsWholeSheet()) {
+            o.Copies = 1;
+            o.CollateByRecord = false;
+        } else if (job.doc.DataUsed) {
+            o.Copies = 1;
+            o.CollateByRecord = true;
+        } else {
+            o.Copies = qint16(std::min(sheet.CellCount(), 32767));
+            o.CollateByRecord = false;
+        }
+        const double dpiX = kTwipsPerInch / (screen.TwipsPerPixelX * screen.Zoom);
+        const double dpiY = kTwipsPerInch / (screen.TwipsPerPixelY * screen.Zoom);
+        screen.Zoom = 1;
+        screen.SetScreenScale(dpiX, dpiY);
+        o.NewPagePerRepeat = false;
+        o.PreviewPage = 1;
+    }
+
+    PreviewPicture out;
+    const int width =
+        std::max(1, RoundHalfEven(sheet.PageWidth * screen.TwipsPerMmX / screen.TwipsPerPixelX));
+    const int height =
+        std::max(1, RoundHalfEven(sheet.PageHeight * screen.TwipsPerMmY / screen.TwipsPerPixelY));
+    out.image = QImage(width, height, QImage::Format_RGB32);
+    const double dpiX = kTwipsPerInch / (screen.TwipsPerPixelX * screen.Zoom);
+    const double dpiY = kTwipsPerInch / (screen.TwipsPerPixelY * screen.Zoom);
+    out.image.setDotsPerMeterX(RoundHalfEven(dpiX / 0.0254));
+    out.image.setDotsPerMeterY(RoundHalfEven(dpiY / 0.0254));
+    out.image.fill(Qt::white);
+
+    PrintSurface surface;
+    surface.picture = &out.image;
+    surface.screen = screen;
+    out.result = RunPrintPass(job, surface, false);
+    return out;
+}

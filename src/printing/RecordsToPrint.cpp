@@ -1,0 +1,94 @@
+#include "RecordsToPrint.h"
+
+#include "LabelDocument.h"
+#include "ListBinding.h"
+#include "ListFile.h"
+#include "PrintOptions.h"
+#include "RecordWalk.h"
+#include "db/SqlText.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace db;
+
+namespace {
+
+qint32 clamp32(qint64 v) {
+    return qint32(std::clamp<qint64>(v, 0, std::numeric_limits<qint32>::max()));
+}
+
+// True when the list recordset holds every row of its table (no record condition, no selection
+// of the list manager): then a query over the table counts exactly the records of the recordset.
+bool coversTable(Database& database, Recordset& records, const QString& table) {
+    DbError e;
+    const QVariant all = database.QueryValue(
+        QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(table), {}, &e);
+    return !e && all.toLongLong() == records.RecordCount();
+}
+
+// Walks the records the pass prints on a clone of the list recordset; adds each one's copies
+// (record copies) or 1.
+std::optional<qint64> walk(Database& database, Recordset& records, int kind,
+                           const PrintOptions& options, bool recordCopies) {
+    DbError e;
+    std::unique_ptr<Recordset> clone = records.Clone(&e);
+    if (!clone) return std::nullopt;
+    // One read transaction: the list file is locked once, not once per record read.
+    const bool ownTransaction = !database.InTransaction() && !database.BeginTrans();
+    const int countColumn = recordCopies ? clone->FieldIndex(ListFile::kCountColumn) : -1;
+    RecordWalk walk(*clone, kind, options);
+    qint64 total = 0;
+    for (bool on = walk.First(&e); on; on = walk.Next(&e)) {
+        if (!recordCopies) {
+            ++total;
+            continue;
+        }
+        const QVariant copies = countColumn >= 0 ? clone->Value(countColumn, &e) : QVariant();
+        if (e) break;
+        total += std::max(copies.toLongLong(), 0LL);
+    }
+    if (ownTransaction) database.CommitTrans();
+    if (e) return std::nullopt;
+    return total;
+}
+
+}  // namespace
+
+qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOptions& options) {
+    options.RecordsToPrint = 0;
+    Recordset* records = list && doc.DataUsed ? list->ListRecordset() : nullptr;
+    Database* database = list ? list->ListDatabase() : nullptr;
+    if (!records || !database || !records->IsOpen() || records->RecordCount() == 0) return 0;
+
+    const int kind = doc.DBType;
+    const bool recordCopies = kind == 0 && options.UseRecordCopies;
+    if (!recordCopies) options.UseRecordCopies = false;
+
+    std::optional<qint64> count;
+    if (recordCopies && !options.RangeOn && coversTable(*database, *records, ListFile::kTable)) {
+        // Negative copy counts print nothing, so they add nothing here either.
+        DbError e;
+        const QVariant sum = database->QueryValue(
+            QStringLiteral("SELECT SUM([") + ListFile::kCountColumn +
+                QStringLiteral("]) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
+                ListFile::kCountColumn + QStringLiteral("] > 0"),
+            {}, &e);
+        if (!e) count = sum.toLongLong();
+    } else if (!recordCopies && !options.RangeOn && RecordWalk::SelectionColumn(kind).isEmpty()) {
+        count = records->RecordCount();
+    } else if (!recordCopies && !options.RangeOn &&
+               coversTable(*database, *records, doc.DataTblName)) {
+        DbError e;
+        const QVariant marked = database->QueryValue(
+            QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(doc.DataTblName) +
+                QStringLiteral(" WHERE ") + QuoteIdentifier(RecordWalk::SelectionColumn(kind)) +
+                QStringLiteral(" = TRUE"),
+            {}, &e);
+        if (!e) count = marked.toLongLong();
+    } else {
+        count = walk(*database, *records, kind, options, recordCopies);
+    }
+    options.RecordsToPrint = clamp32(count.value_or(0));
+    return options.RecordsToPrint;
+}
