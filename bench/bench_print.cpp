@@ -168,7 +168,7 @@ int measure(const QString& tool, const QString& dir) {
     // The tool's summary line: "N labels on P pages to FILE".
     QFile summary(report);
     summary.open(QIODevice::ReadOnly);
-    const auto m = QRegularExpression(QStringLiteral("(\\d+) labels on (\\d+) pages"))
+    const auto m = QRegularExpression(QStringLiteral("(\\d+) labels? on (\\d+) pages?"))
                        .match(QString::fromUtf8(summary.readAll()));
     const qint64 labels = m.hasMatch() ? m.captured(1).toLongLong() : 0;
     const qint64 pages = m.hasMatch() ? m.captured(2).toLongLong() : 0;

@@ -94,7 +94,7 @@ TEST_F(Samples, WritesAPdfWithItsLabels) {
     const ToolRun r = tavloPrint({QStringLiteral("-o"), pdf, QStringLiteral("--range"),
                                   QStringLiteral("2-4"), path("바코드-상품.ald")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.trimmed(), QStringLiteral("3 labels on 1 pages to %1").arg(pdf));
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("3 labels on 1 page to %1").arg(pdf));
     EXPECT_EQ(PdfPageCount(pdf), 1);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});

@@ -478,7 +478,12 @@ int run(const Arguments& a) {
     }
     if (!a.plan) {
         const QString where = file ? QDir::toNativeSeparators(a.output) : a.printer;
-        out(QStringLiteral("%1 labels on %2 pages to %3").arg(r.labels).arg(r.pages).arg(where));
+        out(QStringLiteral("%1 %2 on %3 %4 to %5")
+                .arg(r.labels)
+                .arg(r.labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"))
+                .arg(r.pages)
+                .arg(r.pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                .arg(where));
     }
     return 0;
 }
