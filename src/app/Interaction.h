@@ -39,5 +39,17 @@ public:
     virtual void ProcessEvents() {}
 };
 
+// The hourglass pointer for the life of a scope.
+class BusyPointer {
+public:
+    explicit BusyPointer(Interaction& ui) : mUi(ui) { mUi.SetBusy(true); }
+    ~BusyPointer() { mUi.SetBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Interaction& mUi;
+};
+
 // Pieces of a "Text(*.x)|*.x|..." filter: pairs of description and pattern.
 QList<std::pair<QString, QString>> ParseFileFilter(const QString& filter);

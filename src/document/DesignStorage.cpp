@@ -12,15 +12,6 @@
 
 namespace {
 
-class BusyPointer {
-public:
-    explicit BusyPointer(Interaction& ui) : mUi(ui) { mUi.SetBusy(true); }
-    ~BusyPointer() { mUi.SetBusy(false); }
-
-private:
-    Interaction& mUi;
-};
-
 QString designFilter(const QString& product) { return product + QStringLiteral("File(*.ald)|*.ald"); }
 
 }  // namespace

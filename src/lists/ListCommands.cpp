@@ -16,15 +16,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-class BusyPointer {
-public:
-    explicit BusyPointer(Interaction& ui) : mUi(ui) { mUi.SetBusy(true); }
-    ~BusyPointer() { mUi.SetBusy(false); }
-
-private:
-    Interaction& mUi;
-};
-
 QString listFileFilter(const QString& product) {
     return product + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
 }
