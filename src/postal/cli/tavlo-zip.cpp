@@ -1,6 +1,7 @@
 // tavlo-zip: the postal-code finder, the batch fill of a list and the import of a postal table
 // from the command line. See usage() and the README.
 
+#include "ConsoleTool.h"
 #include "Interaction.h"
 #include "PostalTableImport.h"
 #include "ProgramEnvironment.h"
@@ -18,19 +19,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
-void onInterrupt(int) {
-    gInterrupted = 1;
-}
-
-void out(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-void err(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
+void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
+void err(const QString& text) { ConsoleTool::WriteLine(stderr, text); }
 
 const char* kUsage = R"(usage: tavlo-zip [--db ZIP.MDB] COMMAND [ARGUMENTS]
 
@@ -85,7 +75,7 @@ public:
         return std::nullopt;
     }
     void ProcessEvents() override {
-        if (gInterrupted && finder) finder->BatchFindStop();
+        if (ConsoleTool::Interrupted() && finder) finder->BatchFindStop();
     }
 
 private:
@@ -202,8 +192,7 @@ int fill(const QString& dbPath, QStringList args) {
             return usageError(QStringLiteral("the list has no field \"%1\" (fields: %2)")
                                   .arg(f, names.join(QStringLiteral(", "))));
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    ConsoleTool::CatchInterrupts();
     const bool terminal = isatty(fileno(stderr));
     qint64 shown = 0;
     QString last;
@@ -222,7 +211,7 @@ int fill(const QString& dbPath, QStringList args) {
         list->Rollback();
         return 1;
     }
-    if (r.stopped || gInterrupted) {
+    if (r.stopped || ConsoleTool::Interrupted()) {
         list->Rollback();
         err(QStringLiteral("tavlo-zip: interrupted; %1 was not changed").arg(listPath));
         return 130;

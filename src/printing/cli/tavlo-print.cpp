@@ -1,6 +1,7 @@
 // tavlo-print: prints a label design with its list to a PDF file or a printer from the command
 // line, through the same print engine as the program. See kUsage and the README.
 
+#include "ConsoleTool.h"
 #include "DesignFile.h"
 #include "Interaction.h"
 #include "KoreanFonts.h"
@@ -29,19 +30,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
-void onInterrupt(int) {
-    gInterrupted = 1;
-}
-
-void out(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-void err(const QString& text) {
-    std::fputs(QString(QStringLiteral("tavlo-print: ") + text).toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
+void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
+void err(const QString& text) { ConsoleTool::WriteLine(stderr, QStringLiteral("tavlo-print: ") + text); }
 
 const char* kUsage = R"(usage: tavlo-print [OPTIONS] DESIGN.ald
 
@@ -389,8 +379,7 @@ int run(const Arguments& a) {
     ui.assumeYes = a.yes;
     PrintJob job{doc, &binding, o, ui, calibration};
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    ConsoleTool::CatchInterrupts();
     const bool progress = !a.quiet && !a.plan && isatty(fileno(stderr));
     bool progressShown = false;
     qint64 step = std::max<qint64>(expected / 200, 50);
@@ -410,7 +399,7 @@ int run(const Arguments& a) {
                          l.page);
             progressShown = true;
         }
-        return gInterrupted == 0;
+        return !ConsoleTool::Interrupted();
     };
 
     PrintSurface surface;
