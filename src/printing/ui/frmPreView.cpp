@@ -50,6 +50,32 @@ private:
     std::function<void(int)> mZoomStep;
 };
 
+// The frame of the picture: after it lays out its scroll bars, the window sets their steps.
+class PreviewScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    std::function<void()> afterLayout;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (afterLayout) afterLayout();
+    }
+    bool event(QEvent* e) override {
+        const bool r = QScrollArea::event(e);
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange ||
+             e->type() == QEvent::Show) &&
+            afterLayout)
+            afterLayout();
+        return r;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const bool r = QScrollArea::eventFilter(o, e);
+        if (o == widget() && e->type() == QEvent::Resize && afterLayout) afterLayout();
+        return r;
+    }
+};
+
 }  // namespace
 
 const std::array<std::pair<const char*, double>, 5>& frmPreView::ZoomEntries() {
@@ -110,7 +136,9 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     tools->addStretch(1);
     root->addLayout(tools);
 
-    picOut = new QScrollArea(this);
+    auto* area = new PreviewScrollArea(this);
+    area->afterLayout = [this] { setSteps(); };
+    picOut = area;
     picOut->setObjectName(QStringLiteral("picOut"));
     picOut->setAlignment(Qt::AlignCenter);
     picOut->setBackgroundRole(QPalette::Dark);
@@ -128,8 +156,6 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     HScrPreView->setObjectName(QStringLiteral("HScrPreView"));
     VScrPreView = picOut->verticalScrollBar();
     VScrPreView->setObjectName(QStringLiteral("VScrPreView"));
-    connect(HScrPreView, &QScrollBar::rangeChanged, this, &frmPreView::setSteps);
-    connect(VScrPreView, &QScrollBar::rangeChanged, this, &frmPreView::setSteps);
     root->addWidget(picOut, 1);
 
     // Pages: with a list only; keys anywhere in the window.
