@@ -5,6 +5,7 @@
 
 #include "DesignFile.h"
 #include "DialogFixtures.h"
+#include "PrinterSetup.h"
 #include "RenderFixtures.h"
 #include "frmPrint.h"
 
@@ -232,6 +233,20 @@ TEST(CupsQueue, TavloPrintPrintsOnTheQueue) {
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF";
     ExpectPlannedLabels(pdf, t.design, options);
     QFile::remove(pdf);
+}
+
+TEST(CupsQueue, JobSettingsOnAnInstalledPrinter) {
+    REQUIRE_CUPS();
+    // "프린터 정보 변경 안함" off: orientation and colour go into the job's own settings.
+    ASSERT_TRUE(InstalledPrinterNames().contains(kQueue));
+    auto printer = OpenNamedPrinter(kQueue, QStringLiteral("Tavlo"));
+    ASSERT_NE(printer, nullptr);
+    printer->setColorMode(QPrinter::GrayScale);
+    ScriptedInteraction ui;
+    EXPECT_TRUE(SetPrinterOrientation(kQueue, *printer, 2, ui));
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->colorMode(), QPrinter::Color);
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 }  // namespace

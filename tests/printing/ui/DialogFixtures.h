@@ -8,13 +8,14 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 struct DialogBench : PrintBench {
     SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
-    PrintSession session{doc, &binding, options, settings, ui};
+    PrintSession session{doc, &binding, options, settings, ui, nullptr, {}};
 };
 
 // Runs `inside` on the next modal window once it is shown (for windows opened with exec()).

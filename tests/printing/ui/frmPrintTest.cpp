@@ -213,7 +213,7 @@ TEST(frmPrint, TheStartCellIsPickedOnTheSheetDrawing) {
     frmPrint d(b.session);
     d.show();
     d.sstPrint->setCurrentIndex(1);
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     const QImage before = d.picLabel->Render();
     // Click into the lower right cell: the last of 24.
     const QPoint lowerRight(d.picLabel->width() / 2 + d.picLabel->width() / 5,
