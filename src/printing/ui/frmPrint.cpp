@@ -367,6 +367,9 @@ void frmPrint::load() {
     Text1[0]->setText(QStringLiteral("1"));
     Text1[1]->setText(QStringLiteral("1"));
     Option1[1]->setChecked(true);
+    // A whole-page design prints pages only.
+    Option1[0]->setEnabled(!sheet.IsWholeSheet());
+    Text1[0]->setEnabled(!sheet.IsWholeSheet());
     Text1[2]->setText(QStringLiteral("1"));
     Option1[2]->setChecked(true);
     Text1[5]->setText(QStringLiteral("1"));
@@ -398,6 +401,8 @@ void frmPrint::load() {
 void frmPrint::choosePrinter(int index) {
     const QString name = cboPrinter->itemText(index);
     const QString product = wlGetText(9000);
+    // A PDF file has no printer properties: its page is the sheet's.
+    cmdPrint[1]->setEnabled(name != PdfEntry());
     if (name == PdfEntry()) {
         mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         mPrinter->setOutputFormat(QPrinter::PdfFormat);

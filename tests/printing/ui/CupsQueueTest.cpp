@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QThread>
 
@@ -233,6 +234,37 @@ TEST(CupsQueue, TavloPrintPrintsOnTheQueue) {
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF";
     ExpectPlannedLabels(pdf, t.design, options);
     QFile::remove(pdf);
+}
+
+TEST(CupsQueue, PrinterPropertiesWorkOnTheDialogsOwnPrinter) {
+    REQUIRE_CUPS();
+    DialogBench b;
+    frmPrint d(b.session);
+    d.cboPrinter->setCurrentText(kQueue);
+    ASSERT_TRUE(d.cmdPrint[1]->isEnabled());
+    QPrinter* printer = d.Printer();
+    ASSERT_NE(printer, nullptr);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setCopyCount(3);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        shown = w && w->objectName() == QStringLiteral("dlgPrinterProperties");
+        // The user turns the page to landscape in the printer's page setup.
+        if (auto* landscape =
+                w ? w->findChild<QRadioButton*>(QStringLiteral("landscape")) : nullptr)
+            landscape->click();
+        else
+            ADD_FAILURE() << "no landscape choice in the page setup";
+        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->accept();
+    });
+    d.cmdPrint[1]->click();
+    EXPECT_TRUE(shown);
+    // The same printer with what was set on it: nothing chose the printer again.
+    EXPECT_EQ(d.Printer(), printer);
+    EXPECT_EQ(printer->printerName(), kQueue);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->copyCount(), 3);
 }
 
 TEST(CupsQueue, JobSettingsOnAnInstalledPrinter) {

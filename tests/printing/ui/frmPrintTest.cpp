@@ -208,6 +208,20 @@ TEST(frmPrint, PrintsToAPdfFileFromTheStartCell) {
     EXPECT_EQ(s.StartCell, 5);
 }
 
+TEST(frmPrint, AWholePageDesignPrintsPages) {
+    DialogBench b;
+    b.doc.SheetSettings.형식 = 7;
+    frmPrint d(b.session);
+    EXPECT_FALSE(d.Option1[0]->isEnabled());
+    Type(d.Text1[1], QStringLiteral("3"));
+    ASSERT_TRUE(d.StoreOptions());
+    EXPECT_EQ(b.options.Copies, 3);
+    EXPECT_EQ(b.options.PagesToPrint, 3);
+    b.Plan();
+    EXPECT_EQ(b.cells.size(), 3u);
+    EXPECT_EQ(b.cells.back().page, 3);
+}
+
 TEST(frmPrint, TheStartCellIsPickedOnTheSheetDrawing) {
     DialogBench b;
     frmPrint d(b.session);
@@ -234,24 +248,13 @@ TEST(frmPrint, TheStartCellIsPickedOnTheSheetDrawing) {
     }
 }
 
-TEST(frmPrint, PrinterPropertiesWorkOnTheDialogsOwnPrinter) {
+TEST(frmPrint, APdfFileHasNoPrinterProperties) {
     DialogBench b;
     frmPrint d(b.session);
-    d.cboPrinter->setCurrentIndex(d.cboPrinter->count() - 1);
-    QPrinter* printer = d.Printer();
-    ASSERT_NE(printer, nullptr);
-    printer->setPageMargins(QMarginsF(3, 4, 5, 6), QPageLayout::Millimeter);
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        shown = w && w->objectName() == QStringLiteral("dlgPrinterProperties");
-        if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->accept();
-    });
-    d.cmdPrint[1]->click();
-    EXPECT_TRUE(shown);
-    // The same printer with what was set on it: nothing re-selected it.
-    EXPECT_EQ(d.Printer(), printer);
-    EXPECT_NEAR(printer->pageLayout().margins(QPageLayout::Millimeter).left(), 3, 0.01);
+    d.cboPrinter->setCurrentText(frmPrint::PdfEntry());
+    EXPECT_FALSE(d.cmdPrint[1]->isEnabled());
+    ASSERT_NE(d.Printer(), nullptr);
+    EXPECT_EQ(d.Printer()->outputFormat(), QPrinter::PdfFormat);
 }
 
 TEST(frmPrint, CalibrationSheetToPdf) {
