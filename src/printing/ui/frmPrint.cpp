@@ -413,7 +413,8 @@ void frmPrint::choosePrinter(int index) {
         mPrinter = OpenNamedPrinter(name, product);
     }
     if (!mPrinter) {
-        mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer has gone since the list was made: nothing to set up or print on.
+        cmdPrint[1]->setEnabled(false);
         return;
     }
     const SheetSettings& sheet = mSession.doc.SheetSettings;
@@ -627,6 +628,11 @@ bool frmPrint::StoreOptions() {
 
 bool frmPrint::PrintLabels() {
     if (!StoreOptions()) return false;
+    if (!mPrinter) {
+        mSession.ui.Tell(wlGetText(2336) + kCrLf + kCrLf + wlGetText(2337), wlGetText(9000),
+                         Interaction::Icon::Error);
+        return false;
+    }
     const bool pdf = cboPrinter->currentText() == PdfEntry();
     std::optional<PdfTarget> target;
     if (pdf) {
@@ -675,7 +681,7 @@ bool frmPrint::PrintLabels() {
 bool frmPrint::PrintCalibration() {
     Interaction& ui = mSession.ui;
     const bool pdf = cboPrinter->currentText() == PdfEntry();
-    if (!pdf && QPrinterInfo::printerInfo(cboPrinter->currentText()).isNull()) {
+    if (!mPrinter || (!pdf && QPrinterInfo::printerInfo(cboPrinter->currentText()).isNull())) {
         ui.Tell(wlGetText(2336) + kCrLf + kCrLf + wlGetText(2337), wlGetText(2338),
                 Interaction::Icon::Error);
         return false;
