@@ -53,6 +53,12 @@ TEST(frmPreView, PagesByButtonsKeysAndThePageBox) {
         EXPECT_EQ(w.Page(), k.page) << k.key;
     }
     EXPECT_EQ(w.txtPageNum->text(), QStringLiteral("2 / 3"));
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty()) {
+        w.cboReduce->setCurrentText(QStringLiteral("25%"));
+        QApplication::processEvents();
+        w.grab().save(dir + QStringLiteral("/frmPreView_list_25.png"));
+        w.cboReduce->setCurrentText(QStringLiteral("100%"));
+    }
 
     struct Typed {
         const char* text;
