@@ -29,9 +29,10 @@ bool coversTable(Database& database, Recordset& records, const QString& table) {
 }
 
 // Walks the records the pass prints on a clone of the list recordset; adds each one's copies
-// (record copies) or 1.
+// (record copies) or 1, and hands each one's copies to `each` when given.
 std::optional<qint64> walk(Database& database, Recordset& records, int kind,
-                           const PrintOptions& options, bool recordCopies) {
+                           const PrintOptions& options, bool recordCopies,
+                           const std::function<void(qint64)>& each = {}) {
     DbError e;
     std::unique_ptr<Recordset> clone = records.Clone(&e);
     if (!clone) return std::nullopt;
@@ -47,7 +48,9 @@ std::optional<qint64> walk(Database& database, Recordset& records, int kind,
         }
         const QVariant copies = countColumn >= 0 ? clone->Value(countColumn, &e) : QVariant();
         if (e) break;
-        total += ClampRecordCopies(copies.toLongLong());
+        const qint64 n = ClampRecordCopies(copies.toLongLong());
+        total += n;
+        if (each) each(n);
     }
     if (ownTransaction) database.CommitTrans();
     if (e) return std::nullopt;
@@ -93,4 +96,13 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
     }
     options.RecordsToPrint = clamp32(count.value_or(0));
     return options.RecordsToPrint;
+}
+
+bool ForEachRecordCopies(const LabelDocument& doc, ListBinding* list, const PrintOptions& options,
+                         const std::function<void(qint64)>& copies) {
+    Recordset* records = list && doc.DataUsed ? list->ListRecordset() : nullptr;
+    Database* database = list ? list->ListDatabase() : nullptr;
+    if (!records || !database || !records->IsOpen()) return false;
+    if (records->RecordCount() == 0) return true;
+    return walk(*database, *records, doc.DBType, options, true, copies).has_value();
 }
