@@ -60,6 +60,11 @@ void HandleLabel::mouseReleaseEvent(QMouseEvent*) {
     mCanvas.handleReleased();
 }
 
+void HandleLabel::paintEvent(QPaintEvent*) {
+    // The style may ignore the palette; the handle is always a solid dark-blue square.
+    QPainter(this).fillRect(rect(), QColor(0, 0, 192));
+}
+
 // ---- Work area -----------------------------------------------------------------------------
 
 DesignCanvas::DesignCanvas(DesignEditor& editor, QWidget* parent) : QWidget(parent), mEd(editor) {

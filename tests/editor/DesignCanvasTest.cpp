@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -289,4 +290,48 @@ TEST(frmReduceRatio, OptionsAndTypedRatio) {
     dlg.Choose(4);
     EXPECT_TRUE(dlg.Accept());
     EXPECT_EQ(dlg.Result(), 50);
+}
+
+// The work area as users see it at three zooms: one frame selected with its handles and guide
+// lines, a multi-selection with its marks, a rubber band being drawn. TAVLO_SCREENSHOT_DIR keeps
+// the pictures.
+TEST(DesignCanvas, LooksAtThreeZooms) {
+    std::vector<FrameRecord> frames = {
+        frame(kFrameText, 300, 200, 2400, 400), frame(kFrameRect, 250, 700, 1600, 900, 0),
+        frame(kFrameEllipse, 2100, 800, 1200, 900), frame(kFrameLine, 300, 1900, 3000, 0, 2),
+        frame(kFrameText, 600, 1000, 1000, 300, 30)};
+    frames[0].Cont = QStringLiteral("0{&굴림,14,Bius,0}서울특별시 중구 세종대로 110");
+    frames[4].Cont = QStringLiteral("0{&굴림,10,bius,255}회전");
+    frames[2].ColorF = 0xC0FFC0;
+    frames[2].Tag = 2;
+    Window t(frames);
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    auto keep = [&](const QString& name) {
+        if (!dir.isEmpty()) t.w.grab().save(QDir(dir).filePath(name));
+    };
+
+    t.click(t.at({1500, 400}));
+    ASSERT_EQ(t.ed().wlCurObj, 0);
+    EXPECT_TRUE(t.w.picWork->lblHndl[0]->isVisible());
+    keep(QStringLiteral("canvas-100.png"));
+
+    t.typeZoom(QStringLiteral("50"));
+    t.w.mnu_SelAll->trigger();
+    EXPECT_TRUE(t.ed().MultiSelect);
+    EXPECT_FALSE(t.w.picWork->lblHndl[0]->isVisible());
+    // A yellow mark sits on the top-left corner of each selected frame.
+    const QImage marked = t.w.picWork->grab().toImage();
+    const QPoint corner = t.at({2100, 800});
+    EXPECT_NE(marked.pixelColor(corner), t.w.picWork->Image().pixelColor(corner));
+    keep(QStringLiteral("canvas-50.png"));
+
+    t.typeZoom(QStringLiteral("200"));
+    const QPoint from = t.at({3500, 100}), to = t.at({1800, 1500});
+    t.w.picBorder->ensureVisible(from.x(), from.y());
+    Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Window::send(t.canvas(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(t.ed().RubberBand);
+    keep(QStringLiteral("canvas-200.png"));
+    Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(t.ed().SelectedFrames(), (std::vector<int>{0, 1, 2}));
 }
