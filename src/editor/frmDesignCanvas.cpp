@@ -43,6 +43,20 @@ private:
     std::function<void()> mAction;
 };
 
+// A button pressed on the grey frame around the work area.
+class BorderPressFilter : public QObject {
+public:
+    BorderPressFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), mAction(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) mAction();
+        return false;
+    }
+
+private:
+    std::function<void()> mAction;
+};
+
 }  // namespace
 
 void frmDesign::buildCanvas() {
@@ -75,6 +89,12 @@ void frmDesign::buildCanvas() {
     picWork->SetScrollArea(picBorder);
     picBorder->setWidget(mSheet);
     picBorder->setWidgetResizable(false);
+    auto* borderPress = new BorderPressFilter(picBorder, [this] {
+        mEditor->BorderClicked();
+        picWork->RefreshOverlay();
+    });
+    picBorder->viewport()->installEventFilter(borderPress);
+    mSheet->installEventFilter(borderPress);
     hscBorder = picBorder->horizontalScrollBar();
     hscBorder->setObjectName(QStringLiteral("hscBorder"));
     vscBorder = picBorder->verticalScrollBar();

@@ -213,6 +213,13 @@ TEST(DesignCanvas, ResizingWithAHandle) {
     t.w.mnu_LockDesign->trigger();
     t.dragHandle(handle, QPoint(-30, -20));
     EXPECT_EQ(t.rect(0), QRectF(1500, 750, 1200, 1050));
+    // A press on the grey frame around the label ends the selection.
+    QWidget* grey = t.w.picBorder->viewport();
+    Window::send(grey, QEvent::MouseButtonPress, QPoint(600, 400), Qt::LeftButton, Qt::LeftButton);
+    Window::send(grey, QEvent::MouseButtonRelease, QPoint(600, 400), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(t.ed().wlCurObj, -1);
+    EXPECT_TRUE(t.ed().SelectedFrames().empty());
+    EXPECT_FALSE(handle->isVisible());
 }
 
 TEST(DesignCanvas, FrameMenuAndInsertMenu) {
