@@ -135,6 +135,8 @@ TEST(DesignCanvas, DraggingAFrameMovesItWithoutRepaintingFrames) {
         Window::send(t.canvas(), QEvent::MouseMove, from + QPoint(i, i / 2), Qt::NoButton,
                      Qt::LeftButton);
     EXPECT_EQ(t.w.picWork->FramePaints(), paints);  // only the outlines follow the pointer
+    t.w.picWork->repaint();                         // exposing shows the kept image
+    EXPECT_EQ(t.w.picWork->FramePaints(), paints);
     EXPECT_EQ(t.rect(0).topLeft(), QPointF(1500, 750));
     Window::send(t.canvas(), QEvent::MouseButtonRelease, from + QPoint(50, 25), Qt::LeftButton,
                  Qt::NoButton);
@@ -246,6 +248,39 @@ TEST(DesignCanvas, FrameMenuAndInsertMenu) {
     t.dialogs.barcode.clear();
     t.w.mnu_Obj[3]->trigger();  // cancelled
     EXPECT_EQ(t.doc.Frames.size(), 2u);
+}
+
+TEST(DesignCanvas, CopyToAllLabelsFromTheFrameMenu) {
+    Window t;
+    SheetSettings& s = t.doc.SheetSettings;
+    s.형식 = 7;  // a whole A4 page of 3 × 8 labels
+    s.Cols = 3;
+    s.Rows = 8;
+    s.Width = 63.5f;
+    s.Height = 33.9f;
+    s.HPitch = 2.5f;
+    s.VPitch = 0;
+    s.LeftMargin = 6;
+    s.TopMargin = 12.9f;
+    t.doc.Frames = {frame(kFrameRect, 500, 900, 1500, 600, 2)};
+    t.w.SetDesign();
+    t.click(t.at({1000, 1200}), {}, Qt::RightButton);
+    QAction* copyAll = t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_CopyAll"));
+    ASSERT_NE(copyAll, nullptr);
+    EXPECT_EQ(copyAll->text(), QStringLiteral("전체 라벨에 복사"));
+    copyAll->trigger();
+    t.w.popFrame->hide();
+    ASSERT_EQ(t.doc.Frames.size(), 24u);
+    EXPECT_EQ(t.rect(23).topLeft(), QPointF(500 + 2 * 3742, 900 + 7 * 1922));
+    // The copies move together; unlinking from the menu frees them.
+    t.drag(t.canvas(), t.at({1000, 1200}), t.at({1000, 1200}) + QPoint(10, 0));
+    EXPECT_EQ(t.rect(23).left(), 500 + 2 * 3742 + 150);
+    t.click(t.at({1150, 1200}), {}, Qt::RightButton);
+    QAction* unlink = t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_Unlink"));
+    ASSERT_NE(unlink, nullptr);
+    unlink->trigger();
+    t.w.popFrame->hide();
+    for (const FrameRecord& f : t.doc.Frames) EXPECT_EQ(f.CopyGroup, 0);
 }
 
 TEST(DesignCanvas, ZoomBox) {
