@@ -1,5 +1,8 @@
 #include "frmDesign.h"
 
+#include "DesignCanvas.h"
+#include "DesignEditor.h"
+
 #include "DesignStorage.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
@@ -28,27 +31,6 @@
 
 namespace {
 
-// The work area: the label and its frames, painted at 100 % on a 96-dpi surface.
-class WorkArea : public QWidget {
-public:
-    explicit WorkArea(const LabelDocument& doc, QWidget* parent) : QWidget(parent), mDoc(doc) {
-        setObjectName(QStringLiteral("picWork"));
-        setAutoFillBackground(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        EditorBackground background;
-        background.area = rect();
-        background.borderColor = QColor(128, 128, 128);
-        PaintLabel(p, mDoc, RenderState::ForScreen(1.0), FieldReader(), -1, 0, 0, true, background);
-    }
-
-private:
-    const LabelDocument& mDoc;
-};
-
 ShapePainter sheetShapePainter() {
     return [](QPainter& p, const FrameRecord& shape, double originX, double originY, double scale) {
         static const SheetSettings sheet;
@@ -56,9 +38,6 @@ ShapePainter sheetShapePainter() {
         PaintFrame(p, shape, PaintContext{state, sheet, FieldReader()}, originX, originY, scale);
     };
 }
-
-constexpr double kScreenDpi = 96.0;
-int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
 
 }  // namespace
 
@@ -71,19 +50,9 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     mList = std::make_unique<ListBinding>(mDoc);
     mListCommands = std::make_unique<ListCommands>(*mList, mEnv, mSettings, mUi, *this);
 
-    picBorder = new QScrollArea(this);
-    picBorder->setObjectName(QStringLiteral("picBorder"));
-    picBorder->setAlignment(Qt::AlignCenter);
-    picBorder->setBackgroundRole(QPalette::Dark);
-    QPalette pal = picBorder->palette();
-    pal.setColor(QPalette::Dark, QColor(128, 128, 128));
-    picBorder->setPalette(pal);
-    picWork = new WorkArea(mDoc, picBorder);
-    picBorder->setWidget(picWork);
-    picBorder->setWidgetResizable(false);
-    setCentralWidget(picBorder);
-
+    buildCanvas();
     buildMenus();
+    buildEditMenus();
     buildListMenu();
     buildStatusBar();
     ShowListStatus();
@@ -209,14 +178,6 @@ void frmDesign::buildStatusBar() {
     keyLabelStyle->setMinimumWidth(200);
 }
 
-void frmDesign::layoutWorkArea() {
-    const SheetSettings& s = mDoc.SheetSettings;
-    const double w = s.IsWholeSheet() ? s.PageWidth : s.Width;
-    const double h = s.IsWholeSheet() ? s.PageHeight : s.Height;
-    picWork->setFixedSize(std::max(mmToPixels(w), 8), std::max(mmToPixels(h), 8));
-    picWork->update();
-}
-
 void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     auto status = [splash](int message) {
         if (splash) splash->SetSplashStatus(wlGetText(message));
@@ -237,9 +198,6 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
 }
 
 void frmDesign::SetCaption(const QString& caption) { setWindowTitle(caption); }
-void frmDesign::SetDesign() { layoutWorkArea(); }
-void frmDesign::ClearDesign() { picWork->update(); }
-void frmDesign::RepaintDesign() { picWork->update(); }
 
 void frmDesign::ShowDesignLock(bool locked) {
     QSignalBlocker block(mnu_LockDesign);

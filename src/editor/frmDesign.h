@@ -9,9 +9,19 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+class DesignCanvas;
+class DesignEditor;
+class FrameDialogs;
+class RulerBar;
+class ShadowShape;
 class QLabel;
 class QScrollArea;
 class DesignStorage;
@@ -89,8 +99,43 @@ public:
     QAction* mnu_HelpInfo = nullptr;
     QAction* mnu_HelpLink = nullptr;
 
+    // The work area: its editing rules, the frame dialogs new frames run (tests answer them) and
+    // the zoom dialog (percent in, changed in place).
+    DesignEditor& Editor() { return *mEditor; }
+    void SetFrameDialogs(FrameDialogs* dialogs);
+    std::function<bool(int&)> ReduceDialog;
+    // The zoom box's text applied; Enter in the box.
+    void ApplyZoom();
+    void ZoomBoxEntered();
+    void LayoutWorkArea() { layoutWorkArea(); }
+    void ShowFrameMenu();
+    void RefreshEditCommands();
+
+    QAction* mnu_Undo = nullptr;
+    QAction* mnu_Cut = nullptr;
+    QAction* mnu_Copy = nullptr;
+    QAction* mnu_Paste = nullptr;
+    QAction* mnu_Delete = nullptr;
+    QAction* mnu_SelAll = nullptr;
+    QAction* mnu_SelNext = nullptr;
+    QAction* mnu_SelPrev = nullptr;
+    std::array<QAction*, 2> mnu_ZOrder{};
+    QAction* mnu_GuideLine = nullptr;
+    QAction* mnu_Region = nullptr;
+    QAction* mnu_Ruler = nullptr;
+    QAction* mnu_Reduce = nullptr;
+    std::array<QAction*, 11> mnu_Obj{};  // items 1-10
+    QMenu* popFrame = nullptr;
+    QToolBar* tbGeneric = nullptr;
+    QComboBox* cboReduce = nullptr;
+
     QScrollArea* picBorder = nullptr;
-    QWidget* picWork = nullptr;
+    DesignCanvas* picWork = nullptr;
+    RulerBar* picHRuler = nullptr;
+    RulerBar* picVRuler = nullptr;
+    ShadowShape* shpShadow = nullptr;
+    QScrollBar* hscBorder = nullptr;
+    QScrollBar* vscBorder = nullptr;
     QLabel* keyHelperSay = nullptr;
     QLabel* keyDBName = nullptr;
     QLabel* keyLabelStyle = nullptr;
@@ -100,6 +145,8 @@ protected:
 
 private:
     void buildMenus();
+    void buildCanvas();
+    void buildEditMenus();
     void buildListMenu();
     void buildStatusBar();
     void layoutWorkArea();
@@ -113,4 +160,7 @@ private:
     std::unique_ptr<DesignStorage> mStorage;
     std::unique_ptr<ListBinding> mList;
     std::unique_ptr<ListCommands> mListCommands;
+    std::unique_ptr<DesignEditor> mEditor;
+    std::unique_ptr<FrameDialogs> mWindowDialogs;
+    QWidget* mSheet = nullptr;  // the work area and its shadow inside the scrolling frame
 };

@@ -1,0 +1,121 @@
+#pragma once
+// The design window's work area (`picWork`): the label painted into a kept image, with the overlay
+// (frame areas, guide lines, rubber band, drag outlines) and the eight resize handles drawn over
+// it, and the mouse and keys that drive the editing rules. Also the rulers and the label's shadow.
+
+#include "DesignEditor.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+class QScrollArea;
+
+class DesignCanvas;
+
+// One of the eight resize handles.
+class HandleLabel : public QLabel {
+public:
+    HandleLabel(DesignCanvas& canvas, int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    DesignCanvas& mCanvas;
+    int mIndex;
+    QPointF mGrab;  // where in the handle the button went down
+};
+
+class DesignCanvas : public QWidget, public CanvasHost {
+    Q_OBJECT
+public:
+    DesignCanvas(DesignEditor& editor, QWidget* parent = nullptr);
+
+    // The scrolling frame around the work area, for auto-scrolling during drags.
+    void SetScrollArea(QScrollArea* area) { mScroll = area; }
+    // Paints frame `vIndex` (-1: all) into the kept image; `IsCls` clears the label first.
+    // The overlay and handles follow.
+    void wlPaintObj(int vIndex, bool IsCls, bool NotDraw = false);
+    void PlaceHandles();
+    // Sizes the work area for the design and the zoom and paints it again.
+    void LayoutSize();
+    const QImage& Image() const { return mImage; }
+    // How many frames have been painted into the image since start-up.
+    qint64 FramePaints() const { return mFramePaints; }
+
+    QPointF ToTwips(const QPointF& pixels) const;
+    QPointF ToPixels(const QPointF& twips) const;
+
+    std::array<HandleLabel*, 8> lblHndl{};
+
+    // CanvasHost
+    void Repaint(int index) override { wlPaintObj(index, index < 0); }
+    void RefreshOverlay() override;
+    void ShowFrameMenu() override;
+    void ToolChanged() override;
+    void UpdateEditCommands() override;
+    void ShowPropertyBar() override;
+    void ScrollIntoView() override;
+
+    // From the handles.
+    void handlePressed(int index, Qt::MouseButton button);
+    void handleMoved(const QPointF& centrePixels);
+    void handleReleased();
+
+Q_SIGNALS:
+    void frameMenuRequested();
+    void toolChanged();
+    void editCommandsChanged();
+    void scrolled();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void paintOverlay(QPainter& p) const;
+    void autoScroll(const QPointF& twips);
+    void placeHandlesAround(const QRectF& box);
+
+    DesignEditor& mEd;
+    QScrollArea* mScroll = nullptr;
+    QImage mImage;
+    qint64 mFramePaints = 0;
+    QElapsedTimer mScrollPace;  // auto-scroll and key repeat: about ten steps a second
+    QElapsedTimer mKeyPace;
+};
+
+// A millimetre ruler beside the work area.
+class RulerBar : public QWidget {
+public:
+    RulerBar(const DesignEditor& editor, bool horizontal, QWidget* parent = nullptr);
+    void SetStartPixels(int pixels);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    const DesignEditor& mEd;
+    bool mHorizontal;
+    int mStartPixels = 0;
+};
+
+// The label's drop shadow.
+class ShadowShape : public QWidget {
+public:
+    explicit ShadowShape(QWidget* parent = nullptr) : QWidget(parent) {}
+    int shape = 0;  // 0 rectangle, 1 rounded rectangle, 2 round
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

@@ -1,0 +1,54 @@
+#include "WindowFrameDialogs.h"
+
+#include "BarcodeDialogContext.h"
+#include "SettingsStore.h"
+#include "frmBarCodeTool.h"
+#include "frmDateTime.h"
+#include "frmPostCodeTool.h"
+#include "frmSerialNum.h"
+
+WindowFrameDialogs::WindowFrameDialogs(QWidget* parent, Interaction& ui, SettingsStore& settings,
+                                       std::function<ListFieldChoice()> listFields)
+    : mParent(parent), mUi(ui), mSettings(settings), mListFields(std::move(listFields)) {}
+
+bool WindowFrameDialogs::GetBarCode(FrameRecord& frame) {
+    BarcodeDialogContext context;
+    const Settings::ViewFont font = Settings::ViewFont::Load(mSettings);
+    context.defaultFontName = font.name;
+    context.defaultFontSize = QString::number(font.size);
+    context.list = mListFields();
+    frmBarCodeTool dlg(mUi, mSettings, context, mParent);
+    int style = frame.Tag, properties = int(frame.Tag2), orientation = int(frame.Tag3);
+    QString value = frame.Cont;
+    if (!dlg.wlGetBarCode(style, properties, orientation, QString(), value)) return false;
+    frame.Tag = qint16(style);
+    frame.Tag2 = float(properties);
+    frame.Tag3 = float(orientation);
+    frame.Cont = value;
+    return true;
+}
+
+QString WindowFrameDialogs::GetPostCode() {
+    frmPostCodeTool dlg(mUi, mListFields(), mParent);
+    return dlg.GetPostCode(QString());
+}
+
+std::optional<SerialCode> WindowFrameDialogs::GetSerialNum() {
+    SerialCode code;
+    QString prefix, start = QStringLiteral("1"), suffix;
+    qint32 increase = 1;
+    int length = 1, type = 0;
+    if (!snGetSerialNum(mUi, mParent, prefix, start, suffix, increase, length, type))
+        return std::nullopt;
+    code.mode = type;
+    code.prefix = prefix;
+    code.start = start;
+    code.suffix = suffix;
+    code.increment = increase;
+    code.digits = length;
+    return code;
+}
+
+QString WindowFrameDialogs::GetDateTime() {
+    return wlGetDateTime(mParent);
+}

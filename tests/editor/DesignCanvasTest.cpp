@@ -1,0 +1,379 @@
+// The design window's work area driven with mouse and key events, checked on the document.
+
+#include "DesignCanvas.h"
+#include "DesignEditor.h"
+#include "DesignFile.h"
+#include "DesignStorage.h"
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "ProgramEnvironment.h"
+#include "RecentFiles.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "TestPaths.h"
+#include "frmDesign.h"
+#include "frmReduceRatio.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+FrameRecord frame(qint16 type, float left, float top, float width, float height, qint16 tag = 0) {
+    FrameRecord f;
+    f.Type = type;
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = height;
+    f.Tag = tag;
+    return f;
+}
+
+struct AnsweringDialogs : FrameDialogs {
+    QString barcode = QStringLiteral("8801234567893");
+    bool GetBarCode(FrameRecord& f) override {
+        f.Tag = 9;
+        f.Cont = barcode;
+        return !barcode.isEmpty();
+    }
+    QString GetPostCode() override { return QStringLiteral("123-456"); }
+    std::optional<SerialCode> GetSerialNum() override { return std::nullopt; }
+    QString GetDateTime() override { return {}; }
+};
+
+// The design window on a 64 × 38.1 mm label; at 100 % one pixel is 15 twips.
+struct Window {
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
+    RecentFiles recent;
+    ScriptedInteraction ui;
+    LabelDocument doc;
+    AnsweringDialogs dialogs;
+    frmDesign w{doc, env, settings, recent, ui};
+
+    explicit Window(std::vector<FrameRecord> frames = {}) {
+        env.NoLoadMode = true;
+        w.StartUp(nullptr, false);
+        doc.Frames = std::move(frames);
+        w.SetDesign();
+        w.SetFrameDialogs(&dialogs);
+        w.resize(900, 640);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    DesignEditor& ed() { return w.Editor(); }
+    QWidget* canvas() { return w.picWork; }
+    QPoint at(QPointF twips) { return w.picWork->ToPixels(twips).toPoint(); }
+
+    static void send(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                     Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
+        QMouseEvent e(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, mods);
+        QApplication::sendEvent(target, &e);
+    }
+    void drag(QWidget* target, QPoint from, QPoint to, Qt::KeyboardModifiers mods = {},
+              Qt::MouseButton button = Qt::LeftButton) {
+        send(target, QEvent::MouseButtonPress, from, button, button, mods);
+        for (int i = 1; i <= 4; ++i)
+            send(target, QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, button, mods);
+        send(target, QEvent::MouseButtonRelease, to, button, Qt::NoButton, mods);
+    }
+    // A handle held at its centre and dragged by `by` pixels; each move is given relative to the
+    // handle where it stands at that moment, as a grabbed widget receives them.
+    void dragHandle(QWidget* handle, QPoint by) {
+        const QPoint start = handle->mapToGlobal(QPoint(3, 3));
+        send(handle, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(handle, QEvent::MouseMove, handle->mapFromGlobal(start + by * i / 4), Qt::NoButton,
+                 Qt::LeftButton);
+        send(handle, QEvent::MouseButtonRelease, handle->mapFromGlobal(start + by), Qt::LeftButton,
+             Qt::NoButton);
+    }
+    void click(QPoint p, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton) {
+        drag(canvas(), p, p, mods, button);
+    }
+    QRectF rect(int i) const {
+        const FrameRecord& f = doc.Frames[size_t(i)];
+        return {f.Left, f.Top, f.Width, f.Height};
+    }
+    void typeZoom(const QString& text) {
+        w.cboReduce->lineEdit()->selectAll();
+        QTest::keyClicks(w.cboReduce->lineEdit(), text);
+        QTest::keyClick(w.cboReduce->lineEdit(), Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+TEST(DesignCanvas, DraggingAFrameMovesItWithoutRepaintingFrames) {
+    Window t({frame(kFrameRect, 1500, 750, 750, 750, 2), frame(kFrameText, 300, 300, 600, 300)});
+    t.click(t.at({2000, 1000}));
+    EXPECT_EQ(t.ed().wlCurObj, 0);
+    // The handles stand on the corners and edge middles of the selected frame.
+    EXPECT_TRUE(t.w.picWork->lblHndl[2]->isVisible());
+    EXPECT_EQ(t.w.picWork->lblHndl[2]->pos(), QPoint(100 - 3, 50 - 3));
+    EXPECT_EQ(t.w.picWork->lblHndl[6]->pos(), QPoint(150 - 3, 100 - 3));
+    EXPECT_EQ(t.w.picWork->lblHndl[6]->cursor().shape(), Qt::SizeFDiagCursor);
+
+    const qint64 paints = t.w.picWork->FramePaints();
+    const QPoint from = t.at({2000, 1000});
+    Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 50; ++i)
+        Window::send(t.canvas(), QEvent::MouseMove, from + QPoint(i, i / 2), Qt::NoButton,
+                     Qt::LeftButton);
+    EXPECT_EQ(t.w.picWork->FramePaints(), paints);  // only the outlines follow the pointer
+    t.w.picWork->repaint();                         // exposing shows the kept image
+    EXPECT_EQ(t.w.picWork->FramePaints(), paints);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(1500, 750));
+    Window::send(t.canvas(), QEvent::MouseButtonRelease, from + QPoint(50, 25), Qt::LeftButton,
+                 Qt::NoButton);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(1500 + 750, 750 + 375));
+    EXPECT_TRUE(t.doc.DesignChanged);
+    EXPECT_EQ(t.w.picWork->lblHndl[2]->pos(), QPoint(150 - 3, 75 - 3));
+    // The kept image shows the frame at its new place: its top-left corner is black now.
+    EXPECT_EQ(t.w.picWork->Image().pixelColor(150, 75), QColor(Qt::black));
+
+    // Ctrl+Z takes the move back; the command is then still there to redo it.
+    ASSERT_TRUE(t.w.mnu_Undo->isEnabled());
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(1500, 750));
+    EXPECT_EQ(t.ed().wlCurObj, -1);
+    EXPECT_FALSE(t.w.picWork->lblHndl[2]->isVisible());
+}
+
+TEST(DesignCanvas, ToolsKeysAndEditCommands) {
+    Window t;
+    EXPECT_FALSE(t.w.mnu_Undo->isEnabled());
+    EXPECT_FALSE(t.w.mnu_Delete->isEnabled());
+    t.ed().CurrentTool = kFrameEllipse;
+    t.drag(t.canvas(), QPoint(20, 20), QPoint(120, 80));
+    ASSERT_EQ(t.doc.Frames.size(), 1u);
+    EXPECT_EQ(t.rect(0), QRectF(300, 300, 1500, 900));
+    EXPECT_EQ(t.ed().CurrentTool, 0);
+    EXPECT_TRUE(t.w.mnu_Delete->isEnabled());
+
+    // Arrow keys step a millimetre; Ctrl five.
+    t.canvas()->setFocus();
+    QTest::keyClick(t.canvas(), Qt::Key_Right);
+    QTest::keyClick(t.canvas(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(357, 300 + 285));
+
+    // Copy, paste twice, delete the selection with the Del key.
+    QTest::keyClick(&t.w, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(t.w.mnu_Paste->isEnabled());
+    QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(t.doc.Frames.size(), 3u);
+    EXPECT_EQ(t.rect(2), QRectF(0, 0, 1500, 900));
+    t.click(t.at({1000, 1000}));  // frame 0, which lies apart from the pasted ones at the corner
+    EXPECT_EQ(t.ed().wlCurObj, 0);
+    QTest::keyClick(&t.w, Qt::Key_Delete);
+    ASSERT_EQ(t.doc.Frames.size(), 2u);
+    EXPECT_EQ(t.rect(0), QRectF(0, 0, 1500, 900));
+
+    // A rubber band over both, then select next.
+    t.drag(t.canvas(), QPoint(230, 130), QPoint(50, 30));
+    EXPECT_TRUE(t.ed().MultiSelect);
+    EXPECT_EQ(t.ed().SelectedFrames().size(), 2u);
+    EXPECT_FALSE(t.w.picWork->lblHndl[0]->isVisible());
+    t.w.mnu_SelNext->trigger();
+    EXPECT_FALSE(t.ed().MultiSelect);
+
+    // Opening a design empties the undo buffer.
+    const QString other = t.folder.file(QStringLiteral("Data/other.ald"));
+    DesignFile::Write(LabelDocument(), other);
+    t.doc.DesignChanged = false;
+    ASSERT_TRUE(t.w.Storage().OpenDesign(other, false));
+    EXPECT_TRUE(t.doc.Frames.empty());
+    EXPECT_FALSE(t.w.mnu_Undo->isEnabled());
+    EXPECT_TRUE(t.w.mnu_Paste->isEnabled());  // the frame clipboard stays
+}
+
+TEST(DesignCanvas, ResizingWithAHandle) {
+    Window t({frame(kFrameRect, 1500, 750, 750, 750, 2)});
+    t.click(t.at({2000, 1000}));
+    QWidget* handle = t.w.picWork->lblHndl[6];
+    ASSERT_TRUE(handle->isVisible());
+    // The handle is held at its centre and dragged 30 pixels right and 20 down.
+    t.dragHandle(handle, QPoint(30, 20));
+    EXPECT_EQ(t.rect(0), QRectF(1500, 750, 750 + 450, 750 + 300));
+    EXPECT_EQ(handle->pos(), QPoint(180 - 3, 120 - 3));
+    // Locked: the handle does nothing.
+    t.w.mnu_LockDesign->trigger();
+    t.dragHandle(handle, QPoint(-30, -20));
+    EXPECT_EQ(t.rect(0), QRectF(1500, 750, 1200, 1050));
+    // A press on the grey frame around the label ends the selection.
+    QWidget* grey = t.w.picBorder->viewport();
+    Window::send(grey, QEvent::MouseButtonPress, QPoint(600, 400), Qt::LeftButton, Qt::LeftButton);
+    Window::send(grey, QEvent::MouseButtonRelease, QPoint(600, 400), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(t.ed().wlCurObj, -1);
+    EXPECT_TRUE(t.ed().SelectedFrames().empty());
+    EXPECT_FALSE(handle->isVisible());
+}
+
+TEST(DesignCanvas, FrameMenuAndInsertMenu) {
+    Window t({frame(kFrameRect, 1500, 750, 1500, 750, 0)});
+    t.click(t.at({1500, 1000}), {}, Qt::RightButton);  // on the border of the unfilled rectangle
+    ASSERT_TRUE(t.w.popFrame->isVisible());
+    QStringList captions;
+    for (QAction* a : t.w.popFrame->actions())
+        if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("삭제"), QStringLiteral("편집"),
+                                     QStringLiteral("앞으로 보내기"), QStringLiteral("뒤로 보내기"),
+                                     QStringLiteral("직사각형"), QStringLiteral("정사각형"),
+                                     QStringLiteral("직사각형(채우기)"),
+                                     QStringLiteral("정사각형(채우기)")}));
+    t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_Style2"))->trigger();
+    t.w.popFrame->hide();
+    EXPECT_EQ(t.doc.Frames[0].Tag, 2);
+
+    t.w.mnu_Obj[3]->trigger();  // barcode, through the answered dialog
+    ASSERT_EQ(t.doc.Frames.size(), 2u);
+    EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("8801234567893"));
+    EXPECT_NEAR(t.rect(1).left(), 3628.0 / 3, 0.5);
+    EXPECT_EQ(t.ed().wlCurObj, 1);
+    t.dialogs.barcode.clear();
+    t.w.mnu_Obj[3]->trigger();  // cancelled
+    EXPECT_EQ(t.doc.Frames.size(), 2u);
+}
+
+TEST(DesignCanvas, CopyToAllLabelsFromTheFrameMenu) {
+    Window t;
+    SheetSettings& s = t.doc.SheetSettings;
+    s.형식 = 7;  // a whole A4 page of 3 × 8 labels
+    s.Cols = 3;
+    s.Rows = 8;
+    s.Width = 63.5f;
+    s.Height = 33.9f;
+    s.HPitch = 2.5f;
+    s.VPitch = 0;
+    s.LeftMargin = 6;
+    s.TopMargin = 12.9f;
+    t.doc.Frames = {frame(kFrameRect, 500, 900, 1500, 600, 2)};
+    t.w.SetDesign();
+    t.click(t.at({1000, 1200}), {}, Qt::RightButton);
+    QAction* copyAll = t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_CopyAll"));
+    ASSERT_NE(copyAll, nullptr);
+    EXPECT_EQ(copyAll->text(), QStringLiteral("전체 라벨에 복사"));
+    copyAll->trigger();
+    t.w.popFrame->hide();
+    ASSERT_EQ(t.doc.Frames.size(), 24u);
+    EXPECT_EQ(t.rect(23).topLeft(), QPointF(500 + 2 * 3742, 900 + 7 * 1922));
+    // The copies move together; unlinking from the menu frees them.
+    t.drag(t.canvas(), t.at({1000, 1200}), t.at({1000, 1200}) + QPoint(10, 0));
+    EXPECT_EQ(t.rect(23).left(), 500 + 2 * 3742 + 150);
+    t.click(t.at({1150, 1200}), {}, Qt::RightButton);
+    QAction* unlink = t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_Unlink"));
+    ASSERT_NE(unlink, nullptr);
+    unlink->trigger();
+    t.w.popFrame->hide();
+    for (const FrameRecord& f : t.doc.Frames) EXPECT_EQ(f.CopyGroup, 0);
+}
+
+TEST(DesignCanvas, ZoomBox) {
+    Window t({frame(kFrameRect, 1500, 750, 1500, 750, 2)});
+    const QSize full = t.canvas()->size();
+    EXPECT_EQ(full, QSize(242, 144));
+    t.typeZoom(QStringLiteral("300"));
+    EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("100%"));
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].text, wlGetText(2110));
+    t.typeZoom(QStringLiteral("abc"));
+    ASSERT_EQ(t.ui.shown.size(), 2u);
+    EXPECT_EQ(t.ui.shown[1].title, QStringLiteral("비율 입력 오류"));
+    t.typeZoom(QStringLiteral("50"));
+    EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("50%"));
+    EXPECT_EQ(t.canvas()->size(), QSize(121, 72));
+    // At 50 % a pixel is 30 twips: the frame at 1500 twips starts at pixel 50.
+    t.click(QPoint(60, 30));
+    EXPECT_EQ(t.ed().wlCurObj, 0);
+    EXPECT_EQ(t.w.picWork->lblHndl[2]->pos(), QPoint(50 - 3, 25 - 3));
+    // The zoom dialog through its seam.
+    t.w.ReduceDialog = [](int& ratio) {
+        EXPECT_EQ(ratio, 50);
+        ratio = 200;
+        return true;
+    };
+    t.w.mnu_Reduce->trigger();
+    EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("200%"));
+    EXPECT_EQ(t.canvas()->size(), QSize(484, 288));
+    EXPECT_GT(t.w.hscBorder->maximum(), -1);
+}
+
+TEST(frmReduceRatio, OptionsAndTypedRatio) {
+    ScriptedInteraction ui;
+    frmReduceRatio dlg(ui);
+    dlg.Fill(75);
+    EXPECT_TRUE(dlg.optRatio[3]->isChecked());
+    EXPECT_FALSE(dlg.txtReduceRatio->isEnabled());
+    dlg.Fill(120);
+    EXPECT_TRUE(dlg.optRatio[6]->isChecked());
+    EXPECT_EQ(dlg.txtReduceRatio->text(), QStringLiteral("120%"));
+    dlg.txtReduceRatio->setText(QStringLiteral("0"));
+    EXPECT_FALSE(dlg.Accept());
+    EXPECT_EQ(ui.lastText(), QStringLiteral("입력하신 값이 숫자가 아닙니다. 다시 입력하십시요"));
+    EXPECT_EQ(dlg.txtReduceRatio->text(), QStringLiteral("100"));
+    dlg.txtReduceRatio->setText(QStringLiteral("87.6"));
+    EXPECT_TRUE(dlg.Accept());
+    EXPECT_EQ(dlg.Result(), 88);
+    dlg.Choose(4);
+    EXPECT_TRUE(dlg.Accept());
+    EXPECT_EQ(dlg.Result(), 50);
+}
+
+// The work area as users see it at three zooms: one frame selected with its handles and guide
+// lines, a multi-selection with its marks, a rubber band being drawn. TAVLO_SCREENSHOT_DIR keeps
+// the pictures.
+TEST(DesignCanvas, LooksAtThreeZooms) {
+    std::vector<FrameRecord> frames = {
+        frame(kFrameText, 300, 200, 2400, 400), frame(kFrameRect, 250, 700, 1600, 900, 0),
+        frame(kFrameEllipse, 2100, 800, 1200, 900), frame(kFrameLine, 300, 1900, 3000, 0, 2),
+        frame(kFrameText, 600, 1000, 1000, 300, 30)};
+    frames[0].Cont = QStringLiteral("0{&굴림,14,Bius,0}서울특별시 중구 세종대로 110");
+    frames[4].Cont = QStringLiteral("0{&굴림,10,bius,255}회전");
+    frames[2].ColorF = 0xC0FFC0;
+    frames[2].Tag = 2;
+    Window t(frames);
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    auto keep = [&](const QString& name) {
+        if (!dir.isEmpty()) t.w.grab().save(QDir(dir).filePath(name));
+    };
+
+    t.click(t.at({1500, 400}));
+    ASSERT_EQ(t.ed().wlCurObj, 0);
+    EXPECT_TRUE(t.w.picWork->lblHndl[0]->isVisible());
+    keep(QStringLiteral("canvas-100.png"));
+
+    t.typeZoom(QStringLiteral("50"));
+    t.w.mnu_SelAll->trigger();
+    EXPECT_TRUE(t.ed().MultiSelect);
+    EXPECT_FALSE(t.w.picWork->lblHndl[0]->isVisible());
+    // A yellow mark sits on the top-left corner of each selected frame.
+    const QImage marked = t.w.picWork->grab().toImage();
+    const QPoint corner = t.at({2100, 800});
+    EXPECT_NE(marked.pixelColor(corner), t.w.picWork->Image().pixelColor(corner));
+    keep(QStringLiteral("canvas-50.png"));
+
+    t.typeZoom(QStringLiteral("200"));
+    const QPoint from = t.at({3500, 100}), to = t.at({1800, 1500});
+    t.w.picBorder->ensureVisible(from.x(), from.y());
+    Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Window::send(t.canvas(), QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(t.ed().RubberBand);
+    keep(QStringLiteral("canvas-200.png"));
+    Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(t.ed().SelectedFrames(), (std::vector<int>{0, 1, 2}));
+}

@@ -1,0 +1,724 @@
+#include "DesignEditor.h"
+#include "FrameGeometry.h"
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+FrameRecord frame(qint16 type, float left, float top, float width, float height, qint16 tag = 0) {
+    FrameRecord f;
+    f.Type = type;
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = height;
+    f.Tag = tag;
+    return f;
+}
+
+struct RecordingHost : CanvasHost {
+    bool textBoxOpen = false;
+    int textEdits = 0, frameMenus = 0, repaints = 0;
+    bool IsTextBoxOpen() const override { return textBoxOpen; }
+    void StartTextEdit() override {
+        ++textEdits;
+        textBoxOpen = true;
+    }
+    void EndRtfInput() override { textBoxOpen = false; }
+    void Repaint(int) override { ++repaints; }
+    void ShowFrameMenu() override { ++frameMenus; }
+};
+
+struct ScriptedDialogs : FrameDialogs {
+    std::deque<QString> barcodes;  // Cont of each barcode; empty text cancels
+    QString postCode;
+    std::optional<SerialCode> serial;
+    QString date;
+    bool GetBarCode(FrameRecord& f) override {
+        if (barcodes.empty() || barcodes.front().isEmpty()) return false;
+        f.Tag = 20;
+        f.Cont = barcodes.front();
+        barcodes.pop_front();
+        return true;
+    }
+    QString GetPostCode() override { return postCode; }
+    std::optional<SerialCode> GetSerialNum() override { return serial; }
+    QString GetDateTime() override { return date; }
+    QString EmptyTextMarkup() override { return QStringLiteral("0{&,10,bius,0}"); }
+};
+
+// A 64 × 38.1 mm label (3628 × 2160 twips) at 100 % on a 96-dpi screen: one pixel is 15 twips.
+struct Editor {
+    ScriptedInteraction ui;
+    LabelDocument doc;
+    RecordingHost host;
+    ScriptedDialogs dialogs;
+    DesignEditor ed{doc, ui};
+
+    explicit Editor(std::vector<FrameRecord> frames = {}) {
+        doc.Frames = std::move(frames);
+        ed.SetHost(&host);
+        ed.SetDialogs(&dialogs);
+    }
+    void zoom(double z) { ed.State = RenderState::ForScreen(z); }
+    void wholeSheet(int cols, int rows) {
+        SheetSettings& s = doc.SheetSettings;
+        s.형식 = 7;
+        s.Cols = qint16(cols);
+        s.Rows = qint16(rows);
+        s.Width = 60;
+        s.Height = 30;
+        s.HPitch = 5;
+        s.VPitch = 3;
+        s.LeftMargin = 10;
+        s.TopMargin = 12;
+    }
+    void click(QPointF p, Qt::KeyboardModifiers m = {}, Qt::MouseButton b = Qt::LeftButton) {
+        drag(p, p, m, b);
+    }
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers m = {},
+              Qt::MouseButton b = Qt::LeftButton) {
+        ed.MouseDown(from, b, m);
+        ed.MouseMove((from + to) / 2, b);
+        ed.MouseMove(to, b);
+        ed.MouseUp(to, b, m);
+    }
+    QRectF rect(int i) const {
+        const FrameRecord& f = doc.Frames[size_t(i)];
+        return {f.Left, f.Top, f.Width, f.Height};
+    }
+};
+
+}  // namespace
+
+TEST(FrameBounds, RotatedTextCoversItsTurnedBox) {
+    struct Case {
+        qint16 type, tag;
+        QRectF expected;
+    } cases[] = {
+        {kFrameText, 0, {100, 100, 1000, 200}},   {kFrameText, 90, {500, -300, 200, 1000}},
+        {kFrameText, 180, {100, 100, 1000, 200}}, {kFrameText, 45, {176, -224, 849, 849}},
+        {kFrameRect, 90, {100, 100, 1000, 200}},  // only text turns
+    };
+    for (const Case& c : cases) {
+        const QRectF b = FrameBounds(frame(c.type, 100, 100, 1000, 200, c.tag));
+        EXPECT_NEAR(b.left(), c.expected.left(), 1) << c.tag;
+        EXPECT_NEAR(b.top(), c.expected.top(), 1) << c.tag;
+        EXPECT_NEAR(b.width(), c.expected.width(), 1) << c.tag;
+        EXPECT_NEAR(b.height(), c.expected.height(), 1) << c.tag;
+    }
+}
+
+TEST(DesignEditor, FrameAtHitsBordersLinesAndTheCurrentFrameFirst) {
+    // 0 a text under 2 a filled rectangle; 1 an unfilled rectangle; 3 a horizontal and 4 a
+    // vertical line.
+    const std::vector<FrameRecord> frames = {
+        frame(kFrameText, 2600, 400, 300, 300), frame(kFrameRect, 1000, 500, 1200, 1000, 0),
+        frame(kFrameRect, 2500, 100, 800, 800, 2), frame(kFrameLine, 100, 1800, 1500, 0, 2),
+        frame(kFrameLine, 3400, 200, 0, 1500, 3)};
+    struct Case {
+        const char* what;
+        double zoom;
+        int current;
+        QPointF at;
+        int expected;
+    } cases[] = {
+        {"inside an unfilled rectangle", 1.0, -1, {1600, 1000}, -1},
+        {"25 twips from its left edge at 100 %", 1.0, -1, {1025, 1000}, 1},
+        {"25 twips from its left edge at 200 %", 2.0, -1, {1025, 1000}, -1},
+        {"14 twips from its left edge at 200 %", 2.0, -1, {1014, 1000}, 1},
+        {"near its bottom edge", 1.0, -1, {1600, 1520}, 1},
+        {"just outside its left edge", 1.0, -1, {975, 1000}, 1},
+        {"inside the filled rectangle", 1.0, -1, {2800, 300}, 2},
+        {"near a horizontal line's top", 1.0, -1, {400, 1810}, 3},
+        {"40 twips under a horizontal line", 1.0, -1, {400, 1840}, -1},
+        {"near a vertical line", 1.0, -1, {3420, 1000}, 4},
+        {"on the text, under the filled rectangle", 1.0, -1, {2800, 500}, 2},
+        {"the same point with the text current", 1.0, 0, {2800, 500}, 0},
+        {"a current frame elsewhere does not matter", 1.0, 3, {2800, 500}, 2},
+        {"outside everything", 1.0, -1, {10, 10}, -1},
+    };
+    for (const Case& c : cases) {
+        Editor t(frames);
+        t.zoom(c.zoom);
+        t.ed.wlCurObj = c.current;
+        EXPECT_EQ(t.ed.FrameAt(c.at), c.expected) << c.what;
+    }
+}
+
+TEST(DesignEditor, RubberBandSelectsWhatItTouches) {
+    Editor t({frame(kFrameRect, 100, 100, 400, 400, 2), frame(kFrameText, 1000, 100, 400, 400),
+              frame(kFrameEllipse, 100, 1000, 400, 400),
+              frame(kFrameEllipse, 2000, 1500, 400, 400)});
+    // From empty space; the band's corner only touches frames 0 and 2 at their edges.
+    t.drag({1200, 1000}, {500, 500});
+    EXPECT_EQ(t.ed.SelectedFrames(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(t.ed.MultiSelect);
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+    // A diagonal band whose dx + dy cancel out is still a band, not a click.
+    t.drag({1500, 1700}, {2100, 1100});
+    EXPECT_EQ(t.ed.SelectedFrames(), (std::vector<int>{3}));
+    EXPECT_FALSE(t.ed.MultiSelect);
+    // A click on empty space selects nothing.
+    t.click({1500, 1700});
+    EXPECT_TRUE(t.ed.SelectedFrames().empty());
+    EXPECT_EQ(t.ed.wlCurObj, -1);
+}
+
+TEST(DesignEditor, ClickingTextFrames) {
+    Editor t({frame(kFrameText, 500, 500, 1000, 400), frame(kFrameText, 2000, 500, 1000, 400)});
+    t.click({600, 600});  // selects only
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+    EXPECT_EQ(t.host.textEdits, 0);
+    t.click({610, 610});  // the second click opens the text
+    EXPECT_EQ(t.host.textEdits, 1);
+    t.host.textBoxOpen = false;
+
+    // A diagonal drag of the current text frame moves it; it opens no text box.
+    const int edits = t.host.textEdits;
+    t.drag({2100, 600}, {2100, 600});
+    t.drag({2100, 600}, {2400, 300});
+    EXPECT_EQ(t.host.textEdits, edits);
+    EXPECT_EQ(t.rect(1), QRectF(2300, 200, 1000, 400));
+    EXPECT_TRUE(t.doc.DesignChanged);
+}
+
+TEST(DesignEditor, CreatingFrames) {
+    struct Case {
+        const char* what;
+        int tool;
+        QPointF from, to;
+        bool made;
+        QRectF rect;
+        qint16 tag;
+    } cases[] = {
+        {"a click makes 80 % of the label",
+         kFrameRect,
+         {300, 200},
+         {300, 200},
+         true,
+         {300, 200, 2902.68, 1728},
+         0},
+        {"a click near the edge reaches past it",
+         kFrameEllipse,
+         {3000, 2000},
+         {3000, 2000},
+         true,
+         {3000, 2000, 2902.68, 1728},
+         0},
+        {"released outside: the edge",
+         kFrameRect,
+         {1000, 1000},
+         {5000, -300},
+         true,
+         {1000, 0, 2628, 1000},
+         0},
+        {"3.5 mm wide is too small", kFrameRect, {100, 100}, {300, 1000}, false, {}, 0},
+        {"2.8 mm high is too small", kFrameText, {100, 100}, {1000, 260}, false, {}, 0},
+        {"a thin line is allowed",
+         kFrameLine,
+         {100, 100},
+         {1100, 110},
+         true,
+         {100, 100, 1000, 10},
+         2},
+        {"a vertical line", kFrameLine, {100, 100}, {110, 1100}, true, {100, 100, 10, 1000}, 3},
+        {"a line drawn left and up slopes down",
+         kFrameLine,
+         {1000, 1000},
+         {400, 500},
+         true,
+         {400, 500, 600, 500},
+         0},
+        {"a line drawn right and up slopes up",
+         kFrameLine,
+         {400, 1000},
+         {1000, 500},
+         true,
+         {400, 500, 600, 500},
+         1},
+    };
+    for (const Case& c : cases) {
+        Editor t;
+        t.ed.CurrentTool = c.tool;
+        t.drag(c.from, c.to);
+        ASSERT_EQ(t.doc.Frames.size(), c.made ? 1u : 0u) << c.what;
+        EXPECT_EQ(t.ed.CurrentTool, 0) << c.what;
+        if (!c.made) {
+            ASSERT_EQ(t.ui.shown.size(), 1u);
+            EXPECT_EQ(t.ui.shown[0].text, wlGetText(2112) + QStringLiteral("\n") + wlGetText(2113));
+            EXPECT_EQ(t.ui.shown[0].title, QStringLiteral("개체영역 오류"));
+            continue;
+        }
+        EXPECT_TRUE(t.ui.shown.empty()) << c.what;
+        const QRectF r = t.rect(0);
+        EXPECT_NEAR(r.left(), c.rect.left(), 0.5) << c.what;
+        EXPECT_NEAR(r.top(), c.rect.top(), 0.5) << c.what;
+        EXPECT_NEAR(r.width(), c.rect.width(), 0.5) << c.what;
+        EXPECT_NEAR(r.height(), c.rect.height(), 0.5) << c.what;
+        EXPECT_EQ(t.doc.Frames[0].Tag, c.tag) << c.what;
+        EXPECT_EQ(t.ed.wlCurObj, 0);
+        EXPECT_TRUE(t.doc.DesignChanged);
+    }
+    // Ctrl keeps the tool; a text frame opens for typing; a cancelled dialog makes nothing.
+    Editor t;
+    t.ed.CurrentTool = kFrameText;
+    t.drag({100, 100}, {1500, 800}, Qt::ControlModifier);
+    EXPECT_EQ(t.ed.CurrentTool, kFrameText);
+    EXPECT_EQ(t.host.textEdits, 1);
+    EXPECT_EQ(t.doc.Frames[0].Tag2, -1);
+    t.host.textBoxOpen = false;
+    t.ed.CurrentTool = kFrameBarcode;
+    t.drag({100, 1000}, {1500, 1800});
+    t.ed.CurrentTool = kFramePostCode;
+    t.drag({100, 1000}, {1500, 1800});
+    EXPECT_EQ(t.doc.Frames.size(), 1u);
+    t.dialogs.postCode = QStringLiteral("123-456");
+    t.ed.CurrentTool = kFramePostCode;
+    t.drag({100, 1000}, {1500, 1800});
+    ASSERT_EQ(t.doc.Frames.size(), 2u);
+    EXPECT_NEAR(t.rect(1).width(), 70 * 56.6929, 0.5);  // fixed 70 × 4 mm
+    EXPECT_NEAR(t.rect(1).height(), 4 * 56.6929, 0.5);
+}
+
+TEST(DesignEditor, SerialBarcodesOnWholeSheetsBecomeOnePerLabel) {
+    Editor t;
+    t.wholeSheet(2, 2);
+    t.dialogs.barcodes = {QStringLiteral("{$2,A,1,,1,3}-X"), QStringLiteral("B{$2,A,1,,1,3}")};
+    t.ed.CurrentTool = kFrameBarcode;
+    t.drag({1000, 1000}, {3000, 2000});
+    ASSERT_EQ(t.doc.Frames.size(), 4u);
+    const QStringList conts = {QStringLiteral("A001-X"), QStringLiteral("A002-X"),
+                               QStringLiteral("A003-X"), QStringLiteral("A004-X")};
+    const qint16 group = t.doc.Frames[0].CopyGroup;
+    EXPECT_NE(group, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.doc.Frames[size_t(i)].Cont, conts[i]);
+        EXPECT_EQ(t.doc.Frames[size_t(i)].CopyGroup, group);
+    }
+    // Column 2, row 2: (10 + 2) mm + 65 mm across, (12 + 6) mm + 33 mm down.
+    EXPECT_EQ(t.rect(3).topLeft(), QPointF(680 + 3685, 1020 + 1871));
+    EXPECT_EQ(t.ed.wlCurObj, 3);
+    // Text before the serial code: the barcode is kept as it is.
+    t.ed.CurrentTool = kFrameBarcode;
+    t.drag({1000, 1000}, {3000, 2000});
+    ASSERT_EQ(t.doc.Frames.size(), 5u);
+    EXPECT_EQ(t.doc.Frames[4].CopyGroup, 0);
+}
+
+TEST(DesignEditor, MovingTheSelectionStopsAtTheEdgesTogether) {
+    Editor t({frame(kFrameRect, 300, 500, 500, 500, 2), frame(kFrameRect, 1500, 200, 500, 500, 2),
+              frame(kFrameRect, 2500, 1500, 500, 500, 2)});
+    t.click({400, 600});
+    t.click({1600, 300}, Qt::ShiftModifier);
+    EXPECT_TRUE(t.ed.MultiSelect);
+    // Dragged far up and left: frame 0 stops at the left edge, frame 1 at the top.
+    t.drag({1600, 300}, {-2000, -2000});
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(0, 300));
+    EXPECT_EQ(t.rect(1).topLeft(), QPointF(1200, 0));
+    EXPECT_EQ(t.rect(2).topLeft(), QPointF(2500, 1500));
+
+    // The arrow keys stop the same way: one millimetre (57 twips) unless an edge is nearer.
+    t.doc.Frames[0].Left = 20;
+    t.doc.DesignChanged = false;
+    EXPECT_TRUE(t.ed.ArrowKey(Qt::Key_Left, false));
+    EXPECT_EQ(t.rect(0).left(), 0);
+    EXPECT_EQ(t.rect(1).left(), 1180);
+    EXPECT_TRUE(t.doc.DesignChanged);
+    EXPECT_FALSE(t.ed.ArrowKey(Qt::Key_Left, false));
+    EXPECT_TRUE(t.ed.ArrowKey(Qt::Key_Down, true));
+    EXPECT_EQ(t.rect(0).top(), 300 + 5 * 57);
+    EXPECT_EQ(t.rect(1).top(), 5 * 57);
+}
+
+TEST(DesignEditor, ArrowStepsNeverMoveTheWrongWay) {
+    struct Case {
+        QRectF frame;
+        int key;
+        bool ctrl;
+        QPointF expected;
+    } cases[] = {
+        {{100, 100, 500, 500}, Qt::Key_Right, false, {157, 100}},
+        {{100, 100, 500, 500}, Qt::Key_Up, true, {100, 0}},
+        {{-100, 100, 500, 500}, Qt::Key_Left, false, {-100, 100}},  // already past the edge
+        {{-100, 100, 500, 500}, Qt::Key_Right, false, {-43, 100}},
+        {{3300, 100, 500, 500}, Qt::Key_Right, false, {3300, 100}},  // past the right edge
+        {{3100, 1650, 500, 500}, Qt::Key_Down, true, {3100, 1660}},
+    };
+    for (const Case& c : cases) {
+        Editor t({frame(kFrameRect, float(c.frame.left()), float(c.frame.top()), 500, 500, 2)});
+        t.ed.SelectOnly(0);
+        t.doc.DesignLocked = true;  // the keys move locked designs too
+        t.ed.ArrowKey(c.key, c.ctrl);
+        EXPECT_EQ(t.rect(0).topLeft(), c.expected) << c.frame.left() << " " << c.key;
+        EXPECT_FALSE(t.ed.CanUndo());
+    }
+}
+
+TEST(DesignEditor, CopyGroupsMoveTogether) {
+    Editor t({frame(kFrameRect, 100, 100, 300, 300, 2), frame(kFrameRect, 1000, 100, 300, 300, 2),
+              frame(kFrameRect, 2000, 100, 300, 300, 2)});
+    t.doc.Frames[0].CopyGroup = t.doc.Frames[2].CopyGroup = 5;
+    // Dragging one member moves the other along, and both stop where the first meets the edge.
+    t.drag({2100, 200}, {1900, 1000});
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(0, 900));
+    EXPECT_EQ(t.rect(2).topLeft(), QPointF(1900, 900));
+    EXPECT_EQ(t.rect(1).topLeft(), QPointF(1000, 100));
+    // Ctrl+click selects the whole group; Shift does not add a member to the selection.
+    t.click({1950, 1000}, Qt::ControlModifier);
+    EXPECT_EQ(t.ed.SelectedFrames(), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(t.ed.MultiSelect);
+    EXPECT_EQ(t.ed.wlCurObj, 2);
+    // Resizing one member resizes all.
+    t.ed.SelectOnly(0);
+    ASSERT_TRUE(t.ed.HandleDown(6, Qt::LeftButton));
+    t.ed.HandleMove({500, 1500});
+    t.ed.HandleUp();
+    EXPECT_EQ(t.rect(0), QRectF(0, 900, 500, 600));
+    EXPECT_EQ(t.rect(2), QRectF(1900, 900, 500, 600));
+}
+
+TEST(DesignEditor, ResizingWithHandles) {
+    struct Case {
+        const char* what;
+        int handle;
+        QPointF to;
+        QRectF expected;
+    } cases[] = {
+        {"bottom-right", 6, {1500, 1200}, {500, 500, 1000, 700}},
+        {"top-left", 2, {300, 400}, {300, 400, 1200, 900}},
+        {"bottom-right past the top-left corner", 6, {200, 200}, {500, 500, 0, 0}},  // refused
+        {"right edge past the left edge", 7, {100, 800}, {500, 500, 0, 800}},
+        {"top-left past the right edge", 2, {1500, 1200}, {1500, 1200, 0, 100}},
+        {"bottom-middle down to zero height", 5, {900, 400}, {500, 500, 1000, 0}},
+        {"past the label's edge", 0, {5000, -500}, {500, 0, 3128, 1800}},
+        {"middle-left", 3, {100, 50}, {100, 500, 1400, 800}},
+    };
+    for (const Case& c : cases) {
+        Editor t({frame(kFrameRect, 500, 500, 1000, 800, 2)});
+        t.ed.SelectOnly(0);
+        ASSERT_TRUE(t.ed.HandleDown(c.handle, Qt::LeftButton)) << c.what;
+        t.ed.HandleMove(c.to);
+        t.ed.HandleUp();
+        QRectF expected = c.expected;
+        // Both sides zero would make the frame vanish: refused at release.
+        if (expected.width() + expected.height() == 0) expected = QRectF(500, 500, 1000, 800);
+        EXPECT_EQ(t.rect(0), expected) << c.what;
+    }
+    // Refusals: a postal barcode, the lock, the right button.
+    Editor t(
+        {frame(kFramePostCode, 500, 500, 1000, 200), frame(kFrameRect, 500, 900, 1000, 800, 2)});
+    t.ed.SelectOnly(0);
+    EXPECT_FALSE(t.ed.HandleDown(6, Qt::LeftButton));
+    t.ed.SelectOnly(1);
+    EXPECT_FALSE(t.ed.HandleDown(6, Qt::RightButton));
+    t.doc.DesignLocked = true;
+    EXPECT_FALSE(t.ed.HandleDown(6, Qt::LeftButton));
+    // The lock stops mouse moves too.
+    t.drag({600, 1000}, {1600, 1500});
+    EXPECT_EQ(t.rect(1), QRectF(500, 900, 1000, 800));
+}
+
+TEST(DesignEditor, ZoomText) {
+    struct Case {
+        QString typed;
+        QString box;
+        double zoom;
+        int message;  // 0 none
+    } cases[] = {
+        {QStringLiteral("300"), QStringLiteral("100%"), 1.0, 2110},
+        {QStringLiteral("abc"), QStringLiteral("abc%"), 1.0, 2107},
+        {QStringLiteral("50"), QStringLiteral("50%"), 0.5, 0},
+        {QStringLiteral("150%"), QStringLiteral("150%"), 1.5, 0},
+        {QStringLiteral("0"), QStringLiteral("0%"), 1.0, 0},
+    };
+    for (const Case& c : cases) {
+        Editor t;
+        t.zoom(1.0);
+        QString box = c.typed;
+        t.ed.ZoomTextEntered(box);
+        EXPECT_EQ(box, c.box) << c.typed.toStdString();
+        EXPECT_DOUBLE_EQ(t.ed.State.Zoom, c.zoom) << c.typed.toStdString();
+        EXPECT_DOUBLE_EQ(t.ed.State.TwipsPerPixelX, 15 / c.zoom);
+        if (c.message == 0) {
+            EXPECT_TRUE(t.ui.shown.empty()) << c.typed.toStdString();
+        } else {
+            ASSERT_EQ(t.ui.shown.size(), 1u) << c.typed.toStdString();
+            EXPECT_TRUE(t.ui.shown[0].text.startsWith(wlGetText(c.message)));
+        }
+    }
+}
+
+TEST(DesignEditor, UndoSwapsOneSnapshot) {
+    Editor t({frame(kFrameRect, 100, 100, 500, 500, 2), frame(kFrameRect, 1000, 100, 500, 500, 2)});
+    EXPECT_FALSE(t.ed.CanUndo());
+    EXPECT_FALSE(t.ed.mTakeUndo());  // nothing to undo: the frames stay
+    EXPECT_EQ(t.doc.Frames.size(), 2u);
+    t.click({1100, 200});
+    t.drag({1100, 200}, {1600, 700});
+    EXPECT_EQ(t.rect(1).topLeft(), QPointF(1500, 600));
+    t.doc.DesignChanged = false;
+    ASSERT_TRUE(t.ed.mTakeUndo());
+    EXPECT_EQ(t.rect(1).topLeft(), QPointF(1000, 100));
+    EXPECT_EQ(t.ed.wlCurObj, -1);
+    EXPECT_TRUE(t.ed.SelectedFrames().empty());
+    EXPECT_TRUE(t.doc.DesignChanged);
+    ASSERT_TRUE(t.ed.mTakeUndo());  // undo, undo: back where it was
+    EXPECT_EQ(t.rect(1).topLeft(), QPointF(1500, 600));
+
+    // After the undo of a deletion the kept index would point past the end.
+    t.ed.SelectAll();
+    t.ed.DeleteSelection();
+    t.ed.mTakeUndo();
+    t.ed.mTakeUndo();
+    EXPECT_EQ(t.ed.wlCurObj, -1);
+    EXPECT_TRUE(t.doc.Frames.empty());
+    // A design opened now cannot take the old frames back.
+    t.doc.Frames = {frame(kFrameText, 0, 0, 500, 500)};
+    t.ed.DesignReplaced();
+    EXPECT_FALSE(t.ed.mTakeUndo());
+    EXPECT_EQ(t.doc.Frames.size(), 1u);
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+    // Refused while the text box is open.
+    t.ed.mPreUndo();
+    t.host.textBoxOpen = true;
+    EXPECT_FALSE(t.ed.mTakeUndo());
+}
+
+TEST(DesignEditor, DeleteSelection) {
+    auto three = [] {
+        return std::vector<FrameRecord>{frame(kFrameRect, 0, 0, 300, 300, 2),
+                                        frame(kFrameText, 400, 0, 300, 300),
+                                        frame(kFrameEllipse, 800, 0, 300, 300)};
+    };
+    Editor middle(three());
+    middle.ed.SelectOnly(1);
+    ASSERT_TRUE(middle.ed.DeleteSelection());
+    ASSERT_EQ(middle.doc.Frames.size(), 2u);
+    EXPECT_EQ(middle.ed.wlCurObj, 1);  // the frame that took its place
+    EXPECT_EQ(middle.doc.Frames[1].Type, kFrameEllipse);
+    EXPECT_TRUE(middle.doc.Frames[1].IsSelected);
+
+    Editor last(three());
+    last.ed.SelectOnly(2);
+    last.ed.DeleteSelection();
+    EXPECT_EQ(last.ed.wlCurObj, 1);
+    last.ed.SelectAll();
+    last.ed.DeleteSelection();
+    EXPECT_EQ(last.ed.wlCurObj, -1);
+    EXPECT_EQ(last.ed.UpdateEditCommands() & 3, 0);
+
+    Editor locked(three());
+    locked.doc.DesignLocked = true;
+    locked.ed.SelectOnly(0);
+    EXPECT_FALSE(locked.ed.DeleteSelection());
+    EXPECT_EQ(locked.doc.Frames.size(), 3u);
+    EXPECT_FALSE(locked.ed.CanUndo());
+}
+
+TEST(DesignEditor, ClipboardPastes) {
+    Editor t({frame(kFrameRect, 1000, 700, 300, 300, 2), frame(kFrameText, 1500, 900, 300, 300),
+              frame(kFrameEllipse, 2000, 1000, 300, 300)});
+    // Pasting an empty clipboard changes nothing and takes no snapshot.
+    EXPECT_FALSE(t.ed.PasteFrames());
+    EXPECT_FALSE(t.ed.CanUndo());
+    EXPECT_EQ(t.ed.UpdateEditCommands() & 8, 0);
+    t.ed.SelectOnly(0);
+    t.ed.AddToSelection(1);
+    t.ed.CopySelection();
+    t.ed.ClearSelection();
+    t.ed.CopySelection();  // nothing selected: the clipboard keeps the two frames
+    EXPECT_EQ(t.ed.UpdateEditCommands() & 8, 8);
+    ASSERT_TRUE(t.ed.PasteFrames());
+    ASSERT_TRUE(t.ed.PasteFrames());
+    ASSERT_EQ(t.doc.Frames.size(), 7u);
+    // Both pastes land at the label's top-left corner, on top, unselected.
+    for (int i : {3, 5}) {
+        EXPECT_EQ(t.rect(i), QRectF(0, 0, 300, 300));
+        EXPECT_EQ(t.rect(i + 1), QRectF(500, 200, 300, 300));
+        EXPECT_FALSE(t.doc.Frames[size_t(i)].IsSelected);
+    }
+    EXPECT_TRUE(t.ed.SelectedFrames().empty());
+}
+
+TEST(DesignEditor, PastedCopyGroups) {
+    Editor t(
+        {frame(kFrameRect, 1000, 700, 300, 300, 2), frame(kFrameRect, 2000, 700, 300, 300, 2)});
+    t.doc.Frames[0].CopyGroup = t.doc.Frames[1].CopyGroup = 1;
+    t.ed.SelectOnly(0);
+    t.ed.CopySelection();
+    t.ed.PasteFrames();
+    EXPECT_EQ(t.doc.Frames[2].CopyGroup, 1);  // same design: linked to its group
+    // Another design with its own group 1: the pasted frame gets a group of its own.
+    t.doc.Frames = {frame(kFrameRect, 0, 0, 300, 300, 2), frame(kFrameRect, 500, 0, 300, 300, 2)};
+    t.doc.Frames[0].CopyGroup = t.doc.Frames[1].CopyGroup = 1;
+    t.ed.DesignReplaced();
+    t.ed.PasteFrames();
+    EXPECT_EQ(t.doc.Frames[2].CopyGroup, 2);
+}
+
+TEST(DesignEditor, ZOrder) {
+    Editor t({frame(kFrameRect, 0, 0, 300, 300, 2), frame(kFrameText, 400, 0, 300, 300),
+              frame(kFrameEllipse, 800, 0, 300, 300)});
+    t.ed.SelectOnly(2);
+    EXPECT_FALSE(t.ed.ChangeZOrder(0));  // already on top
+    t.ed.SelectOnly(0);
+    EXPECT_FALSE(t.ed.ChangeZOrder(1));  // already at the bottom
+    EXPECT_FALSE(t.ed.CanUndo());
+    EXPECT_TRUE(t.ed.ChangeZOrder(0));
+    EXPECT_EQ(t.doc.Frames[2].Type, kFrameRect);
+    EXPECT_EQ(t.ed.wlCurObj, 2);
+    EXPECT_TRUE(t.ed.ChangeZOrder(1));
+    EXPECT_EQ(t.doc.Frames[0].Type, kFrameRect);
+    EXPECT_EQ(t.doc.Frames[1].Type, kFrameText);
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+}
+
+TEST(DesignEditor, CopyToAllLabelsAndUnlink) {
+    // 3 × 8 labels; the pitches are 65 mm (3685 twips) across and 33 mm (1871 twips) down.
+    for (QPointF cell : {QPointF(0, 0), QPointF(2, 5)}) {
+        Editor t({frame(kFrameText, 0, 0, 500, 300)});
+        t.wholeSheet(3, 8);
+        FrameRecord& f = t.doc.Frames[0];
+        f.Left = float(567 + 100 + 3685 * cell.x());
+        f.Top = float(680 + 50 + 1871 * cell.y());
+        t.ed.SelectOnly(0);
+        ASSERT_TRUE(t.ed.CopyToAllLabels());
+        ASSERT_EQ(t.doc.Frames.size(), 24u);
+        std::set<std::pair<int, int>> places;
+        for (const FrameRecord& c : t.doc.Frames) {
+            EXPECT_EQ(c.CopyGroup, t.doc.Frames[0].CopyGroup);
+            places.insert({int(c.Left), int(c.Top)});
+        }
+        EXPECT_EQ(places.size(), 24u);  // the frame's own cell is not copied again
+        for (int j = 0; j < 8; ++j)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(places.count({667 + 3685 * k, 730 + 1871 * j})) << k << j;
+        t.ed.SelectOnly(17);
+        t.ed.UnlinkCopies();
+        for (const FrameRecord& c : t.doc.Frames) EXPECT_EQ(c.CopyGroup, 0);
+    }
+}
+
+TEST(DesignEditor, NoCommandPassesTheFrameLimit) {
+    Editor t;
+    t.wholeSheet(3, 8);
+    t.doc.Frames.assign(LabelDocument::kMaxFrames - 1, frame(kFrameRect, 0, 0, 300, 300, 2));
+    t.ed.SelectOnly(0);
+    t.ed.AddToSelection(1);
+    t.ed.CopySelection();
+    t.ed.SelectOnly(0);
+    EXPECT_FALSE(t.ed.PasteFrames());
+    EXPECT_FALSE(t.ed.CopyToAllLabels());
+    t.dialogs.serial = SerialCode{};
+    EXPECT_FALSE(t.ed.InsertFrame(9));
+    EXPECT_EQ(t.doc.Frames.size(), size_t(LabelDocument::kMaxFrames - 1));
+    EXPECT_EQ(t.doc.Frames[0].CopyGroup, 0);
+    EXPECT_FALSE(t.ed.CanUndo());
+    ASSERT_EQ(t.ui.shown.size(), 3u);
+    EXPECT_EQ(t.ui.shown[0].text,
+              QStringLiteral("개체는 한 디자인에 32767개까지만 만들 수 있습니다."));
+    // One more frame still fits.
+    EXPECT_TRUE(t.ed.InsertFrame(4));
+    EXPECT_EQ(t.doc.Frames.size(), size_t(LabelDocument::kMaxFrames));
+    EXPECT_FALSE(t.ed.InsertFrame(6));
+}
+
+TEST(DesignEditor, InsertMenuPlacements) {
+    Editor t;
+    t.doc.SheetSettings.Width = 50;  // narrower than the 75 mm the postal barcode is placed from
+    t.doc.SheetSettings.Height = 6;
+    t.dialogs.postCode = QStringLiteral("123-456");
+    ASSERT_TRUE(t.ed.InsertFrame(8));
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(0, 0));
+    EXPECT_EQ(t.ed.CurrentTool, 0);
+
+    Editor m;
+    ASSERT_TRUE(m.ed.InsertFrame(6));
+    EXPECT_NEAR(m.rect(0).left(), 3628.35 / 3, 0.5);
+    EXPECT_NEAR(m.rect(0).width(), 3628.35 / 3, 0.5);
+    EXPECT_NEAR(m.rect(0).top(), 720, 0.5);
+    // Text keeps its tool and opens for typing; serial and date fill the content.
+    ASSERT_TRUE(m.ed.InsertFrame(1));
+    EXPECT_EQ(m.ed.CurrentTool, kFrameText);
+    EXPECT_EQ(m.host.textEdits, 1);
+    m.host.textBoxOpen = false;
+    m.dialogs.serial = SerialCode::Parse(QStringLiteral("2,N,1,,1,4"));
+    ASSERT_TRUE(m.ed.InsertFrame(9));
+    EXPECT_EQ(m.doc.Frames.back().Cont, QStringLiteral("0{&,10,bius,0}{$2,N,1,,1,4}"));
+    m.dialogs.date = QStringLiteral("{@yyyy-mm-dd}");
+    ASSERT_TRUE(m.ed.InsertFrame(10));
+    EXPECT_EQ(m.doc.Frames.back().Cont, QStringLiteral("0{&,10,bius,0}{@yyyy-mm-dd}"));
+    EXPECT_EQ(m.host.textEdits, 1);
+    EXPECT_EQ(m.ed.CurrentTool, 0);
+    m.dialogs.serial.reset();
+    EXPECT_FALSE(m.ed.InsertFrame(9));  // cancelled
+    EXPECT_EQ(m.doc.Frames.size(), 4u);
+
+    // Serial numbers on every label of a whole sheet.
+    Editor w;
+    w.wholeSheet(2, 3);
+    w.dialogs.serial = SerialCode::Parse(QStringLiteral("0,No.,7,,1,1"));
+    ASSERT_TRUE(w.ed.InsertFrame(9));
+    ASSERT_EQ(w.doc.Frames.size(), 6u);
+    EXPECT_EQ(w.doc.Frames[5].Cont, QStringLiteral("0{&,10,bius,0}No.12"));
+    EXPECT_EQ(w.rect(5), QRectF(680 + 3685, 1020 + 2 * 1871, float(0.8 * 60 * 56.692913), 280));
+    EXPECT_NE(w.doc.Frames[0].CopyGroup, 0);
+}
+
+TEST(DesignEditor, SelectionCommands) {
+    Editor one({frame(kFrameRect, 0, 0, 300, 300, 2)});
+    one.ed.ClearSelection();
+    one.ed.wlCurObj = -1;
+    one.ed.SelectAll();
+    EXPECT_EQ(one.ed.wlCurObj, 0);
+    EXPECT_TRUE(one.doc.Frames[0].IsSelected);
+    one.ed.SelectNext();  // one frame: nothing to step to
+    EXPECT_EQ(one.ed.wlCurObj, 0);
+
+    Editor t({frame(kFrameRect, 0, 0, 300, 300, 2), frame(kFrameText, 400, 0, 300, 300),
+              frame(kFrameEllipse, 800, 0, 300, 300)});
+    t.ed.SelectOnly(2);
+    t.ed.SelectNext();
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+    t.ed.SelectPrev();
+    EXPECT_EQ(t.ed.wlCurObj, 2);
+    t.ed.SelectPrev();
+    EXPECT_EQ(t.ed.SelectedFrames(), std::vector<int>{1});
+}
+
+TEST(DesignEditor, AutoScrollSteps30Pixels) {
+    Editor t;
+    t.zoom(2.0);  // 7.5 design twips a pixel
+    ScrollAxis h{true, 100, 400, 300}, v{false, 0, 0, 500};
+    EXPECT_TRUE(t.ed.AutoScroll({-10, 100}, h, v));
+    EXPECT_EQ(h.value, 70);
+    EXPECT_FALSE(t.ed.AutoScroll({7.5 * 200, 100}, h, v));  // inside the visible part
+    EXPECT_TRUE(t.ed.AutoScroll({7.5 * 380, 5000}, h, v));
+    EXPECT_EQ(h.value, 100);
+    EXPECT_EQ(v.value, 0);  // disabled
+    h.value = 390;
+    EXPECT_TRUE(t.ed.AutoScroll({7.5 * 2000, 0}, h, v));
+    EXPECT_EQ(h.value, 400);
+    h.value = 10;
+    EXPECT_TRUE(t.ed.AutoScroll({0, 0}, h, v));
+    EXPECT_EQ(h.value, 0);
+}
+
+TEST(DesignEditor, FrameMenuStyles) {
+    Editor t({frame(kFrameLine, 0, 0, 300, 300, 0), frame(kFrameBarcode, 400, 0, 300, 300)});
+    t.click({100, 100}, {}, Qt::RightButton);
+    EXPECT_EQ(t.host.frameMenus, 1);
+    EXPECT_EQ(t.ed.FrameStyleEntries(), (std::vector<int>{2157, 2158, 2159, 2160}));
+    EXPECT_TRUE(t.ed.SetFrameStyle(2));
+    EXPECT_EQ(t.doc.Frames[0].Tag, 2);
+    t.ed.SelectOnly(1);
+    EXPECT_TRUE(t.ed.FrameStyleEntries().empty());
+    EXPECT_FALSE(t.ed.SetFrameStyle(0));
+}
