@@ -20,6 +20,7 @@ class ListBinding;
 class ListCommands;
 class RecentFiles;
 class SettingsStore;
+class frmDataInput;
 class frmSplash;
 struct LabelDocument;
 struct ProgramEnvironment;
@@ -64,6 +65,12 @@ public:
     void ShowListStatus() override;
     void ClearHelperText() override;
     void CloseSplash() override;
+    bool ListManagerLoaded() const override;
+    void SetListManagerInputView() override;
+    void LoadListManager() override;
+    void CloseListManager() override;
+    void BringListManagerToFront() override;
+    frmDataInput* ListManagerWindow() const { return mListManager.get(); }
 
     // Menu items, named as the window's controls.
     QAction* mnu_New = nullptr;
@@ -111,4 +118,6 @@ private:
     std::unique_ptr<DesignStorage> mStorage;
     std::unique_ptr<ListBinding> mList;
     std::unique_ptr<ListCommands> mListCommands;
+    // Last, so that it goes before the list it works on.
+    std::unique_ptr<frmDataInput> mListManager;
 };

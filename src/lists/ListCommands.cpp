@@ -120,6 +120,8 @@ ListCommands::Failure ListCommands::ConnectFailure(const DbError& error) {
 }
 
 void ListCommands::CloseList() {
+    // The list manager works on the list's recordset: it goes first.
+    mHost.CloseListManager();
     mBinding.Document().ClearBinding();
     mBinding.Close();
     mHost.SwitchOffDataListView();
