@@ -542,10 +542,13 @@ void frmDataInput::enableCommands() {
 // ListManagerView
 
 void frmDataInput::RecordsetReplaced() {
-    if (mMode == ListView)
-        mModel->Reload();
-    else if (mModel)
-        mModel->Reload();
+    mModel->Reload();
+    if (!mLoading) {
+        mLoading = true;
+        const QString sort = mManager.SortField();
+        cboSort->setCurrentIndex(sort.isEmpty() ? -1 : cboSort->findText(sort));
+        mLoading = false;
+    }
     loadRecord();
 }
 
@@ -674,6 +677,8 @@ void frmDataInput::DeleteFieldCommand() {
         for (const QString& r : removed) chosen.removeAll(r);
         mChosenColumns = chosen.join(QLatin1Char(','));
     }
+    // The window opens again as it does at first, in the input form.
+    mMode = InputForm;
     buildView();
 }
 

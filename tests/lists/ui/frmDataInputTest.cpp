@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -205,6 +206,30 @@ TEST(frmDataInput, GridEditsWithEnterAndTabAndStaysOnTheLastRecord) {
     t.ui.texts = {QStringLiteral("주소")};
     t.w->RenameFieldCommand();
     EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({QStringLiteral("주소")}));
+    // Cancelled again: the grid stays, and the next field added brings back every field.
+    t.w->GridColumnsCommand();
+    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({QStringLiteral("주소")}));
+    t.ui.texts = {QStringLiteral("전화")};
+    t.w->AddFieldCommand();
+    EXPECT_EQ(t.w->GridModel()->Columns(),
+              QStringList({kName, QStringLiteral("주소"), QStringLiteral("전화")}));
+}
+
+TEST(frmDataInput, ShippedAddressListInBothViews) {
+    Manager t;
+    ASSERT_TRUE(QFile::copy(DistPath(QStringLiteral("Template/주소록.adb")), t.file));
+    QFile(t.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList fields = ListColumns(t.file).mid(3);
+    const int records = t.fileColumn(QStringLiteral("SELECT count(*) FROM DATA1")).value(0).toInt();
+    ASSERT_GT(records, 0);
+    t.open(frmDataInput::ListView);
+    EXPECT_EQ(t.w->GridModel()->rowCount(), records);
+    EXPECT_EQ(t.w->GridModel()->Columns(), fields);
+    EXPECT_FALSE(t.w->GridModel()->index(0, 0).data().toString().isEmpty());
+    t.shot(QStringLiteral("listmgr-address-grid.png"));
+    t.w->SetViewMode(frmDataInput::InputForm);
+    EXPECT_EQ(t.w->txtField.size(), t.w->Manager().FormFieldNames().size());
+    t.shot(QStringLiteral("listmgr-address-form.png"));
 }
 
 TEST(frmDataInput, PostalLookupWritesThePostalFieldByName) {
