@@ -114,11 +114,10 @@ bool ListManager::Open() {
         FieldDef count = FieldDef::make(ListFile::kCountColumn, FieldType::Integer);
         const DbError added = database.AppendField(ListFile::kTable, count);
         DbError e;
-        auto reopened = database.OpenRecordset(mBinding.ListQuery(false), dbOpenDynaset, 0, &e);
+        auto reopened = database.OpenRecordset(mBinding.ListQuery(true), dbOpenDynaset, 0, &e);
         if (!reopened) return cannotOpen();
         mBinding.AdoptRecordset(std::move(reopened));
         if (added) return cannotOpen();
-        mBinding.Document().DataFilter.clear();
         list = mBinding.ListRecordset();
     }
 
@@ -127,6 +126,7 @@ bool ListManager::Open() {
     if (!clone) return cannotOpen();
     if (clone->RecordCount() > 0 && (clone->Eof() || clone->Bof())) clone->MoveFirst();
     mRs = std::move(clone);
+    mGeneration = mBinding.Generation();
     mQuery = mBinding.ListQuery(true);
     mPostalField =
         mSettings.Read(QStringLiteral("Zip"), QStringLiteral("ZipFieldName"), wlGetText(3005));
@@ -138,7 +138,8 @@ bool ListManager::Open() {
 void ListManager::Close() {
     if (!mRs) return;
     if (mRs->GetEditMode() != dbEditNone) mRs->CancelUpdate();
-    mBinding.AdoptRecordset(std::move(mRs));
+    if (mBinding.Generation() == mGeneration && mBinding.ListDatabase()) mBinding.AdoptRecordset(std::move(mRs));
+    else mRs->Close();
     mRs.reset();
 }
 

@@ -53,7 +53,8 @@ public:
     // read.
     bool Open();
     bool IsOpen() const { return bool(mRs); }
-    // Hands the manager recordset back as the list recordset, on its first record.
+    // Hands the manager recordset back as the list recordset, on its first record (unless another
+    // list has been bound since).
     void Close();
 
     db::Recordset* Recordset() const { return mRs.get(); }
@@ -197,4 +198,5 @@ private:
     bool mLocked = false;
     QString mPostalField;
     std::unique_ptr<ZipWiz> mZip;
+    quint64 mGeneration = 0;  // the binding's, when the manager recordset was taken
 };

@@ -79,6 +79,18 @@ TEST(ListManager, AnEmptyListOpensWithOneNewRecord) {
     EXPECT_EQ(t.manager.Value(ListFile::kCountColumn).toInt(), 1);
 }
 
+TEST(ListManager, ClosingAfterAnotherListWasBoundKeepsTheNewList) {
+    Managed t;
+    t.open({kName}, {{QStringLiteral("김")}});
+    const QString other = t.folder.file(QStringLiteral("Data/새목록.adb"));
+    ASSERT_TRUE(t.binding.CreateAndBind(other, {{QStringLiteral("회사")}}).ok());
+    t.manager.Close();
+    ASSERT_NE(t.binding.ListRecordset(), nullptr);
+    EXPECT_TRUE(t.binding.ListRecordset()->IsOpen());
+    EXPECT_GE(t.binding.ListRecordset()->FieldIndex(QStringLiteral("회사")), 0);
+    EXPECT_EQ(t.binding.ListDatabase()->Name(), other);
+}
+
 TEST(ListManager, OlderListWithoutCopyCountsGetsTheColumn) {
     Managed t;
     {
