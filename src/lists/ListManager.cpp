@@ -138,8 +138,10 @@ bool ListManager::Open() {
 void ListManager::Close() {
     if (!mRs) return;
     if (mRs->GetEditMode() != dbEditNone) mRs->CancelUpdate();
-    if (mBinding.Generation() == mGeneration && mBinding.ListDatabase()) mBinding.AdoptRecordset(std::move(mRs));
-    else mRs->Close();
+    if (mBinding.Generation() == mGeneration && mBinding.ListDatabase())
+        mBinding.AdoptRecordset(std::move(mRs));
+    else
+        mRs->Close();
     mRs.reset();
 }
 
@@ -214,7 +216,8 @@ void ListManager::notifyRecord() {
 void ListManager::MoveTo(qint64 position) {
     if (!mRs || position < 0 || position >= RecordCount()) return;
     mRs->SetAbsolutePosition(position);
-    notifyRecord();
+    UpdateCaption();
+    if (mView) mView->CurrentMoved();
 }
 
 void ListManager::MoveNextKey() {
@@ -530,7 +533,8 @@ ListManager::FindResult ListManager::Find(const QString& field,
         mUi.Tell(wlGetText(2641), title, Interaction::Icon::Information);
         return FindResult::NotFound;
     }
-    notifyRecord();
+    UpdateCaption();
+    if (mView) mView->CurrentMoved();
     return FindResult::Found;
 }
 

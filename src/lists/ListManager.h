@@ -27,8 +27,10 @@ public:
     virtual ~ListManagerView() = default;
     // The manager recordset was replaced (sort, condition, fields): rebind every control.
     virtual void RecordsetReplaced() {}
-    // The current record or its values changed: refresh the bound controls.
+    // The current record's values (or records' values) changed: refresh the bound controls.
     virtual void RecordChanged() {}
+    // Only the current record moved; nothing was written.
+    virtual void CurrentMoved() { RecordChanged(); }
     virtual void CaptionChanged(const QString& caption) {}
     // A long operation holds the recordset: the window's commands are off until it ends.
     virtual void CommandsLocked(bool locked) {}

@@ -2,7 +2,9 @@
 
 #include "Messages.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -51,7 +53,13 @@ void frmSelList::choose() {
 
 bool frmSelList::event(QEvent* e) {
     // Losing activation chooses nothing, as Esc does.
-    if (e->type() == QEvent::WindowDeactivate && isVisible()) reject();
+    // Checked once the activation has settled: another window of the program (or of another
+    // program) took over, not a passing focus change inside this one.
+    if (e->type() == QEvent::WindowDeactivate && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            QWidget* active = QApplication::activeWindow();
+            if (isVisible() && active && active != this && !isAncestorOf(active)) reject();
+        });
     return QDialog::event(e);
 }
 

@@ -560,6 +560,11 @@ void frmDataInput::RecordChanged() {
     loadRecord();
 }
 
+void frmDataInput::CurrentMoved() {
+    // The grid's rows are as they were: only the bound controls follow the record.
+    loadRecord();
+}
+
 void frmDataInput::CaptionChanged(const QString& caption) {
     if (datData) datData->setText(caption);
 }

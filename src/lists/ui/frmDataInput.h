@@ -136,6 +136,7 @@ public:
     // ListManagerView
     void RecordsetReplaced() override;
     void RecordChanged() override;
+    void CurrentMoved() override;
     void CaptionChanged(const QString& caption) override;
     void CommandsLocked(bool locked) override;
     void HintChanged(const QString& hint) override;

@@ -15,6 +15,7 @@
 #include "frmDesign.h"
 #include "frmFilter.h"
 #include "frmFind.h"
+#include "ui/frmSelList.h"
 
 #include <gtest/gtest.h>
 
@@ -404,4 +405,44 @@ TEST(frmDataInput, GridReadsOnlyTheRowsItShows) {
     EXPECT_EQ(model->index(49999, 0).data().toString(), QStringLiteral("이름50000"));
     EXPECT_LE(model->CachedRows(), ListTableModel::kCacheRows);
     EXPECT_LT(model->CachedRows(), 200);
+}
+
+TEST(SharedChoosers, SelectListAndMSelList) {
+    const QStringList items = {QStringLiteral("가"), QString(), QStringLiteral("다")};
+    frmSelList one;
+    // Entries keep their index in the array; the empty one is not shown.
+    whenModal([](QWidget* d) {
+        auto* f = static_cast<frmSelList*>(d);
+        ASSERT_EQ(f->lstList->count(), 2);
+        f->lstList->setCurrentRow(1);
+        QTest::keyClick(f->lstList, Qt::Key_Return);
+    });
+    EXPECT_EQ(one.SelectList(items, false, QStringLiteral("t")), QStringLiteral("2"));
+    whenModal([](QWidget* d) {
+        auto* f = static_cast<frmSelList*>(d);
+        f->lstList->setCurrentRow(1);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(one.SelectList(items, true, QStringLiteral("t")), QStringLiteral("다"));
+    whenModal([](QWidget* d) {
+        auto* f = static_cast<frmSelList*>(d);
+        f->lstList->clearSelection();
+        f->lstList->setCurrentRow(-1);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(one.SelectList(items, false, QStringLiteral("t")), QStringLiteral("-1"));
+
+    frmMSelList many;
+    whenModal([](QWidget* d) {
+        auto* f = static_cast<frmMSelList*>(d);
+        f->lstList->item(0)->setCheckState(Qt::Checked);
+        f->lstList->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(many.MSelList(items, QStringLiteral("t")), QStringLiteral("가,다"));
+    whenModal([](QWidget* d) {
+        static_cast<frmMSelList*>(d)->lstList->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(static_cast<frmMSelList*>(d)->cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(many.MSelList(items, QStringLiteral("t")), QString());
 }
