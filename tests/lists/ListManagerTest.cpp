@@ -462,3 +462,65 @@ TEST(ListManager, PostalLookupGivesTheStandardAddressAndAWideCode) {
     EXPECT_TRUE(hit->address.endsWith(QStringLiteral("123"))) << hit->address.toStdString();
     EXPECT_FALSE(t.manager.LookupPostal(QStringLiteral("   ")));
 }
+
+TEST(ListManager, DeleteAsksAndMovesToTheNextOrTheNewLast) {
+    Managed t;
+    t.open({kName}, {{QStringLiteral("가")}, {QStringLiteral("나")}, {QStringLiteral("다")}});
+    t.manager.MoveTo(1);
+    t.ui.answers = {Answer::Cancel};
+    EXPECT_FALSE(t.manager.DeleteRecord());
+    EXPECT_EQ(t.ui.shown.back().text, wlGetText(2237));
+    EXPECT_EQ(t.manager.RecordCount(), 3);
+    t.ui.answers = {Answer::Ok};
+    ASSERT_TRUE(t.manager.DeleteRecord());
+    EXPECT_EQ(t.manager.Value(kName).toString(), QStringLiteral("다"));
+    EXPECT_EQ(t.manager.PositionCaption(), QStringLiteral("2/2"));
+    t.ui.answers = {Answer::Ok};
+    ASSERT_TRUE(t.manager.DeleteRecord());
+    EXPECT_EQ(t.manager.Value(kName).toString(), QStringLiteral("가"));
+    t.ui.answers = {Answer::Ok};
+    ASSERT_TRUE(t.manager.DeleteRecord());
+    EXPECT_EQ(t.manager.RecordCount(), 0);
+    t.ui.shown.clear();
+    EXPECT_FALSE(t.manager.DeleteRecord());
+    EXPECT_EQ(t.ui.lastText(), wlGetText(2236));
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT count(*) FROM DATA1")),
+              QStringList({QStringLiteral("0")}));
+}
+
+TEST(ListManager, ExternalSourcesAreNotChangedHere) {
+    Managed t;
+    WriteList(t.file, {kName, kZip}, {{QStringLiteral("김"), QStringLiteral("100-819")}});
+    ASSERT_TRUE(t.binding.Connect(t.file, 0).ok());
+    // A source read into a private copy (a spreadsheet, type 5): edits would never reach it.
+    t.doc.DBType = 5;
+    ASSERT_TRUE(t.manager.Open());
+    EXPECT_TRUE(t.manager.ReadOnlySource());
+    t.ui.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+    t.ui.texts = {QStringLiteral("새필드")};
+    const std::function<bool()> commands[] = {
+        [&] {
+            return t.manager.SaveValues({{kName, QStringLiteral("이")}});
+        },
+        [&] { return t.manager.NewRecord(false); },
+        [&] { return t.manager.CopyRecord({}); },
+        [&] { return t.manager.DeleteRecord(); },
+        [&] { return t.manager.AddFieldNamed(QStringLiteral("새필드")); },
+        [&] { return t.manager.RemoveDuplicates({kName}); },
+        [&] { return t.manager.ConvertPostalToWide(false); },
+    };
+    for (const auto& command : commands) {
+        t.ui.shown.clear();
+        EXPECT_FALSE(command());
+        ASSERT_EQ(t.ui.shown.size(), 1u);
+        EXPECT_EQ(t.ui.shown[0].text, ListManager::ReadOnlyMessage());
+    }
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT count(*) || 이름 || 우편번호 FROM DATA1")),
+              QStringList({QStringLiteral("1김100-819")}));
+    EXPECT_EQ(ListColumns(t.file).size(), 5);
+    // Reading, sorting and finding still work.
+    EXPECT_TRUE(t.manager.Sort(kName, true));
+    EXPECT_EQ(
+        t.manager.Find(kName, ListConditions::FindComparison::Contains, QStringLiteral("김"), true),
+        ListManager::FindResult::Found);
+}
