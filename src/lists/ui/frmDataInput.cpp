@@ -886,8 +886,12 @@ void frmDataInput::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A typed value the list refuses stays on screen to be mended, not dropped.
+    if (!SavePending()) {
+        event->ignore();
+        return;
+    }
     if (mFind) mFind->close();
-    SavePending();
     mManager.Close();
     mClosed = true;
     mSettings.Write(QStringLiteral("DataForm"), QStringLiteral("Mode"), QString::number(mMode));

@@ -150,7 +150,15 @@ TEST(frmDataInput, InputFormEditsAndMovesWithTheKeys) {
     QTest::mouseClick(t.w->cmdNew, Qt::LeftButton);
     EXPECT_EQ(t.caption(), QStringLiteral("NEW/4"));
     typeKorean(t.box(kName), QStringLiteral("정"));
-    t.w->close();
+    // A value the field refuses keeps the window open with the text on screen.
+    t.box(kCity)->setFocus();
+    typeKorean(t.box(kCity), QString(300, QLatin1Char('x')));
+    EXPECT_FALSE(t.w->close());
+    EXPECT_EQ(t.ui.lastText(), QStringLiteral("'주소1") + wlGetText(2250));
+    EXPECT_TRUE(t.w->isVisible());
+    t.box(kCity)->selectAll();
+    typeKorean(t.box(kCity), QStringLiteral("광주"));
+    EXPECT_TRUE(t.w->close());
     EXPECT_EQ(
         t.fileColumn(QStringLiteral("SELECT ifnull(이름, '-') FROM DATA1 ORDER BY wlIndex")).last(),
         QStringLiteral("정"));
