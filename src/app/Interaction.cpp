@@ -9,3 +9,9 @@ QList<std::pair<QString, QString>> ParseFileFilter(const QString& filter) {
     }
     return out;
 }
+
+QString Interaction::SelectList(const QStringList&, bool returnText, const QString&) {
+    return returnText ? QString() : QStringLiteral("-1");
+}
+
+QString Interaction::MSelList(const QStringList&, const QString&) { return {}; }

@@ -34,6 +34,13 @@ public:
     virtual std::optional<QString> PickFileToSave(FileDialog& dialog) = 0;
     virtual std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) = 0;
 
+    // The shared choosers. SelectList offers the non-empty entries of `items` and returns the
+    // chosen entry's text (with `returnText`) or its index in `items` as decimal text; "" or "-1"
+    // when nothing was chosen. MSelList returns the checked entries in list order joined by ","
+    // (no spaces), or "" when cancelled or nothing was checked.
+    virtual QString SelectList(const QStringList& items, bool returnText, const QString& title);
+    virtual QString MSelList(const QStringList& items, const QString& title);
+
     // Hourglass pointer around long steps, and letting pending window events run.
     virtual void SetBusy(bool busy) {}
     virtual void ProcessEvents() {}

@@ -2,17 +2,56 @@
 
 #include "KoreanFonts.h"
 #include "Messages.h"
+#include "ListBinding.h"
+#include "ListCommands.h"
+#include "ListHost.h"
+#include "frmCreateData.h"
 #include "frmDataInput.h"
 #include "frmDesign.h"
 #include "ui/QtInteraction.h"
 #include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+// The list manager as the main window: it has the list binding and its commands to itself, and
+// opening another list loads the same window again.
+class ListManagerStart : public ListHost {
+public:
+    explicit ListManagerStart(Program& p)
+        : mP(p), binding(p.document), commands(binding, p.env, *p.settings, *p.ui, *this) {}
+
+    bool CreateDB() override {
+        frmCreateData dialog(commands, mP.listManager.get());
+        return dialog.CreateDB();
+    }
+    bool ListManagerLoaded() const override { return mP.listManager && mP.listManager->isVisible(); }
+    void SetListManagerInputView() override {
+        if (mP.listManager) mP.listManager->SetViewMode(frmDataInput::InputForm);
+    }
+    void LoadListManager() override {
+        if (mP.listManager) mP.listManager->Load();
+    }
+    void CloseListManager() override {
+        if (mP.listManager) mP.listManager->Unload();
+    }
+    void BringListManagerToFront() override {
+        if (mP.listManager) mP.listManager->activateWindow();
+    }
+
+private:
+    Program& mP;
+
+public:
+    ListBinding binding;
+    ListCommands commands;
+};
 
 Program::Program() = default;
 Program::~Program() {
     designWindow.reset();
     listManager.reset();
+    listStart.reset();
     splash.reset();
 }
 
@@ -65,10 +104,17 @@ bool StartProgram(Program& p, const StartOptions& o) {
     p.env.NoLoadMode = choice.noLoad;
 
     if (choice.window == MainWindowKind::ListManager) {
-        p.listManager = std::make_unique<frmDataInput>(p.env);
+        p.listStart = std::make_unique<ListManagerStart>(p);
+        p.listManager = std::make_unique<frmDataInput>(p.listStart->binding, p.env, *p.settings, *p.ui,
+                                                       &p.listStart->commands);
         p.MainWindow = p.listManager.get();
         if (auto* qi = dynamic_cast<QtInteraction*>(p.ui.get())) qi->SetParent(p.listManager.get());
         p.listManager->show();
+        // A list named on the command line is opened in it.
+        if (cl.text.endsWith(QLatin1String(".ADB"), Qt::CaseInsensitive) && QFileInfo(cl.text).isFile()) {
+            p.splash->close();
+            p.listStart->commands.OpenDataSource(cl.text, 0, true);
+        }
         // With the list manager in front the splash window has nothing more to report.
         p.splash->close();
         return true;

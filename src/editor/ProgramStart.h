@@ -18,6 +18,7 @@ class QMainWindow;
 class frmDesign;
 class frmDataInput;
 class frmSplash;
+class ListManagerStart;
 
 // Everything that lives from start-up to exit.
 struct Program {
@@ -29,6 +30,8 @@ struct Program {
     std::unique_ptr<frmSplash> splash;
     std::unique_ptr<frmDesign> designWindow;
     std::unique_ptr<frmDataInput> listManager;
+    // The list and its commands when the list manager is the main window.
+    std::unique_ptr<ListManagerStart> listStart;
     QMainWindow* MainWindow = nullptr;
 
     Program();

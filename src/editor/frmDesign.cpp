@@ -9,6 +9,7 @@
 #include "FramePainter.h"
 #include "LabelPainter.h"
 #include "ListBinding.h"
+#include "frmDataInput.h"
 #include "ListCommands.h"
 #include "Messages.h"
 #include "PrintSession.h"
@@ -246,6 +247,38 @@ void frmDesign::ShowListStatus() {
 }
 
 void frmDesign::ClearHelperText() { keyHelperSay->clear(); }
+
+bool frmDesign::ListManagerLoaded() const { return mListManager && mListManager->isVisible(); }
+
+void frmDesign::SetListManagerInputView() {
+    if (mListManager) mListManager->SetViewMode(frmDataInput::InputForm);
+}
+
+void frmDesign::LoadListManager() {
+    CloseListManager();
+    mListManager = std::make_unique<frmDataInput>(*mList, mEnv, mSettings, mUi, mListCommands.get(), this);
+    // The design shows the record the manager hands back.
+    mListManager->onClosed = [this] { picWork->update(); };
+    if (!mListManager->Load()) {
+        CloseListManager();
+        return;
+    }
+    mListManager->show();
+}
+
+void frmDesign::CloseListManager() {
+    if (!mListManager) return;
+    // The window may be closing from one of its own commands (open list): delete it later.
+    frmDataInput* window = mListManager.release();
+    window->close();
+    window->deleteLater();
+}
+
+void frmDesign::BringListManagerToFront() {
+    if (!mListManager) return;
+    mListManager->raise();
+    mListManager->activateWindow();
+}
 
 void frmDesign::CloseSplash() {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -30,6 +30,7 @@ class ListBinding;
 class ListCommands;
 class RecentFiles;
 class SettingsStore;
+class frmDataInput;
 class frmSplash;
 struct LabelDocument;
 struct ProgramEnvironment;
@@ -76,6 +77,12 @@ public:
     void ShowListStatus() override;
     void ClearHelperText() override;
     void CloseSplash() override;
+    bool ListManagerLoaded() const override;
+    void SetListManagerInputView() override;
+    void LoadListManager() override;
+    void CloseListManager() override;
+    void BringListManagerToFront() override;
+    frmDataInput* ListManagerWindow() const { return mListManager.get(); }
 
     // Menu items, named as the window's controls.
     QAction* mnu_New = nullptr;
@@ -163,4 +170,6 @@ private:
     std::unique_ptr<DesignEditor> mEditor;
     std::unique_ptr<FrameDialogs> mWindowDialogs;
     QWidget* mSheet = nullptr;  // the work area and its shadow inside the scrolling frame
+    // Last, so that it goes before the list it works on.
+    std::unique_ptr<frmDataInput> mListManager;
 };

@@ -146,6 +146,7 @@ DbError ListBinding::Reopen() {
 void ListBinding::ReadAveryFieldNames(const QString&) {}
 
 void ListBinding::Close() {
+    ++mGeneration;
     if (mRecordset) mRecordset->Close();
     mRecordset.reset();
     if (mDatabase) mDatabase->Close();

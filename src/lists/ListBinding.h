@@ -59,6 +59,10 @@ public:
     // printing, or the first record when none is; for other sources the first record.
     void PositionCurrentRecord();
 
+    // Changes whenever the list database is opened or closed: a recordset taken from the binding
+    // belongs to the list still bound only while this stays the same.
+    quint64 Generation() const { return mGeneration; }
+
     // Takes a recordset over the list database (the list manager hands back its own, with its
     // sort and selection) as the list recordset, positioned on its first record.
     void AdoptRecordset(std::unique_ptr<db::Recordset> recordset);
@@ -88,4 +92,5 @@ private:
     LabelDocument& mDoc;
     std::unique_ptr<db::Database> mDatabase;
     std::unique_ptr<db::Recordset> mRecordset;
+    quint64 mGeneration = 0;
 };

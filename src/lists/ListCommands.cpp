@@ -124,6 +124,8 @@ ListCommands::Failure ListCommands::ConnectFailure(const DbError& error) {
 }
 
 void ListCommands::CloseList() {
+    // The list manager works on the list's recordset: it goes first.
+    mHost.CloseListManager();
     if (mBinding.Document().DataUsed) mBinding.Document().DesignChanged = true;
     mBinding.Document().ClearBinding();
     mBinding.Close();

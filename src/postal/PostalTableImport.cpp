@@ -1,5 +1,6 @@
 #include "PostalTableImport.h"
 
+#include "Cp949.h"
 #include "db/Database.h"
 
 #include <QFile>
@@ -9,9 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -21,42 +19,12 @@ const QRegularExpression& codePattern() {
     return re;
 }
 
-// CP949 (Korean Windows) text to Unicode through glibc's converter; nothing when a byte
-// sequence is not CP949.
-std::optional<QString> decodeCp949(const QByteArray& bytes) {
-    iconv_t cd = iconv_open("UTF-8", "CP949");
-    if (cd == iconv_t(-1)) return std::nullopt;
-    QByteArray out(bytes.size() * 3 / 2 + 16, '\0');
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char* dst = out.data();
-    size_t outLeft = size_t(out.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &dst, &outLeft) == size_t(-1)) {
-            if (errno == E2BIG) {
-                const qsizetype used = dst - out.data();
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                outLeft = size_t(out.size() - used);
-                continue;
-            }
-            ok = false;
-            break;
-        }
-    }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.truncate(dst - out.data());
-    return QString::fromUtf8(out);
-}
-
 std::optional<QString> decodeText(QByteArray bytes, QString* error) {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (!utf8.hasError()) return text;
-    if (auto cp949 = decodeCp949(bytes)) return cp949;
+    if (auto cp949 = DecodeCp949(bytes)) return cp949;
     if (error) *error = QStringLiteral("the file is neither UTF-8 nor CP949 text");
     return std::nullopt;
 }

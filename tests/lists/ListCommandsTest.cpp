@@ -282,7 +282,8 @@ TEST(ListCommands, CloseListUnbinds) {
     EXPECT_TRUE(f.doc.DataFilter.isEmpty());
     EXPECT_EQ(f.doc.DBType, 0);
     EXPECT_EQ(f.binding.ListDatabase(), nullptr);
-    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("SwitchOffDataListView"),
+    // The list manager works on the list's recordset: it is closed first.
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseListManager"), QStringLiteral("SwitchOffDataListView"),
                                          QStringLiteral("ShowListStatus")}));
     // Closing again is harmless.
     f.commands.CloseList();

@@ -28,3 +28,19 @@ std::optional<QString> ScriptedInteraction::AskText(const QString&, const QStrin
     texts.pop_front();
     return t;
 }
+
+QString ScriptedInteraction::SelectList(const QStringList& items, bool returnText, const QString& title) {
+    choosers.push_back({title, items, false});
+    if (choices.empty()) return returnText ? QString() : QStringLiteral("-1");
+    const QString c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
+QString ScriptedInteraction::MSelList(const QStringList& items, const QString& title) {
+    choosers.push_back({title, items, true});
+    if (choices.empty()) return {};
+    const QString c = choices.front();
+    choices.pop_front();
+    return c;
+}

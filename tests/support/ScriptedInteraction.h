@@ -19,6 +19,15 @@ public:
     std::deque<std::optional<QString>> files;      // for the file pickers; cancel when empty
     std::deque<std::optional<QString>> texts;      // for AskText
     std::vector<FileDialog> dialogs;               // every file dialog shown
+    // For SelectList and MSelList: the answer as the chooser returns it; nothing chosen when
+    // empty. Every chooser shown is kept with its title and entries.
+    std::deque<QString> choices;
+    struct Chooser {
+        QString title;
+        QStringList items;
+        bool multi = false;
+    };
+    std::vector<Chooser> choosers;
     int busyDepth = 0;
 
     Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
@@ -26,6 +35,8 @@ public:
     std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
     std::optional<QString> PickFileToSave(FileDialog& dialog) override;
     std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
+    QString MSelList(const QStringList& items, const QString& title) override;
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }

@@ -1,6 +1,7 @@
 #include "QtInteraction.h"
 
 #include "Messages.h"
+#include "frmSelList.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -119,3 +120,13 @@ void QtInteraction::SetBusy(bool busy) {
 }
 
 void QtInteraction::ProcessEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+QString QtInteraction::SelectList(const QStringList& items, bool returnText, const QString& title) {
+    frmSelList dialog(mParent);
+    return dialog.SelectList(items, returnText, title);
+}
+
+QString QtInteraction::MSelList(const QStringList& items, const QString& title) {
+    frmMSelList dialog(mParent);
+    return dialog.MSelList(items, title);
+}

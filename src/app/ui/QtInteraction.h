@@ -15,6 +15,8 @@ public:
     std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
     std::optional<QString> PickFileToSave(FileDialog& dialog) override;
     std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
+    QString MSelList(const QStringList& items, const QString& title) override;
     void SetBusy(bool busy) override;
     void ProcessEvents() override;
 

@@ -1,0 +1,70 @@
+// bench_widedigits LIST.adb — the list manager's full-width conversion of the postal field
+// "우편번호" over every record of a list (a copy of it is converted; the file is left as it is).
+
+#include "Interaction.h"
+#include "LabelDocument.h"
+#include "ListBinding.h"
+#include "ListManager.h"
+#include "ProgramEnvironment.h"
+#include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double peakMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+class Silent : public Interaction {
+public:
+    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
+    void Tell(const QString& t, const QString&, Icon) override {
+        std::fprintf(stderr, "%s\n", qPrintable(t));
+    }
+    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
+    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_widedigits LIST.adb\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("list.adb"));
+    QFile::copy(QString::fromLocal8Bit(argv[1]), copy);
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    ProgramEnvironment env;
+    env.ProgramFolder = dir.path();
+    Silent ui;
+    LabelDocument doc;
+    ListBinding binding(doc);
+    if (binding.Connect(copy, 0)) return 1;
+    ListManager manager(binding, settings, ui, env);
+    if (!manager.Open()) return 1;
+    manager.SetPostalField(QStringLiteral("우편번호"));
+
+    QElapsedTimer t;
+    t.start();
+    const bool ok = manager.ConvertPostalToWide(false);
+    const double wall = t.nsecsElapsed() / 1e9;
+    if (!ok) return 1;
+    std::printf("records=%lld wall_s=%.3f peak_mb=%.1f\n", manager.RecordCount(), wall, peakMb());
+    return 0;
+}
