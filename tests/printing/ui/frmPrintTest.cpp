@@ -50,7 +50,7 @@ TEST(frmPrint, CountsFollowTheBoxesAsThePrintPassPrints) {
         DialogBench b;
         b.doc.SheetSettings.Cols = qint16(c.cols);
         b.doc.SheetSettings.Rows = qint16(c.rows);
-        b.doc.SheetSettings.Height = 40;
+        b.doc.SheetSettings.Height = 34;  // eight rows still fit A4
         b.BindList(Lettered(c.records));
         frmPrint d(b.session);
         Type(d.Text1[2], c.copies);
@@ -64,6 +64,7 @@ TEST(frmPrint, CountsFollowTheBoxesAsThePrintPassPrints) {
         ASSERT_TRUE(d.StoreOptions());
         const qint32 shown = b.options.PagesToPrint;
         b.Plan();
+        ASSERT_FALSE(b.cells.empty());
         EXPECT_EQ(b.cells.back().page, shown);
     }
 }
