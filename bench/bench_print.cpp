@@ -173,9 +173,14 @@ int measure(const QString& tool, const QString& dir) {
     const qint64 labels = m.hasMatch() ? m.captured(1).toLongLong() : 0;
     const qint64 pages = m.hasMatch() ? m.captured(2).toLongLong() : 0;
     const qint64 bytes = QFileInfo(pdf).size();
+    // CPU time of the child (user + system): unlike wall time it does not grow when other work
+    // shares the machine.
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     std::printf(
-        "labels=%lld wall_s=%.2f labels_per_s=%.0f peak_mb=%.1f pdf_bytes=%lld pages=%lld\n",
-        static_cast<long long>(labels), wall, labels / wall, usage.ru_maxrss / 1024.0,
+        "labels=%lld wall_s=%.2f cpu_s=%.2f labels_per_s=%.0f peak_mb=%.1f pdf_bytes=%lld "
+        "pages=%lld\n",
+        static_cast<long long>(labels), wall, cpu, labels / wall, usage.ru_maxrss / 1024.0,
         static_cast<long long>(bytes), static_cast<long long>(pages));
     return 0;
 }
