@@ -52,6 +52,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     const double toSizing = sizingDpi / request.dpiX;
     const double toSizingY = sizingDpi / request.dpiY;
     control.PixelAlign = true;
+    control.GridDpi = request.gridDpi;
     const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing,
                            request.boxPx.height() * toSizingY);
     if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) return false;
