@@ -62,5 +62,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     control.PixelAlign = request.printerMode;
     const QRectF box(RoundHalfEven(request.boxPx.left()), request.boxPx.top(),
                      actual.width() / toSizing, actual.height() / toSizingY);
-    return control.Draw(&painter, box, request.dpiX, request.dpiY, false);
+    const bool drawn = control.Draw(&painter, box, request.dpiX, request.dpiY, false);
+    if (request.layout) *request.layout = control.LastLayout();
+    return drawn;
 }
