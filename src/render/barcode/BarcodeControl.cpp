@@ -168,6 +168,8 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
     }
 
     mLayout.bars.reserve(sym.bars.size());
+    const QRectF inner(QPointF(std::ceil(mActual.left()), std::ceil(mActual.top())),
+                       QPointF(std::floor(mActual.right()), std::floor(mActual.bottom())));
     for (const auto& bar : sym.bars) {
         double top = zoneTop + bar.top * zoneHeight;
         double bottom = zoneTop + bar.bottom * zoneHeight;
@@ -178,7 +180,14 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
             if (!addOnBelow) bottom += guardExtra;
         }
         const QRectF local(bar.x * module, top, bar.width * module, bottom - top);
-        mLayout.bars.push_back(toDevice.mapRect(local));
+        QRectF r = toDevice.mapRect(local);
+        // On the printer the bar ends go to whole pixels as well (the edges across them already
+        // are): the same pixels are filled, and a PDF gets shorter numbers.
+        if (PixelAlign)
+            r = QRectF(QPointF(std::round(r.left()), std::round(r.top())),
+                       QPointF(std::round(r.right()), std::round(r.bottom())))
+                    .intersected(inner);
+        mLayout.bars.push_back(r);
     }
 
     for (const auto& t : sym.texts) {
