@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
@@ -15,6 +16,30 @@
 namespace {
 
 constexpr double kUpcSmallFontRatio = 0.7;  // UPC's outer digits next to the main digits
+
+struct ShapedText {
+    std::shared_ptr<QTextLayout> layout;
+    double width = 0;
+    double lineAscent = 0;
+};
+
+ShapedText ShapeText(const QString& text, const QFont& font) {
+    ShapedText s;
+    s.layout = std::make_shared<QTextLayout>(text, font);
+    s.layout->setCacheEnabled(true);  // keeps the glyphs for drawing
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    s.layout->setTextOption(option);
+    s.layout->beginLayout();
+    QTextLine line = s.layout->createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
+    s.layout->endLayout();
+    if (line.isValid()) {
+        s.width = line.horizontalAdvance();
+        s.lineAscent = line.ascent();
+    }
+    return s;
+}
 
 QFont textFont(const QString& name, double points, double dpi) {
     QFont f(name);
@@ -85,10 +110,8 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     if (!mLayout.texts.empty()) {
         painter->setTransform(mLayout.toDevice, true);
         painter->setPen(Qt::black);
-        for (const auto& t : mLayout.texts) {
-            painter->setFont(t.font);
-            painter->drawText(t.baseline, t.text);
-        }
+        for (const auto& t : mLayout.texts)
+            t.shaped->draw(painter, QPointF(t.baseline.x(), t.baseline.y() - t.shapedAscent));
     }
     painter->restore();
     return true;
@@ -121,13 +144,17 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
     auto fontOf = [&](const BarcodeSymbol::Text& t) -> const QFont& {
         return (t.small && UpcSmallFont) ? smallFont : font;
     };
+    // Each text is shaped once in its final font, measured from that and drawn from it.
+    std::vector<ShapedText> shaped(sym.texts.size());
     for (int attempt = 0; attempt < 8; ++attempt) {
         double scale = 1;
-        for (const auto& t : sym.texts) {
-            if (!shown(t) || t.slotRight <= t.slotLeft) continue;
-            const double width = QFontMetricsF(fontOf(t)).horizontalAdvance(textOf(t));
+        for (size_t i = 0; i < sym.texts.size(); ++i) {
+            const auto& t = sym.texts[i];
+            if (!shown(t)) continue;
+            shaped[i] = ShapeText(textOf(t), fontOf(t));
+            if (t.slotRight <= t.slotLeft) continue;
             const double room = (t.slotRight - t.slotLeft) * module;
-            if (width > room) scale = std::min(scale, room / width);
+            if (shaped[i].width > room) scale = std::min(scale, room / shaped[i].width);
         }
         if (scale >= 1) break;
         // Whole pixel sizes: step down at least one pixel at a time until everything fits.
@@ -190,7 +217,8 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
         mLayout.bars.push_back(r);
     }
 
-    for (const auto& t : sym.texts) {
+    for (size_t i = 0; i < sym.texts.size(); ++i) {
+        const auto& t = sym.texts[i];
         if (!shown(t)) continue;
         const bool addOn = t.kind == BarcodeSymbol::TextKind::AddOn;
         double baseline;
@@ -198,9 +226,7 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
             baseline = mainAbove ? fm.ascent() : across - fm.descent();
         else
             baseline = addOnAbove ? (mainAbove ? 0 : zoneTop) + fm.ascent() : across - fm.descent();
-        const QString text = textOf(t);
-        const QFont& f = fontOf(t);
-        const double width = QFontMetricsF(f).horizontalAdvance(text);
+        const double width = shaped[i].width;
         double x = t.x * module;
         if (t.align == BarcodeSymbol::Align::Centre)
             x -= width / 2;
@@ -209,6 +235,7 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
         if (t.slotRight > t.slotLeft)
             x = std::clamp(x, t.slotLeft * module,
                            std::max(t.slotLeft * module, t.slotRight * module - width));
-        mLayout.texts.push_back({text, f, QPointF(x, baseline)});
+        mLayout.texts.push_back(
+            {textOf(t), fontOf(t), QPointF(x, baseline), shaped[i].layout, shaped[i].lineAscent});
     }
 }

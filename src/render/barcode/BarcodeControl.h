@@ -8,9 +8,11 @@
 #include <QString>
 #include <QTransform>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 struct BarcodeSymbol;
 
 // Where the parts of the last drawn barcode went.
@@ -19,6 +21,8 @@ struct BarcodeLayout {
         QString text;
         QFont font;
         QPointF baseline;  // in the symbol's own upright frame (see toDevice)
+        std::shared_ptr<const QTextLayout> shaped;  // the text shaped in `font`, drawn from this
+        double shapedAscent = 0;                    // its line's ascent
     };
     std::vector<QRectF> bars;  // device pixels
     std::vector<Text> texts;
