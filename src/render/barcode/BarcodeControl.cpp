@@ -146,7 +146,7 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
     };
     // Each text is shaped once in its final font, measured from that and drawn from it.
     std::vector<ShapedText> shaped(sym.texts.size());
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         double scale = 1;
         for (size_t i = 0; i < sym.texts.size(); ++i) {
             const auto& t = sym.texts[i];
@@ -156,7 +156,7 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
             const double room = (t.slotRight - t.slotLeft) * module;
             if (shaped[i].width > room) scale = std::min(scale, room / shaped[i].width);
         }
-        if (scale >= 1) break;
+        if (scale >= 1 || attempt == 7) break;
         // Whole pixel sizes: step down at least one pixel at a time until everything fits.
         auto shrink = [scale](QFont& f) {
             const int px = f.pixelSize();
