@@ -1,18 +1,21 @@
 // The print benchmark. "build DIR N" writes DIR/list.adb, a list of N generated address records
 // (Korean name, two address lines, postal code, product code; fixed seed), and DIR/design.ald, a
 // 3 × 8 A4 design bound to it with three text frames, a Code 128 barcode of the product code and a
-// postal barcode. "measure TAVLO_PRINT DIR" prints the whole list to DIR/out.pdf with tavlo-print
-// in a child process and reports its wall time, labels per second, peak memory and PDF size.
+// postal barcode ("build DIR N rich": also a flat-colour logo and an EAN-13 of a serial number).
+// "measure TAVLO_PRINT DIR" prints the whole list to DIR/out.pdf with tavlo-print in a child
+// process and reports its wall time, labels per second, peak memory and PDF size.
 
 #include "DesignFile.h"
 #include "LabelDocument.h"
 #include "ListFile.h"
+#include "Picture.h"
 #include "db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -34,7 +37,20 @@ float mm(double v) {
     return float(v * 1440.0 / 25.4);
 }
 
-int build(const QString& dir, int count) {
+// A flat-colour logo (red and blue blocks with a white band), the kind of picture that must come
+// back from the PDF without colour fringes.
+Picture logo() {
+    QImage image(240, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (x < 100 && y < 80) image.setPixel(x, y, qRgb(220, 20, 30));
+            if (x >= 120 && y >= 16) image.setPixel(x, y, qRgb(20, 40, 200));
+        }
+    return Picture::FromImage(image);
+}
+
+int build(const QString& dir, int count, bool rich) {
     QDir().mkpath(dir);
     const QString listPath = QDir(dir).filePath(QStringLiteral("list.adb"));
     const QString designPath = QDir(dir).filePath(QStringLiteral("design.ald"));
@@ -126,6 +142,19 @@ int build(const QString& dir, int count) {
     barcode.Tag = 22;  // Code 128 B
     barcode.Tag2 = 1;  // with its text
     doc.Frames.insert(doc.Frames.begin() + 3, barcode);
+    if (rich) {
+        // The product variant: a logo in the corner and an EAN-13 whose number counts up.
+        FrameRecord picture = frame(kFramePicture, 25, 4, 14, 5.6, QString());
+        picture.Tag = 0;  // stretched to the frame
+        picture.Pic = logo();
+        doc.Frames.push_back(picture);
+        FrameRecord ean = frame(kFrameBarcode, 24.5, 36, 32, 7.5, u("굴림,7,{$2,880,1,,1,9}"));
+        ean.Tag = 11;  // EAN-13
+        ean.Tag2 = 1;
+        doc.Frames.push_back(ean);
+        // The Code 128 moves up to share the right half with them.
+        doc.Frames[3].Height = mm(4.5);
+    }
     doc.DataUsed = true;
     doc.DataDBPath = QStringLiteral("list.adb");
     doc.DataTblName = ListFile::kTable;
@@ -173,9 +202,14 @@ int measure(const QString& tool, const QString& dir) {
     const qint64 labels = m.hasMatch() ? m.captured(1).toLongLong() : 0;
     const qint64 pages = m.hasMatch() ? m.captured(2).toLongLong() : 0;
     const qint64 bytes = QFileInfo(pdf).size();
+    // CPU time of the child (user + system): unlike wall time it does not grow when other work
+    // shares the machine.
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     std::printf(
-        "labels=%lld wall_s=%.2f labels_per_s=%.0f peak_mb=%.1f pdf_bytes=%lld pages=%lld\n",
-        static_cast<long long>(labels), wall, labels / wall, usage.ru_maxrss / 1024.0,
+        "labels=%lld wall_s=%.2f cpu_s=%.2f labels_per_s=%.0f peak_mb=%.1f pdf_bytes=%lld "
+        "pages=%lld\n",
+        static_cast<long long>(labels), wall, cpu, labels / wall, usage.ru_maxrss / 1024.0,
         static_cast<long long>(bytes), static_cast<long long>(pages));
     return 0;
 }
@@ -185,9 +219,10 @@ int measure(const QString& tool, const QString& dir) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("build"))
-        return build(args[2], args[3].toInt());
+    if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("build"))
+        return build(args[2], args[3].toInt(),
+                     args.size() == 5 && args[4] == QLatin1String("rich"));
     if (args.size() == 4 && args[1] == QLatin1String("measure")) return measure(args[2], args[3]);
-    std::fprintf(stderr, "usage: bench_print build DIR N | measure TAVLO_PRINT DIR\n");
+    std::fprintf(stderr, "usage: bench_print build DIR N [rich] | measure TAVLO_PRINT DIR\n");
     return 2;
 }

@@ -1,11 +1,13 @@
-// Paints one label of ten Korean text frames (word wrap, mixed styles, one rotated) and four shapes
-// LABELS times (default 10,000) into a 300-dpi image, as a print run paints every cell; reports the
-// labels per second on one thread and the peak memory.
+// Paints one address label of eight Korean text frames (word wrap, mixed styles, one turned by
+// 90°), a Code 128 of the serial number, a logo and three shapes LABELS times (default 10,000) into
+// a 300-dpi image, as a print run paints every cell; reports the labels per second on one thread
+// and the peak memory.
 
 #include "FramePainter.h"
 #include "KoreanFonts.h"
 #include "LabelDocument.h"
 #include "LabelPainter.h"
+#include "Picture.h"
 #include "RenderState.h"
 #include "Units.h"
 
@@ -56,26 +58,52 @@ FrameRecord shape(qint16 type, float left, float top, float width, float height,
     return f;
 }
 
+// A flat-colour logo, as address labels carry them.
+Picture logo() {
+    QImage image(240, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (x < 100 && y < 80) image.setPixel(x, y, qRgb(220, 20, 30));
+            if (x >= 120 && y >= 16) image.setPixel(x, y, qRgb(20, 40, 200));
+        }
+    return Picture::FromImage(image);
+}
+
 LabelDocument benchLabel() {
     LabelDocument d;  // a 63.5 × 38.1 mm address label
+    FrameRecord picture;
+    picture.Type = kFramePicture;
+    picture.Left = 2650;
+    picture.Top = 110;
+    picture.Width = 820;
+    picture.Height = 328;
+    picture.Pic = logo();
+    FrameRecord barcode;  // Code 128 C of the label's serial number, with its digits
+    barcode.Type = kFrameBarcode;
+    barcode.Left = 2080;
+    barcode.Top = 1640;
+    barcode.Width = 1400;
+    barcode.Height = 400;
+    barcode.Tag = 23;
+    barcode.Tag2 = 1;
+    barcode.Cont = QStringLiteral("굴림,7,{$2,,1,,1,8}");
     d.Frames = {
         shape(kFrameRoundRect, 40, 40, 3520, 2080, 0, 1, 0),
-        shape(kFrameRect, 2700, 1500, 800, 560, 2, 1, 0),
         shape(kFrameLine, 120, 640, 3360, 0, 2, 1, 1),
-        shape(kFrameEllipse, 2650, 100, 350, 350, 1, 2, 0),
-        text("0{&굴림,8,bius,0}보내는 사람 {&굴림,8,Bius,255}주식회사 가나다", 120, 100, 2800, 240,
+        shape(kFrameRect, 2040, 1610, 1460, 460, 0, 1, 0),
+        picture,
+        barcode,
+        text("0{&굴림,8,bius,0}보내는 사람 {&굴림,8,Bius,255}주식회사 가나다", 120, 100, 2450, 240,
              true),
-        text("0{&굴림,7,bius,0}서울특별시 강남구 테헤란로 123", 120, 340, 2800, 260, true),
+        text("0{&굴림,7,bius,0}서울특별시 강남구 테헤란로 123", 120, 340, 2450, 260, true),
         text("0{&바탕체,10,bius,0}경기도 성남시 분당구 판교역로 235, 에이치스퀘어 엔동 7층 701호",
-             120, 720, 2500, 560, true),
-        text("1{&돋움,14,Bius,0}홍길동 {&돋움,9,bius,8421504}귀하", 120, 1300, 2500, 400, true),
-        text("0{&굴림,9,bius,0}우편번호 {&굴림,9,Bius,0}135-792", 120, 1750, 2000, 260, true),
-        text("2{&궁서,8,bIus,16711680}친전\r\n2{&굴림,7,bius,0}개인정보", 2700, 1520, 800, 520,
-             true, 1),
-        text("2{&굴림,7,bius,0}회전된 문구", 2900, 700, 800, 260, true, 90),
-        text("0{&굴림,6,biUs,0}고객 A-0001234", 1700, 1790, 950, 170, true),
-        text("0{&돋움,6,bius,0}반송 시 연락 바람", 1700, 1960, 950, 170, true),
-        text("2{&굴림,8,bius,0}감사합니다", 2700, 1240, 800, 240, true),
+             120, 720, 2700, 820, true),
+        text("1{&돋움,14,Bius,0}홍길동 {&돋움,9,bius,8421504}귀하", 120, 1240, 2700, 380, true),
+        text("2{&굴림,7,bius,0}회전된 문구", 2900, 1010, 800, 260, true, 90),
+        text("0{&굴림,9,bius,0}우편번호 {&굴림,9,Bius,0}135-792", 120, 1640, 1850, 260, true),
+        text("0{&굴림,6,biUs,0}고객 A-0001234", 120, 1900, 950, 170, true),
+        text("0{&돋움,6,bius,0}반송 시 연락 바람", 1060, 1900, 950, 170, true),
     };
     return d;
 }

@@ -6,6 +6,7 @@
 #include "SerialNumber.h"
 #include "Units.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {
@@ -58,6 +59,9 @@ void PaintBarcode(QPainter& surface, const PaintContext& ctx, const BarcodeReque
     r.dpiX = kTwipsPerInch / twipsPerPxX;
     r.dpiY = kTwipsPerInch / twipsPerPxY;
     r.printerMode = s.PrinterMode;
+    if (const QPaintEngine* engine = surface.paintEngine();
+        engine && engine->type() == QPaintEngine::Pdf)
+        r.gridDpi = kPdfBarcodeGridDpi;
     r.zoom = s.Zoom;
     r.data = request.data;
     r.symbology = request.symbology;

@@ -37,6 +37,15 @@ constexpr Substitute kSubstitutes[] = {
     {"Malgun Gothic", "NanumBarunGothic|NanumGothic"},
     {"HY견고딕", "NanumSquare|NanumGothic"},
     {"HY헤드라인M", "NanumSquare|NanumGothic"},
+    // Latin faces of office machines go to faces with the same advance widths (Liberation, or
+    // Croscore's Arimo, Tinos and Cousine), so text wraps and squeezes as where it was designed.
+    // Without these fontconfig picks whatever it likes best, often DejaVu, which is much wider.
+    {"Arial", "Liberation Sans|Arimo"},
+    {"Helvetica", "Liberation Sans|Arimo"},
+    {"Times New Roman", "Liberation Serif|Tinos"},
+    {"Times", "Liberation Serif|Tinos"},
+    {"Courier New", "Liberation Mono|Cousine"},
+    {"Courier", "Liberation Mono|Cousine"},
 };
 
 }  // namespace

@@ -84,6 +84,10 @@ void DrawPicture(QPainter& surface, const Picture& picture, int fitMode, const Q
     if (image.isNull()) return;
     surface.save();
     surface.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A PDF would store the picture as JPEG, which blurs the flat colours and sharp edges of logos
+    // and drawings; only a picture that was a JPEG file to begin with stays one.
+    surface.setRenderHint(QPainter::LosslessImageRendering,
+                          picture.format() != QLatin1String("JPEG"));
     if (fitMode == kFitNaturalSize) {
         // The frame covers this many of the picture's own pixels; where it reaches past the
         // picture, only the picture's part of the frame is drawn.

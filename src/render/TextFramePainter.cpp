@@ -6,10 +6,15 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
+#include <limits>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -25,21 +30,33 @@ int pixelHeight(double points, double twipsPerPixelY) {
 struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
+    double height = 0;  // metrics.height() and ascent(), which are not free to ask
+    double ascent = 0;
+    // Advances of single characters, for breaking lines character by character.
+    double Advance(QChar c) {
+        auto it = advances.constFind(c.unicode());
+        if (it == advances.cend()) it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+        return it.value();
+    }
+    QHash<char16_t, double> advances;
 };
 
-// The fonts of one paint, shared by the runs and passes that ask for the same face and height.
+// Fonts and their metrics, kept from label to label: a print run asks for the same few faces and
+// sizes thousands of times, and resolving a face (substitutes, fallbacks, the font engine) costs
+// more than laying out a line. Per thread, since QFont is not to be shared between threads.
 class FontCache {
 public:
-    explicit FontCache(QPaintDevice* device) : mDevice(device) {}
-
-    const FontEntry& Get(const TextRun& run, int pixels, bool decorations) {
+    FontEntry& Get(const TextRun& run, int pixels, bool decorations, QPaintDevice* device) {
         const bool underline = decorations && run.Underline;
         const bool strikeOut = decorations && run.StrikeOut;
-        for (const auto& e : mEntries)
-            if (e->font.pixelSize() == pixels && e->font.bold() == run.Bold &&
-                e->font.italic() == run.Italic && e->font.underline() == underline &&
-                e->font.strikeOut() == strikeOut && e->family == run.FontName)
-                return e->entry;
+        const int dpi = device ? device->logicalDpiY() : 0;
+        Key key{
+            run.FontName, pixels, dpi,
+            (run.Bold ? 1 : 0) | (run.Italic ? 2 : 0) | (underline ? 4 : 0) | (strikeOut ? 8 : 0)};
+        auto it = mEntries.find(key);
+        if (it != mEntries.end()) return *it->second;
+        // A run's font names come from stored designs and list values: keep the cache bounded.
+        if (mEntries.size() >= kCapacity) mEntries.clear();
         QFont f;
         if (!run.FontName.isEmpty()) f.setFamilies({run.FontName});
         f.setPixelSize(pixels);
@@ -47,20 +64,58 @@ public:
         f.setItalic(run.Italic);
         f.setUnderline(underline);
         f.setStrikeOut(strikeOut);
-        auto e = std::make_unique<Cached>(
-            Cached{run.FontName, f, FontEntry{f, QFontMetricsF(f, mDevice)}});
-        mEntries.push_back(std::move(e));
-        return mEntries.back()->entry;
+        auto e = std::make_unique<FontEntry>(FontEntry{f, QFontMetricsF(f, device), 0, 0, {}});
+        e->height = e->metrics.height();
+        e->ascent = e->metrics.ascent();
+        return *mEntries.emplace(std::move(key), std::move(e)).first->second;
     }
 
 private:
-    struct Cached {
+    struct Key {
         QString family;
-        QFont font;
-        FontEntry entry;
+        int pixels;
+        int dpi;
+        int style;
+        bool operator<(const Key& o) const {
+            return std::tie(pixels, dpi, style, family) <
+                   std::tie(o.pixels, o.dpi, o.style, o.family);
+        }
     };
-    QPaintDevice* mDevice;
-    std::vector<std::unique_ptr<Cached>> mEntries;
+    static constexpr size_t kCapacity = 512;
+    std::map<Key, std::unique_ptr<FontEntry>> mEntries;
+};
+
+FontCache& fontCache() {
+    thread_local FontCache cache;
+    return cache;
+}
+
+// A segment's text shaped once in its font: measured from this layout and drawn from its glyphs.
+struct ShapedText {
+    explicit ShapedText(const QString& text, const FontEntry& f, QPaintDevice* device)
+        : layout(text, f.font, device) {
+        layout.setCacheEnabled(true);  // keeps the glyphs of the shaping for drawing
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(std::numeric_limits<int>::max() / 4);
+        layout.endLayout();
+        if (line.isValid()) {
+            width = text.isEmpty() ? 0 : line.horizontalAdvance();
+            lineAscent = line.ascent();
+        }
+        height = f.height;
+    }
+    // Draws with the baseline at `baseline`.
+    void Draw(QPainter& p, QPointF baseline) const {
+        layout.draw(&p, QPointF(baseline.x(), baseline.y() - lineAscent));
+    }
+    QTextLayout layout;
+    double width = 0;
+    double height = 0;
+    double lineAscent = 0;
 };
 
 struct Segment {
@@ -89,7 +144,7 @@ public:
           mFields(ctx.fields),
           mFrame(frame),
           mCell(cell),
-          mFonts(surface.device()) {}
+          mDevice(surface.device()) {}
 
     void Paint() {
         mRuns = ParseMarkup(mFrame.Cont, mState, mFields);
@@ -99,13 +154,16 @@ public:
 
 private:
     // Surface font of a run at its zoomed size: line heights and segment widths.
-    const FontEntry& Zoomed(const TextRun& r) {
-        return mFonts.Get(r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY), false);
+    FontEntry& Zoomed(const TextRun& r) {
+        return Font(r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY), false);
     }
     // The run's font at 100 %: word wrap does not change with the zoom.
-    const FontEntry& Unzoomed(const TextRun& r) {
-        return mFonts.Get(
-            r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY * mState.Zoom), false);
+    FontEntry& Unzoomed(const TextRun& r) {
+        return Font(r, pixelHeight(std::max(r.FontSize, 1.0), mState.TwipsPerPixelY * mState.Zoom),
+                    false);
+    }
+    FontEntry& Font(const TextRun& r, int pixels, bool decorations) {
+        return fontCache().Get(r, pixels, decorations, mDevice);
     }
 
     void BreakLines() {
@@ -118,9 +176,10 @@ private:
         double lineHeight = 0;
         for (int k = 0; k < mRuns.size(); ++k) {
             const TextRun& run = mRuns[k];
-            const double heightA = Zoomed(run).metrics.height();
+            const double heightA = Zoomed(run).height;
             lineHeight = std::max(lineHeight, heightA);
             const double factor = run.Bold ? 0.9 : 1.0;
+            FontEntry* unzoomed = wrap ? &Unzoomed(run) : nullptr;
             const QString& text = run.Text;
             qsizetype i = 0;
             auto endLine = [&] {
@@ -152,9 +211,9 @@ private:
                     continue;
                 }
                 if (wrap) {
-                    const QFontMetricsF& m = Unzoomed(run).metrics;
-                    const double w =
-                        len == 1 ? m.horizontalAdvance(c) : m.horizontalAdvance(text.mid(i, len));
+                    const double w = len == 1
+                                         ? unzoomed->Advance(c)
+                                         : unzoomed->metrics.horizontalAdvance(text.mid(i, len));
                     // A character that overflows starts the next line; one that is wider than the
                     // frame by itself takes a line of its own, so the layout always advances.
                     if ((width + w) * mState.TwipsPerPixelX * mState.Zoom * factor > mFrame.Width &&
@@ -222,11 +281,19 @@ private:
     void PaintTextLine(double x, double y, const Line& line) {
         if (line.segments.empty()) return;
         const double tppx = mState.TwipsPerPixelX, tppy = mState.TwipsPerPixelY;
+        // Each segment is shaped once in the font it is drawn with; its width and height are those
+        // of the run's zoomed font, which is that font unless the line has to be squeezed.
+        auto drawFont = [&](const TextRun& r, double squeeze) -> const FontEntry& {
+            return Font(r, pixelHeight(std::max(r.FontSize / squeeze, 1.0), tppy), true);
+        };
+        std::vector<std::unique_ptr<ShapedText>> shaped;
+        shaped.reserve(line.segments.size());
         double lineWidth = 0, lineHeight = 0;
         for (const Segment& s : line.segments) {
-            const TextExtent e = MeasureText(Zoomed(mRuns[s.run]).metrics, s.text);
-            lineWidth += e.width;
-            lineHeight = std::max(lineHeight, e.height);
+            shaped.push_back(
+                std::make_unique<ShapedText>(s.text, drawFont(mRuns[s.run], 1), mDevice));
+            lineWidth += shaped.back()->width;
+            lineHeight = std::max(lineHeight, shaped.back()->height);
         }
 
         // Without wrap a line wider than the room is drawn smaller, never cut.
@@ -243,10 +310,15 @@ private:
                     width = 0;
                     for (const Segment& s : line.segments) {
                         const TextRun& r = mRuns[s.run];
-                        width += mFonts.Get(r, pixelHeight(r.FontSize / squeeze, tppy), false)
+                        width += Font(r, pixelHeight(r.FontSize / squeeze, tppy), false)
                                      .metrics.horizontalAdvance(s.text);
                     }
                     squeeze *= 1.05;
+                }
+                for (size_t i = 0; i < shaped.size(); ++i) {
+                    const Segment& s = line.segments[i];
+                    shaped[i] = std::make_unique<ShapedText>(
+                        s.text, drawFont(mRuns[s.run], squeeze), mDevice);
                 }
             }
         }
@@ -257,37 +329,35 @@ private:
         const bool rotated = mFrame.Tag != 0;
         if (!rotated && align != 0 && spare > 0) x += spare * k;
 
-        for (const Segment& s : line.segments) {
-            const TextRun& r = mRuns[s.run];
-            const FontEntry& f =
-                mFonts.Get(r, pixelHeight(std::max(r.FontSize / squeeze, 1.0), tppy), true);
-            const TextExtent e = MeasureText(f.metrics, s.text);
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            const TextRun& r = mRuns[line.segments[i].run];
+            const ShapedText& t = *shaped[i];
+            const FontEntry& f = drawFont(r, squeeze);
             double dx = x, dy = y;
             if (!rotated) {
-                dy += (lineHeight - e.height) * tppy;
-                x += e.width * tppx;
+                dy += (lineHeight - t.height) * tppy;
+                x += t.width * tppx;
             } else {
-                dx += mSin * (lineHeight - e.height) * tppy;
-                dy += mCos * (lineHeight - e.height) * tppy;
+                dx += mSin * (lineHeight - t.height) * tppy;
+                dy += mCos * (lineHeight - t.height) * tppy;
                 if (align != 0 && spare > 0) {
                     dx += k * mCos * spare;
                     dy -= k * mSin * spare;
                 }
-                x += mCos * e.width * tppx;
-                y -= mSin * e.width * tppy;
+                x += mCos * t.width * tppx;
+                y -= mSin * t.width * tppy;
             }
             const QPoint at(RoundHalfEven(dx / tppx), RoundHalfEven(dy / tppy));
             mSurface.setPen(ColorFromRgbValue(r.Color));
-            mSurface.setFont(f.font);
-            // Positions name the top-left corner of the text; Qt draws on the baseline.
-            const double ascent = std::round(f.metrics.ascent());
+            // Positions name the top-left corner of the text; the glyphs stand on the baseline.
+            const double ascent = std::round(f.ascent);
             if (!rotated) {
-                mSurface.drawText(QPointF(at.x(), at.y() + ascent), s.text);
+                t.Draw(mSurface, QPointF(at.x(), at.y() + ascent));
             } else {
                 mSurface.save();
                 mSurface.translate(at);
                 mSurface.rotate(-mFrame.Tag);
-                mSurface.drawText(QPointF(0, ascent), s.text);
+                t.Draw(mSurface, QPointF(0, ascent));
                 mSurface.restore();
             }
         }
@@ -299,7 +369,7 @@ private:
     const FieldReader& mFields;
     const FrameRecord& mFrame;
     const QRectF mCell;
-    FontCache mFonts;
+    QPaintDevice* mDevice;
     QList<TextRun> mRuns;
     std::vector<Line> mLines;
     double mSin = 0, mCos = 1;

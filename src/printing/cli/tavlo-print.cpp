@@ -8,6 +8,7 @@
 #include "LabelDocument.h"
 #include "ListBinding.h"
 #include "Messages.h"
+#include "PdfOutput.h"
 #include "PrintPass.h"
 #include "PrinterSetup.h"
 #include "RecordsToPrint.h"
@@ -23,6 +24,10 @@
 #include <QStringList>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -418,7 +423,7 @@ int run(const Arguments& a) {
         pdf->setTitle(productName);
         pdf->setCreator(productName);
         pdf->setPageSize(pageSizeOf(sheet));
-        pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetUpLabelPdf(*pdf);
         surface.paper = pdf.get();
     } else if (!a.printer.isEmpty()) {
         printer = OpenNamedPrinter(a.printer, productName);
@@ -489,6 +494,14 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A PDF page's content grows to some hundred kilobytes and is freed when the page ends. By
+    // default glibc gives that memory back to the kernel at once and faults it in again for the
+    // next page, which cost a fifth of a long run; keeping it costs no more than the largest page.
+    mallopt(M_MMAP_THRESHOLD, 128 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     qInstallMessageHandler(quietQtMessages);
     // The tool shows no window: paint and lay out text without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,7 @@
 #include "frmPrint.h"
 
+#include "PdfOutput.h"
+
 #include "CalibrationSheet.h"
 #include "FramePainter.h"
 #include "Interaction.h"
@@ -406,6 +408,8 @@ void frmPrint::choosePrinter(int index) {
     if (name == PdfEntry()) {
         mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         mPrinter->setOutputFormat(QPrinter::PdfFormat);
+        // The resolution of the label PDFs: barcodes then sit on a grid every printer divides.
+        mPrinter->setResolution(kLabelPdfDpi);
         mPrinter->setDocName(product);
         mPrinter->setCreator(product);
         mPrinter->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

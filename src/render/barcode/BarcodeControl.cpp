@@ -1,18 +1,45 @@
 #include "BarcodeControl.h"
 
 #include "BarcodeEncoder.h"
+#include "BarcodeSymbol.h"
 #include "Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kUpcSmallFontRatio = 0.7;  // UPC's outer digits next to the main digits
+
+struct ShapedText {
+    std::shared_ptr<QTextLayout> layout;
+    double width = 0;
+    double lineAscent = 0;
+};
+
+ShapedText ShapeText(const QString& text, const QFont& font) {
+    ShapedText s;
+    s.layout = std::make_shared<QTextLayout>(text, font);
+    s.layout->setCacheEnabled(true);  // keeps the glyphs for drawing
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    s.layout->setTextOption(option);
+    s.layout->beginLayout();
+    QTextLine line = s.layout->createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
+    s.layout->endLayout();
+    if (line.isValid()) {
+        s.width = line.horizontalAdvance();
+        s.lineAscent = line.ascent();
+    }
+    return s;
+}
 
 QFont textFont(const QString& name, double points, double dpi) {
     QFont f(name);
@@ -27,6 +54,7 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
                           bool calcSizeOnly) {
     mActual = {};
     mError.clear();
+    mLayout = {};
     const BarcodeEncoding enc = EncodeBarcode(BarcodeType, Data, AddOnData);
     if (!enc.symbol) {
         mError = enc.error;
@@ -38,18 +66,59 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     const bool vertical = orientation % 2 == 1;
     const double along = vertical ? box.height() : box.width();
     const double across = vertical ? box.width() : box.height();
+    const double dpiAlong = vertical ? dpiY : dpiX;
     const double dpiAcross = vertical ? dpiX : dpiY;
-    if (!(along > 0 && across > 0 && dpiAcross > 0)) {
+    if (!(along > 0 && across > 0 && dpiAcross > 0 && dpiAlong > 0)) {
         mError = QStringLiteral("empty box");
         return false;
     }
 
     double module = along / sym.widthModules;
-    if (PixelAlign && module >= 1) module = std::floor(module);
+    QPointF origin = box.topLeft();
+    if (PixelAlign) {
+        // Module widths in whole grid steps (whole pixels when the grid is finer than that), and
+        // the corner on the grid in both directions, so that every bar edge of every orientation
+        // falls on a pixel boundary.
+        const double step =
+            GridDpi > 0 && GridDpi < dpiAlong ? std::max(1.0, std::round(dpiAlong / GridDpi)) : 1;
+        if (module >= step)
+            module = std::floor(module / step) * step;
+        else if (module >= 1)
+            module = std::floor(module);
+        const double stepX =
+            GridDpi > 0 && GridDpi < dpiX ? std::max(1.0, std::round(dpiX / GridDpi)) : 1;
+        const double stepY =
+            GridDpi > 0 && GridDpi < dpiY ? std::max(1.0, std::round(dpiY / GridDpi)) : 1;
+        origin = QPointF(RoundHalfEven(origin.x() / stepX) * stepX,
+                         RoundHalfEven(origin.y() / stepY) * stepY);
+    }
     const double length = module * sym.widthModules;
-    mActual = QRectF(box.topLeft(), vertical ? QSizeF(across, length) : QSizeF(length, across));
+    mActual = QRectF(origin, vertical ? QSizeF(across, length) : QSizeF(length, across));
     if (calcSizeOnly || !painter) return true;
 
+    layOut(sym, orientation, module, length, across, dpiAcross);
+
+    painter->save();
+    // Bars off the pixel grid keep their true widths as grey edges; snapped to whole pixels they
+    // would come out one or two pixels wide at random, which readers cannot take.
+    painter->setRenderHint(QPainter::Antialiasing, !PixelAlign);
+    // All bars in one call with one brush: a PDF gets one fill of many rectangles instead of a
+    // state change per bar.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::black);
+    painter->drawRects(mLayout.bars.data(), int(mLayout.bars.size()));
+    if (!mLayout.texts.empty()) {
+        painter->setTransform(mLayout.toDevice, true);
+        painter->setPen(Qt::black);
+        for (const auto& t : mLayout.texts)
+            t.shaped->draw(painter, QPointF(t.baseline.x(), t.baseline.y() - t.shapedAscent));
+    }
+    painter->restore();
+    return true;
+}
+
+void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double module, double length,
+                            double across, double dpiAcross) {
     // The vertical layout: text bands above and below the bar zone as the text places ask.
     bool hasAddOnText = false;
     for (const auto& t : sym.texts) hasAddOnText |= t.kind == BarcodeSymbol::TextKind::AddOn;
@@ -57,9 +126,47 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     const bool mainBelow = TextAlign == kTextBelow;
     const bool addOnAbove = hasAddOnText && AddOnTextAlign == kTextAbove;
     const bool addOnBelow = hasAddOnText && AddOnTextAlign == kTextBelow;
+    auto shown = [&](const BarcodeSymbol::Text& t) {
+        return t.kind == BarcodeSymbol::TextKind::AddOn ? (addOnAbove || addOnBelow)
+                                                        : (mainAbove || mainBelow);
+    };
+    auto textOf = [&](const BarcodeSymbol::Text& t) -> QString {
+        if (t.kind == BarcodeSymbol::TextKind::Main && ShowCode39StartStop &&
+            !sym.startStop.isEmpty())
+            return sym.startStop + t.text + sym.startStop;
+        return t.text;
+    };
 
-    const QFont font = textFont(FontName, FontSize, dpiAcross);
-    const QFont smallFont = textFont(FontName, FontSize * kUpcSmallFontRatio, dpiAcross);
+    // The font, made smaller where digits would not fit between their guard bars. One scale for
+    // all texts, so the digits of one symbol keep one size.
+    QFont font = textFont(FontName, FontSize, dpiAcross);
+    QFont smallFont = textFont(FontName, FontSize * kUpcSmallFontRatio, dpiAcross);
+    auto fontOf = [&](const BarcodeSymbol::Text& t) -> const QFont& {
+        return (t.small && UpcSmallFont) ? smallFont : font;
+    };
+    // Each text is shaped once in its final font, measured from that and drawn from it.
+    std::vector<ShapedText> shaped(sym.texts.size());
+    for (int attempt = 0;; ++attempt) {
+        double scale = 1;
+        for (size_t i = 0; i < sym.texts.size(); ++i) {
+            const auto& t = sym.texts[i];
+            if (!shown(t)) continue;
+            shaped[i] = ShapeText(textOf(t), fontOf(t));
+            if (t.slotRight <= t.slotLeft) continue;
+            const double room = (t.slotRight - t.slotLeft) * module;
+            if (shaped[i].width > room) scale = std::min(scale, room / shaped[i].width);
+        }
+        if (scale >= 1 || attempt == 7) break;
+        // Whole pixel sizes: step down at least one pixel at a time until everything fits.
+        auto shrink = [scale](QFont& f) {
+            const int px = f.pixelSize();
+            f.setPixelSize(std::max(1, std::min(px - 1, int(std::floor(px * scale)))));
+        };
+        const int before = font.pixelSize() + smallFont.pixelSize();
+        shrink(font);
+        shrink(smallFont);
+        if (font.pixelSize() + smallFont.pixelSize() == before) break;
+    }
     const QFontMetricsF fm(font);
     const double textHeight =
         (mainAbove || mainBelow || addOnAbove || addOnBelow) ? fm.ascent() + fm.descent() : 0;
@@ -70,27 +177,26 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     const double zoneHeight = zoneBottom - zoneTop;
     const double guardExtra = mainBelow ? textHeight / 2 : 0;
 
-    QTransform toDevice;
+    QTransform& toDevice = mLayout.toDevice;
+    const QPointF o = mActual.topLeft();
     switch (orientation) {
         case 1:
-            toDevice.translate(box.left(), box.top() + length).rotate(-90);
+            toDevice.translate(o.x(), o.y() + length).rotate(-90);
             break;
         case 2:
-            toDevice.translate(box.left() + length, box.top() + across).rotate(180);
+            toDevice.translate(o.x() + length, o.y() + across).rotate(180);
             break;
         case 3:
-            toDevice.translate(box.left() + across, box.top()).rotate(90);
+            toDevice.translate(o.x() + across, o.y()).rotate(90);
             break;
         default:
-            toDevice.translate(box.left(), box.top());
+            toDevice.translate(o.x(), o.y());
             break;
     }
 
-    painter->save();
-    // Bars off the pixel grid keep their true widths as grey edges; snapped to whole pixels they
-    // would come out one or two pixels wide at random, which readers cannot take.
-    painter->setRenderHint(QPainter::Antialiasing, !PixelAlign);
-    painter->setPen(Qt::NoPen);
+    mLayout.bars.reserve(sym.bars.size());
+    const QRectF inner(QPointF(std::ceil(mActual.left()), std::ceil(mActual.top())),
+                       QPointF(std::floor(mActual.right()), std::floor(mActual.bottom())));
     for (const auto& bar : sym.bars) {
         double top = zoneTop + bar.top * zoneHeight;
         double bottom = zoneTop + bar.bottom * zoneHeight;
@@ -101,42 +207,35 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
             if (!addOnBelow) bottom += guardExtra;
         }
         const QRectF local(bar.x * module, top, bar.width * module, bottom - top);
-        painter->fillRect(toDevice.mapRect(local), Qt::black);
+        QRectF r = toDevice.mapRect(local);
+        // On the printer the bar ends go to whole pixels as well (the edges across them already
+        // are): the same pixels are filled, and a PDF gets shorter numbers.
+        if (PixelAlign)
+            r = QRectF(QPointF(std::round(r.left()), std::round(r.top())),
+                       QPointF(std::round(r.right()), std::round(r.bottom())))
+                    .intersected(inner);
+        mLayout.bars.push_back(r);
     }
 
-    painter->setTransform(toDevice, true);
-    painter->setPen(Qt::black);
-    for (const auto& t : sym.texts) {
+    for (size_t i = 0; i < sym.texts.size(); ++i) {
+        const auto& t = sym.texts[i];
+        if (!shown(t)) continue;
         const bool addOn = t.kind == BarcodeSymbol::TextKind::AddOn;
         double baseline;
-        if (!addOn) {
-            if (mainAbove)
-                baseline = fm.ascent();
-            else if (mainBelow)
-                baseline = across - fm.descent();
-            else
-                continue;
-        } else {
-            if (addOnAbove)
-                baseline = (mainAbove ? 0 : zoneTop) + fm.ascent();
-            else if (addOnBelow)
-                baseline = across - fm.descent();
-            else
-                continue;
-        }
-        QString text = t.text;
-        if (!addOn && ShowCode39StartStop && !sym.startStop.isEmpty())
-            text = sym.startStop + text + sym.startStop;
-        const QFont& f = (t.small && UpcSmallFont) ? smallFont : font;
-        const double width = QFontMetricsF(f).horizontalAdvance(text);
+        if (!addOn)
+            baseline = mainAbove ? fm.ascent() : across - fm.descent();
+        else
+            baseline = addOnAbove ? (mainAbove ? 0 : zoneTop) + fm.ascent() : across - fm.descent();
+        const double width = shaped[i].width;
         double x = t.x * module;
         if (t.align == BarcodeSymbol::Align::Centre)
             x -= width / 2;
         else if (t.align == BarcodeSymbol::Align::Right)
             x -= width;
-        painter->setFont(f);
-        painter->drawText(QPointF(x, baseline), text);
+        if (t.slotRight > t.slotLeft)
+            x = std::clamp(x, t.slotLeft * module,
+                           std::max(t.slotLeft * module, t.slotRight * module - width));
+        mLayout.texts.push_back(
+            {textOf(t), fontOf(t), QPointF(x, baseline), shaped[i].layout, shaped[i].lineAscent});
     }
-    painter->restore();
-    return true;
 }

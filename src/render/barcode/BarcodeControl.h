@@ -3,10 +3,31 @@
 // for symbology, data, text placement, font and orientation, a size-only pass that reports the
 // rectangle the barcode would take, and a drawing pass.
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
 
 class QPainter;
+class QTextLayout;
+struct BarcodeSymbol;
+
+// Where the parts of the last drawn barcode went.
+struct BarcodeLayout {
+    struct Text {
+        QString text;
+        QFont font;
+        QPointF baseline;  // in the symbol's own upright frame (see toDevice)
+        std::shared_ptr<const QTextLayout> shaped;  // the text shaped in `font`, drawn from this
+        double shapedAscent = 0;                    // its line's ascent
+    };
+    std::vector<QRectF> bars;  // device pixels
+    std::vector<Text> texts;
+    QTransform toDevice;  // the symbol's upright frame (pixels, origin top-left) to the device
+};
 
 class BarcodeControl {
 public:
@@ -23,19 +44,30 @@ public:
     QString FontName;
     double FontSize = 10;     // points on the device
     bool PixelAlign = false;  // module width in whole device pixels
+    // With PixelAlign, the grid that module widths and the barcode's corner keep to, in dots per
+    // inch; 0 is the device's own pixels. A PDF uses a coarser grid than its own resolution so
+    // that the printers it goes to (300, 600, 1200 dpi) all hit whole pixels.
+    double GridDpi = 0;
 
     // Lays the barcode into `box` (device pixels of a device with the given resolution): the
     // module width fills the box's length (whole pixels with PixelAlign), the bars and texts fill
-    // its height. With `calcSizeOnly` nothing is drawn (the painter may be null). False when the
-    // symbology cannot encode the data: then nothing is drawn and the actual rectangle is empty.
+    // its height. EAN/UPC digits shrink to fit between their guard bars. With `calcSizeOnly`
+    // nothing is drawn (the painter may be null). False when the symbology cannot encode the
+    // data: then nothing is drawn and the actual rectangle is empty.
     bool Draw(QPainter* painter, const QRectF& box, double dpiX, double dpiY, bool calcSizeOnly);
 
     // The rectangle the last Draw took or would take, in device pixels.
     QRectF GetActualRect() const { return mActual; }
     // Why the last Draw failed (libzint's text or ours); for diagnostics only.
     QString LastError() const { return mError; }
+    // The bars and texts of the last drawing pass.
+    const BarcodeLayout& LastLayout() const { return mLayout; }
 
 private:
+    void layOut(const BarcodeSymbol& sym, int orientation, double module, double length,
+                double across, double dpiAcross);
+
     QRectF mActual;
+    BarcodeLayout mLayout;
     QString mError;
 };

@@ -129,6 +129,29 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
     }
 
     if (mainModules) {
+        // The digits stand between the guard bars (which reach down into the text), the outer
+        // ones between a guard bar and the symbol's edge or the add-on.
+        std::vector<std::pair<double, double>> guards;
+        double addOnLeft = symbol->widthModules, addOnRight = symbol->widthModules;
+        bool hasAddOn = false;
+        for (const auto& b : symbol->bars) {
+            if (b.kind == BarcodeSymbol::BarKind::Guard) guards.emplace_back(b.x, b.x + b.width);
+            if (b.kind == BarcodeSymbol::BarKind::AddOn) {
+                addOnLeft = hasAddOn ? std::min(addOnLeft, b.x) : b.x;
+                addOnRight = hasAddOn ? std::max(addOnRight, b.x + b.width) : b.x + b.width;
+                hasAddOn = true;
+            }
+        }
+        constexpr double kGap = 0.5;  // modules between a digit and a bar
+        auto slotAround = [&](double at, BarcodeSymbol::Text& text) {
+            double left = 0, right = hasAddOn ? addOnLeft - kGap : symbol->widthModules;
+            for (const auto& [l, r] : guards) {
+                if (r <= at) left = std::max(left, r + kGap);
+                if (l >= at) right = std::min(right, l - kGap);
+            }
+            text.slotLeft = left;
+            text.slotRight = right;
+        };
         float largest = 0;
         for (const zint_vector_string* t = v->strings; t; t = t->next)
             largest = std::max(largest, t->fsize);
@@ -142,6 +165,16 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
             text.kind =
                 t->x > mainEnd ? BarcodeSymbol::TextKind::AddOn : BarcodeSymbol::TextKind::Main;
             text.small = t->fsize < largest - 0.01f;
+            if (text.kind == BarcodeSymbol::TextKind::AddOn) {
+                text.slotLeft = addOnLeft;
+                text.slotRight = addOnRight;
+            } else {
+                // A point just inside the text's side of its anchor.
+                const double inside = text.align == BarcodeSymbol::Align::Right  ? text.x - 0.25
+                                      : text.align == BarcodeSymbol::Align::Left ? text.x + 0.25
+                                                                                 : text.x;
+                slotAround(inside, text);
+            }
             symbol->texts.push_back(text);
         }
     } else {

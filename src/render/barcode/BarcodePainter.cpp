@@ -52,6 +52,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     const double toSizing = sizingDpi / request.dpiX;
     const double toSizingY = sizingDpi / request.dpiY;
     control.PixelAlign = true;
+    control.GridDpi = request.gridDpi;
     const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing,
                            request.boxPx.height() * toSizingY);
     if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) return false;
@@ -61,5 +62,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     control.PixelAlign = request.printerMode;
     const QRectF box(RoundHalfEven(request.boxPx.left()), request.boxPx.top(),
                      actual.width() / toSizing, actual.height() / toSizingY);
-    return control.Draw(&painter, box, request.dpiX, request.dpiY, false);
+    const bool drawn = control.Draw(&painter, box, request.dpiX, request.dpiY, false);
+    if (request.layout) *request.layout = control.LastLayout();
+    return drawn;
 }

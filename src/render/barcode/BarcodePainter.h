@@ -9,6 +9,7 @@
 #include <array>
 
 class BarcodeControl;
+struct BarcodeLayout;
 class BarcodeValueSource;
 class QPainter;
 
@@ -20,14 +21,23 @@ struct BarcodePaintRequest {
     // the screen shows the printed proportions. 0: the device itself when printing, else 600.
     double sizingDpi = 0;
     bool printerMode = false;  // bars on whole device pixels in the drawing pass
-    double zoom = 1;           // the text font grows with the view
-    QString data;              // fixed value, "{#field}" or "{$serial code}"
+    // The grid bars keep to in printer mode, in dots per inch (0: the device's pixels); see
+    // kPdfBarcodeGridDpi.
+    double gridDpi = 0;
+    double zoom = 1;  // the text font grows with the view
+    QString data;     // fixed value, "{#field}" or "{$serial code}"
     int symbology = 0;
     std::array<bool, 4> options{};  // option bits 0 (show text) to 3 (text above)
     int orientation = 0;
     QString fontName;
     double fontSize = 10;  // points at 100 %
+    // Receives where the bars and texts went, when not null.
+    BarcodeLayout* layout = nullptr;
 };
+
+// A PDF may go to any printer: its bars keep to a 300-dpi grid, which 300-, 600- and 1200-dpi
+// printers all divide, so every module is a whole number of printer pixels on each of them.
+inline constexpr double kPdfBarcodeGridDpi = 300;
 
 // The control's properties for a frame's settings (before data and font are set).
 void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,

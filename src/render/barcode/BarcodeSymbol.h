@@ -27,6 +27,10 @@ struct BarcodeSymbol {
         Align align = Align::Centre;
         TextKind kind = TextKind::Main;
         bool small = false;  // UPC's outer digits, smaller when asked
+        // The room the text must keep to, in modules: between two guard bars, or between a guard
+        // bar and the symbol's edge, for EAN/UPC digits. Equal ends: no limit.
+        double slotLeft = 0;
+        double slotRight = 0;
     };
 
     double widthModules = 0;  // the whole symbol, including the room EAN/UPC keep for their digits

@@ -81,6 +81,9 @@ void PaintPostalBarcode(QPainter& painter, const QString& codeText, QPointF topL
     if (bars.empty()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const QRect& r : bars) painter.fillRect(r, Qt::black);
+    // One fill of all bars with one brush (a PDF gets no state change per bar).
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRects(bars.data(), int(bars.size()));
     painter.restore();
 }
