@@ -1,7 +1,5 @@
 #include "frmPrint.h"
 
-#include "PdfOutput.h"
-
 #include "CalibrationSheet.h"
 #include "FramePainter.h"
 #include "Interaction.h"
@@ -9,6 +7,7 @@
 #include "ListBinding.h"
 #include "Messages.h"
 #include "PageCount.h"
+#include "PdfOutput.h"
 #include "PrintPass.h"
 #include "PrinterSetup.h"
 #include "RecordsToPrint.h"
