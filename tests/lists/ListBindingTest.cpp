@@ -397,6 +397,11 @@ TEST(ListBinding, HostileConditionsStayRefusedAndLeaveTheFileAsItWas) {
         "wlIndex IN (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
         "SELECT n FROM c LIMIT 3)",
         "wlIndex IN (SELECT _rowid_ FROM temp.sqlite_temp_master)",
+        // Parentheses that close the program's own: the condition must stand on its own.
+        "1) OR (1",
+        "wlIndex < 0) OR (1",
+        "(wlIndex > 0",
+        "wlIndex > 0)",
     };
     for (const char* condition : refused) {
         Bound t;

@@ -402,6 +402,7 @@ DbError Database::CheckCondition(const QString& table, const QString& condition)
     if (!IsOpen()) return DbError::make(kObjectClosed);
     const QString real = FindTableName(mConn->handle, table);
     if (real.isEmpty()) return DbError::make(kTableNotFound, table);
+    if (!IsSelfContainedCondition(condition)) return DbError::make(kConditionSyntax, condition);
     Statement st;
     DbError e = PrepareGuarded(mConn->handle, real,
                                QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(QuoteIdentifier(real), condition), st);

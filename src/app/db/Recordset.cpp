@@ -521,6 +521,7 @@ DbError RecordsetImpl::find(const QString& condition, const QVariantList& condPa
     if (mode != Mode::Keyset) return DbError::make(kNotSupported);
     cancelEdit();
     sync();
+    if (!IsSelfContainedCondition(condition)) return DbError::make(kConditionSyntax, condition);
     const QString where = QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(source, condition);
     Statement guarded;
     if (PrepareGuarded(conn->handle, table, where, guarded)) return DbError::make(kConditionSyntax, condition);

@@ -17,6 +17,17 @@ QString QuoteString(const QString& text) {
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+bool IsSelfContainedCondition(const QString& condition) {
+    std::vector<SqlToken> tokens;
+    if (!Tokenize(condition, tokens)) return false;
+    int depth = 0;
+    for (const SqlToken& t : tokens) {
+        if (t.kind == SqlToken::LParen) ++depth;
+        if (t.kind == SqlToken::RParen && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
 bool IsValidName(const QString& name) {
     if (name.isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
     for (QChar c : name) {

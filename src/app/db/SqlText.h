@@ -44,6 +44,11 @@ struct SelectParts {
 };
 SelectParts AnalyzeSelect(const QString& sql);
 
+// True when a condition text stands on its own: its quotes and comments end and its parentheses
+// balance without ever closing more than they opened. A condition such as "1) OR (1" would
+// otherwise change the meaning of the parentheses the program puts around it.
+bool IsSelfContainedCondition(const QString& condition);
+
 // True when sql starts with SELECT (or WITH/VALUES), i.e. is a query rather than a table name.
 bool LooksLikeQuery(const QString& source);
 
