@@ -42,9 +42,9 @@ int build(const QString& dir, int count) {
     QFile::remove(designPath);
 
     const QStringList fields{u("이름"), u("주소1"), u("주소2"), u("우편번호"), u("상품코드")};
-    std::vector<ListFile::FieldSpec> specs;
-    for (const QString& f : fields) specs.push_back({f, db::FieldType::Text});
-    if (db::DbError e = ListFile::Create(listPath, specs)) {
+    std::vector<ListFile::FieldDefinition> definitions;
+    for (const QString& f : fields) definitions.push_back({f, db::FieldType::Text});
+    if (db::DbError e = ListFile::Create(listPath, definitions)) {
         std::fprintf(stderr, "cannot create the list: %s\n", qPrintable(e.description));
         return 1;
     }

@@ -84,7 +84,7 @@ DbError ListBinding::Connect(const QString& path, int type) {
 }
 
 DbError ListBinding::CreateAndBind(const QString& path,
-                                   const std::vector<ListFile::FieldSpec>& fields) {
+                                   const std::vector<ListFile::FieldDefinition>& fields) {
     // Writing over the list that is open now: let go of it first.
     if (mDatabase && QFileInfo(mDatabase->Name()) == QFileInfo(path)) Close();
     if (DbError e = ListFile::Create(path, fields)) return e;
