@@ -3,6 +3,7 @@
 // frames are given in millimetres from the label's corner (converted to twips), texts in markup.
 
 #include "DesignFile.h"
+#include "Units.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +22,9 @@ int fail(const QString& text) {
     return 1;
 }
 
-float twips(double mm) { return float(std::nearbyint(mm * 1440.0 / 25.4 * 10.0) / 10.0); }
+float twips(double mm) {
+    return float(RoundHalfEvenReal(mm * kTwipsPerMm * 10.0) / 10.0);
+}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "SheetPreview.h"
 
+#include "Units.h"
+
 #include <QFont>
 #include <QPainter>
 
@@ -7,7 +9,9 @@
 
 namespace {
 
-long roundInt(double v) { return std::lround(v); }
+long roundInt(double v) {
+    return RoundHalfEven(v);
+}
 
 struct Geometry {
     double areaW, areaH, f, x0, y0;

@@ -1,9 +1,9 @@
 #include "frmDesign.h"
 
 #include "DesignStorage.h"
+#include "FramePainter.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
-#include "FramePainter.h"
 #include "LabelPainter.h"
 #include "ListBinding.h"
 #include "ListCommands.h"
@@ -11,6 +11,7 @@
 #include "ProgramEnvironment.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
+#include "Units.h"
 #include "WebPage.h"
 #include "frmCreateData.h"
 #include "frmSelLabel.h"
@@ -57,7 +58,9 @@ ShapePainter sheetShapePainter() {
 }
 
 constexpr double kScreenDpi = 96.0;
-int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
+int mmToPixels(double mm) {
+    return RoundHalfEven(mm / 25.4 * kScreenDpi);
+}
 
 }  // namespace
 

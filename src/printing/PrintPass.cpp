@@ -56,31 +56,6 @@ bool confirmFields(PrintJob& job, bool listBound) {
     return true;
 }
 
-// The label's outline at a cell, in black with a 1-pixel line.
-void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
-                     double yTwips) {
-    const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
-    const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
-    const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
-    const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    switch (sheet.Shape) {
-        case 1:  // corner ellipses of 10 % of the width by 10 % of the height
-            p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
-            break;
-        case 2:
-            p.drawEllipse(QPointF(x + w / 2.0, y + h / 2.0), w / 2.0, w / 2.0);
-            break;
-        default:
-            p.drawRect(QRect(x, y, w, h));
-            break;
-    }
-    p.restore();
-}
-
 class Pass {
 public:
     Pass(PrintJob& job, const PrintSurface& surface, bool printer)
@@ -284,7 +259,7 @@ bool Pass::placeLabel() {
             }
         }
         if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
-            drawCellOutline(mPainter, mSheet, mState, x, y);
+            DrawCellOutline(mPainter, mSheet, mState, x, y);
         PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
     }
 

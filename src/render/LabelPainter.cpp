@@ -16,28 +16,31 @@ QRect deviceArea(QPainter& surface, const EditorBackground& bg) {
     return d ? QRect(0, 0, d->width(), d->height()) : QRect();
 }
 
-void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
+}  // namespace
+
+void DrawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
                      double yTwips) {
     const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
     const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
     const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
     const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
     switch (sheet.Shape) {
-        case 1:
+        case 1:  // corner ellipses of 10 % of the width by 10 % of the height
             p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
             break;
-        case 2: {
-            const int r = RoundHalfEven(w / 2.0);
-            p.drawEllipse(QPoint(x + RoundHalfEven(w / 2.0), y + RoundHalfEven(h / 2.0)), r, r);
+        case 2:
+            p.drawEllipse(QPointF(x + w / 2.0, y + h / 2.0), w / 2.0, w / 2.0);
             break;
-        }
         default:
             p.drawRect(QRect(x, y, w, h));
             break;
     }
+    p.restore();
 }
-
-}  // namespace
 
 void ClearLabelBackground(QPainter& surface, const SheetSettings& sheet, const RenderState& s,
                           const EditorBackground& bg) {
@@ -94,9 +97,7 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
                     (sheet.LeftMargin + (sheet.HPitch + sheet.Width) * col) * s.TwipsPerMmX;
                 const double y =
                     (sheet.TopMargin + (sheet.VPitch + sheet.Height) * row) * s.TwipsPerMmY;
-                surface.setPen(outlinePen);
-                surface.setBrush(Qt::NoBrush);
-                drawCellOutline(surface, sheet, s, x, y);
+                DrawCellOutline(surface, sheet, s, x, y);
                 for (const FrameRecord& shape : doc.SheetShapes)
                     PaintFrame(surface, shape, ctx, x, y);
             }

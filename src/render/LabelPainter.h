@@ -28,6 +28,12 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
                 const FieldReader& fields, int frameIndex, double originX, double originY,
                 bool clearFirst, const EditorBackground& background = {});
 
+// The label's outline at a cell whose top-left corner is (xTwips, yTwips) device twips: a black
+// 1-pixel rectangle, rounded rectangle or circle by the sheet's label shape. Cut lines on paper and
+// the cells of whole-sheet designs on screen.
+void DrawCellOutline(QPainter& surface, const SheetSettings& sheet, const RenderState& state,
+                     double xTwips, double yTwips);
+
 // The editor's blank label: white for plain and whole-sheet designs; rounded and round labels stand
 // white on the border colour with a black drop shadow.
 void ClearLabelBackground(QPainter& surface, const SheetSettings& sheet, const RenderState& state,

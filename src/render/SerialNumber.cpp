@@ -13,7 +13,7 @@ std::optional<qint64> wholeNumber(const QString& text) {
     const auto v = ParseNumber(text);
     if (!v || !std::isfinite(*v) || std::abs(*v) > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
-    return qint64(std::nearbyint(*v));
+    return RoundHalfEven64(*v);
 }
 
 }  // namespace

@@ -9,9 +9,16 @@
 inline constexpr double kTwipsPerInch = 1440.0;
 inline constexpr double kTwipsPerMm = 1440.0 / 25.4;
 
-// Nearest whole number, halves to even (2.5 → 2, 3.5 → 4).
+// Nearest whole number, halves to even (2.5 → 2, 3.5 → 4). The one rounding rule of the program:
+// twips, pixels, colours, counters and stored numbers all round through these.
+inline double RoundHalfEvenReal(double v) {
+    return std::nearbyint(v);  // the default rounding mode: to nearest, ties to even
+}
 inline int RoundHalfEven(double v) {
-    return int(std::nearbyint(v));
+    return int(RoundHalfEvenReal(v));
+}
+inline qint64 RoundHalfEven64(double v) {
+    return qint64(RoundHalfEvenReal(v));
 }
 
 // Colour values keep red in the low byte (&H00BBGGRR).
