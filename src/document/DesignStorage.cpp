@@ -6,6 +6,7 @@
 #include "ProgramEnvironment.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
+#include "SheetCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,8 +225,9 @@ bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
         mUi.Tell(wlGetText(2134), mEnv.ProductName, Interaction::Icon::Error);
         return false;
     }
-    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') + wlGetText(kind == 4 ? 3003 : 3001) + QStringLiteral(".adb");
-    mHost.BindListFile(mDoc, list, 0);
+    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') +
+                         wlGetText(kind == kTemplateBarcode ? 3003 : 3001) + QStringLiteral(".adb");
+    mHost.BindListFile(mDoc, list, kListProgramFile);
     mHost.SetDesign();
     mHost.RefreshDataList();
     return true;

@@ -186,7 +186,7 @@ int SheetCatalogue::AddUserSheet(const NewSheet& sheet) {
 }
 
 QStringList SheetCatalogue::Templates(int kind) const {
-    const QString prefix = wlGetText(kind == 4 ? 3002 : 3000);
+    const QString prefix = wlGetText(kind == kTemplateBarcode ? 3002 : 3000);
     QDir dir(mEnv.TemplateFolder());
     QStringList out;
     for (const QString& f : dir.entryList(QDir::Files, QDir::Name))

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+// Kinds of template designs: quick address labels and quick barcode labels.
+enum TemplateKind : int { kTemplateAddress = 3, kTemplateBarcode = 4 };
+
 // One row of a preset table.
 struct SheetPreset {
     qint32 Id = 0;
@@ -70,7 +73,7 @@ public:
     };
     int AddUserSheet(const NewSheet& sheet);
 
-    // Template designs of a kind (3 address, 4 barcode) in the program's template folder.
+    // Template designs of a kind (TemplateKind) in the program's template folder.
     QStringList Templates(int kind) const;
     QString TemplatePath(const QString& fileName) const;
 

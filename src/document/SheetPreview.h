@@ -21,7 +21,7 @@ struct SheetPreviewInput {
     double twipsPerPixel = 15;   // the screen's
     double clickX = 0;           // twips; with clickY 0 the start cell given directly
     double clickY = 0;
-    int shapeMode = 0;           // 5: paint the shapes in every cell
+    int shapeMode = kSheetCut;   // kSheetShapeOverlay: paint the shapes in every cell
     bool fillDown = false;       // cells run down the columns first
     std::vector<FrameRecord> shapes;
     ShapePainter paintShape;     // draws nothing when not set

@@ -151,8 +151,8 @@ void frmDesign::buildMenus() {
     connect(mnu_Save, &QAction::triggered, this, [this] { mStorage->SaveDesign(mDoc.FileName); });
     connect(mnu_SaveAs, &QAction::triggered, this, [this] { mStorage->SaveDesign(); });
     connect(mnu_ChangeLabel, &QAction::triggered, this, [this] { mStorage->ChangeSheet(); });
-    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(3); });
-    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(4); });
+    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(kTemplateAddress); });
+    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(kTemplateBarcode); });
     connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
     connect(mnu_LockDesign, &QAction::toggled, this, [this](bool on) {
         if (mDoc.DesignLocked != on) {

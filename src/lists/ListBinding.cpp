@@ -104,7 +104,7 @@ DbError ListBinding::CreateAndBind(const QString& path,
     mDoc.DataDBPath = path;
     mDoc.DataTblName = ListFile::kTable;
     mDoc.DBConnectStr.clear();
-    mDoc.DBType = 0;
+    mDoc.DBType = kListProgramFile;
     mDoc.DataFilter.clear();
     mDoc.DataUsed = true;
     PositionCurrentRecord();
@@ -148,7 +148,7 @@ void ListBinding::Close() {
 
 void ListBinding::PositionCurrentRecord() {
     if (!mRecordset || mRecordset->RecordCount() == 0) return;
-    if (mDoc.DBType == 0) {
+    if (mDoc.ListSourceKind() == kListProgramFile) {
         const DbError e = mRecordset->FindFirst(ListFile::kSelectedCondition);
         if (!e && !mRecordset->NoMatch()) return;
     }
@@ -164,14 +164,15 @@ void ListBinding::AdoptRecordset(std::unique_ptr<Recordset> recordset) {
 QStringList ListBinding::FieldNames(bool includeAllTypes) const {
     QStringList names;
     if (!mDoc.DataUsed || !mDatabase) return names;
-    if (mDoc.DBType == 1) return AveryFieldNames.mid(1, 15);
+    if (mDoc.ListSourceKind() == kListAvery) return AveryFieldNames.mid(1, 15);
     // A forward-only read of the table's columns as they are in the file now.
     auto rs = mDatabase->OpenRecordset(ListQuery(false), dbOpenForwardOnly,
-                                       mDoc.DBType == 19 ? dbSeeChanges : 0);
+                                       mDoc.ListSourceKind() == kListOdbc ? dbSeeChanges : 0);
     if (!rs) return names;
     for (int i = 0; i < rs->FieldCount(); ++i) {
         const FieldDef& f = rs->Field(i).def;
-        if (mDoc.DBType == 0 && ListFile::IsInternalColumn(f.name)) continue;
+        if (mDoc.ListSourceKind() == kListProgramFile && ListFile::IsInternalColumn(f.name))
+            continue;
         if (!includeAllTypes && isHiddenType(f.type)) continue;
         names << f.name;
     }

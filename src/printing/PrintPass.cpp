@@ -44,7 +44,7 @@ bool confirmFields(PrintJob& job, bool listBound) {
     // Without a readable list the check is skipped; the pass itself reports the list.
     if (!records || !records->IsOpen()) return true;
     const QStringList fields =
-        job.doc.DBType == 1 ? job.list->AveryFieldNames : records->FieldNames();
+        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
     for (const QString& name : names) {
         if (fields.contains(name, Qt::CaseInsensitive)) continue;
         const QString text =
@@ -98,7 +98,7 @@ private:
 PassResult Pass::Run() {
     const LabelDocument& doc = mJob.doc;
     mListBound = doc.DataUsed;
-    const int kind = doc.DBType;
+    const ListKind kind = doc.ListSourceKind();
 
     // 1. The fields the design's texts name.
     if (!confirmFields(mJob, mListBound)) {
@@ -106,7 +106,7 @@ PassResult Pass::Run() {
         return mResult;
     }
     // 2. Nothing to print. Record copies come from the records, whatever Copies says.
-    const bool recordCopies = mListBound && kind == 0 && mOptions.UseRecordCopies;
+    const bool recordCopies = mListBound && kind == kListProgramFile && mOptions.UseRecordCopies;
     if (mOptions.Copies < 1 && !recordCopies) {
         if (mJob.clearHint) mJob.clearHint();
         mResult.outcome = PassOutcome::NoCopies;
@@ -119,8 +119,9 @@ PassResult Pass::Run() {
     if (mListBound && mJob.list) {
         mRecords = mJob.list->ListRecordset();
         if (mRecords && !mRecords->IsOpen()) mRecords = nullptr;
-        mFields = kind == 1 ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
-                            : FieldReader(mJob.list);
+        mFields = kind == kListAvery
+                      ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
+                      : FieldReader(mJob.list);
     }
     // One read transaction over the whole pass: the list file is locked and checked once instead
     // of once for every record read.

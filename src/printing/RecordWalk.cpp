@@ -1,5 +1,6 @@
 #include "RecordWalk.h"
 
+#include "LabelDocument.h"
 #include "ListFile.h"
 #include "PrintOptions.h"
 #include "db/Recordset.h"
@@ -18,8 +19,8 @@ RecordWalk::RecordWalk(Recordset& records, int sourceKind, const PrintOptions& o
 }
 
 QString RecordWalk::SelectionColumn(int sourceKind) {
-    if (sourceKind == 0) return ListFile::kSelectColumn;
-    if (sourceKind == 1) return QStringLiteral("PRCNT");
+    if (sourceKind == kListProgramFile) return ListFile::kSelectColumn;
+    if (sourceKind == kListAvery) return QStringLiteral("PRCNT");
     return {};
 }
 

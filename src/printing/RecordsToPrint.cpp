@@ -61,8 +61,8 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
     Database* database = list ? list->ListDatabase() : nullptr;
     if (!records || !database || !records->IsOpen() || records->RecordCount() == 0) return 0;
 
-    const int kind = doc.DBType;
-    const bool recordCopies = kind == 0 && options.UseRecordCopies;
+    const ListKind kind = doc.ListSourceKind();
+    const bool recordCopies = kind == kListProgramFile && options.UseRecordCopies;
     if (!recordCopies) options.UseRecordCopies = false;
 
     std::optional<qint64> count;

@@ -333,7 +333,7 @@ int run(const Arguments& a) {
                               : "--sheets is for printing without a list; use --copies");
     if ((a.recordCopies || a.byRun || a.range) && !listBound)
         return usageError("--record-copies, --by-run and --range need a list");
-    if (a.recordCopies && doc.DBType != 0)
+    if (a.recordCopies && doc.ListSourceKind() != kListProgramFile)
         return usageError("--record-copies needs one of the program's own list files");
     sheet.StartCell = qint16(a.startCell);
 
