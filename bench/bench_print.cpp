@@ -4,10 +4,10 @@
 // postal barcode. "measure TAVLO_PRINT DIR" prints the whole list to DIR/out.pdf with tavlo-print
 // in a child process and reports its wall time, labels per second, peak memory and PDF size.
 
-#include "DesignFile.h"
-#include "LabelDocument.h"
-#include "ListFile.h"
-#include "db/Database.h"
+#include "document/DesignFile.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
+#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // Builds a template design from a readable description: the sheet is a preset of the catalogue,
 // frames are given in millimetres from the label's corner (converted to twips), texts in markup.
 
-#include "DesignFile.h"
-#include "Units.h"
+#include "document/DesignFile.h"
+#include "app/Units.h"
 
 #include <QCoreApplication>
 #include <QFile>

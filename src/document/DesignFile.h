@@ -3,8 +3,8 @@
 // lock), LabelDesign (one row per frame) and, for sheets with shapes, LabelFrame. Columns are
 // addressed by position, so their order is the format.
 
-#include "LabelDocument.h"
-#include "db/Database.h"
+#include "document/LabelDocument.h"
+#include "app/db/Database.h"
 
 namespace DesignFile {
 

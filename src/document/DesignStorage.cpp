@@ -1,12 +1,12 @@
-#include "DesignStorage.h"
+#include "document/DesignStorage.h"
 
-#include "DesignFile.h"
-#include "Interaction.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "RecentFiles.h"
-#include "SettingsStore.h"
-#include "SheetCatalogue.h"
+#include "document/DesignFile.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
+#include "document/SheetCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

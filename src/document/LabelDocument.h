@@ -2,8 +2,8 @@
 // The one design the program holds: its sheet, its frames, the sheet's shapes, the bound list and
 // its file name. Plain data; the operations live with the code that owns them.
 
-#include "FrameRecord.h"
-#include "SheetSettings.h"
+#include "document/FrameRecord.h"
+#include "document/SheetSettings.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "SheetCatalogue.h"
+#include "document/SheetCatalogue.h"
 
-#include "DesignFile.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
+#include "document/DesignFile.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

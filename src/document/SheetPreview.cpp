@@ -1,6 +1,6 @@
-#include "SheetPreview.h"
+#include "document/SheetPreview.h"
 
-#include "Units.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QPainter>

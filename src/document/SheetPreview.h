@@ -3,8 +3,8 @@
 // (cells before the start cell dotted), the sheet's shapes and picture, and the cell count; a
 // click on a cell chooses the start cell.
 
-#include "FrameRecord.h"
-#include "SheetSettings.h"
+#include "document/FrameRecord.h"
+#include "document/SheetSettings.h"
 
 #include <QSizeF>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The geometry and kind of a label sheet, in millimetres.
 
-#include "Picture.h"
+#include "document/Picture.h"
 
 #include <QPointF>
 #include <QString>

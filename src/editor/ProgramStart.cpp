@@ -1,11 +1,11 @@
-#include "ProgramStart.h"
+#include "editor/ProgramStart.h"
 
-#include "KoreanFonts.h"
-#include "Messages.h"
-#include "frmDataInput.h"
-#include "frmDesign.h"
-#include "ui/QtInteraction.h"
-#include "ui/frmSplash.h"
+#include "render/KoreanFonts.h"
+#include "app/Messages.h"
+#include "lists/ui/frmDataInput.h"
+#include "editor/frmDesign.h"
+#include "app/ui/QtInteraction.h"
+#include "app/ui/frmSplash.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "ListBinding.h"
+#include "lists/ListBinding.h"
 
-#include "LabelDocument.h"
-#include "Messages.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ListFile.h"
+#include "lists/ListFile.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QFile>
 

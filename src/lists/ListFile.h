@@ -2,7 +2,7 @@
 // The program's own list files (.adb): the table DATA1 with the columns wlIndex, wlPrnSel and
 // wlPrnCount before the user's fields, how a new one is made, and the check of new field names.
 
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 #include <QString>
 #include <QStringList>

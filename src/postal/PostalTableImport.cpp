@@ -1,6 +1,6 @@
-#include "PostalTableImport.h"
+#include "postal/PostalTableImport.h"
 
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "ZipWiz.h"
+#include "postal/ZipWiz.h"
 
-#include "Interaction.h"
-#include "WideDigits.h"
-#include "db/Connection.h"
+#include "app/Interaction.h"
+#include "postal/WideDigits.h"
+#include "app/db/Connection.h"
 
 #include <QFileInfo>
 

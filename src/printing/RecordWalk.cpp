@@ -1,9 +1,9 @@
-#include "RecordWalk.h"
+#include "printing/RecordWalk.h"
 
-#include "LabelDocument.h"
-#include "ListFile.h"
-#include "PrintOptions.h"
-#include "db/Recordset.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
+#include "printing/PrintOptions.h"
+#include "app/db/Recordset.h"
 
 #include <algorithm>
 

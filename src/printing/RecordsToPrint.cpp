@@ -1,11 +1,11 @@
-#include "RecordsToPrint.h"
+#include "printing/RecordsToPrint.h"
 
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "ListFile.h"
-#include "PrintOptions.h"
-#include "RecordWalk.h"
-#include "db/SqlText.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListFile.h"
+#include "printing/PrintOptions.h"
+#include "printing/RecordWalk.h"
+#include "app/db/SqlText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,13 +1,13 @@
-#include "FramePainter.h"
+#include "render/FramePainter.h"
 
-#include "BarcodeFrame.h"
-#include "FrameFields.h"
-#include "FrameRecord.h"
-#include "NumberText.h"
-#include "PicturePainter.h"
-#include "PostalBarcode.h"
-#include "TextFramePainter.h"
-#include "Units.h"
+#include "render/BarcodeFrame.h"
+#include "document/FrameFields.h"
+#include "document/FrameRecord.h"
+#include "render/NumberText.h"
+#include "render/PicturePainter.h"
+#include "render/PostalBarcode.h"
+#include "render/TextFramePainter.h"
+#include "app/Units.h"
 
 #include <QPainter>
 #include <QPainterPath>

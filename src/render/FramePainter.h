@@ -2,7 +2,7 @@
 // Paints one frame record: shapes, lines and pictures here; texts, barcodes and postal barcodes
 // through their own painters.
 
-#include "PaintContext.h"
+#include "render/PaintContext.h"
 
 #include <QPen>
 

@@ -1,9 +1,9 @@
-#include "LabelPainter.h"
+#include "render/LabelPainter.h"
 
-#include "FramePainter.h"
-#include "LabelDocument.h"
-#include "PaintContext.h"
-#include "Units.h"
+#include "render/FramePainter.h"
+#include "document/LabelDocument.h"
+#include "render/PaintContext.h"
+#include "app/Units.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -4,8 +4,8 @@
 // labels. The same call serves the work area, the preview, PDF and the printer; only the render
 // state differs.
 
-#include "FieldReader.h"
-#include "RenderState.h"
+#include "render/FieldReader.h"
+#include "render/RenderState.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,8 +1,8 @@
-#include "PicturePainter.h"
+#include "render/PicturePainter.h"
 
-#include "FieldReader.h"
-#include "FrameRecord.h"
-#include "Units.h"
+#include "render/FieldReader.h"
+#include "document/FrameRecord.h"
+#include "app/Units.h"
 
 #include <QFileInfo>
 #include <QMutex>

@@ -2,8 +2,8 @@
 // Pictures of picture frames: where a frame's picture comes from (its own, list-field data or a
 // list-field file path) and how it is drawn into a device rectangle by fit mode.
 
-#include "FrameFields.h"
-#include "Picture.h"
+#include "document/FrameFields.h"
+#include "document/Picture.h"
 
 #include <QRect>
 #include <QSizeF>

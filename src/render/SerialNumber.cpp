@@ -1,7 +1,7 @@
-#include "SerialNumber.h"
+#include "render/SerialNumber.h"
 
-#include "NumberText.h"
-#include "Units.h"
+#include "render/NumberText.h"
+#include "app/Units.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "TextFramePainter.h"
+#include "render/TextFramePainter.h"
 
-#include "FrameFields.h"
-#include "FrameRecord.h"
-#include "TextMarkup.h"
-#include "Units.h"
+#include "document/FrameFields.h"
+#include "document/FrameRecord.h"
+#include "render/TextMarkup.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
-#include "TextMarkup.h"
+#include "render/TextMarkup.h"
 
-#include "FieldReader.h"
-#include "NumberText.h"
-#include "RenderState.h"
-#include "SerialNumber.h"
-#include "Units.h"
+#include "render/FieldReader.h"
+#include "render/NumberText.h"
+#include "render/RenderState.h"
+#include "render/SerialNumber.h"
+#include "app/Units.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "DesignFile.h"
+#include "document/DesignFile.h"
 #include "DesignFixtures.h"
-#include "DesignStorage.h"
-#include "Messages.h"
-#include "RecentFiles.h"
+#include "document/DesignStorage.h"
+#include "app/Messages.h"
+#include "app/RecentFiles.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "DesignFile.h"
-#include "DesignStorage.h"
-#include "ProgramStart.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "editor/ProgramStart.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
-#include "SheetPreviewBox.h"
-#include "frmDesign.h"
-#include "frmSelLabel.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "editor/frmDesign.h"
+#include "document/ui/frmSelLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
 
 #include <gtest/gtest.h>

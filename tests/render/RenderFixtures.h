@@ -2,8 +2,8 @@
 // Surfaces and probes for painting tests: white images at a chosen resolution, the bounds of what
 // was drawn, dark-pixel counts, and PNG copies for a person to look at (TAVLO_RENDER_PNG_DIR).
 
-#include "FrameRecord.h"
-#include "KoreanFonts.h"
+#include "document/FrameRecord.h"
+#include "render/KoreanFonts.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "FramePainter.h"
-#include "LabelDocument.h"
-#include "LabelPainter.h"
+#include "render/FramePainter.h"
+#include "document/LabelDocument.h"
+#include "render/LabelPainter.h"
 #include "RenderFixtures.h"
-#include "RenderState.h"
-#include "TextFramePainter.h"
+#include "render/RenderState.h"
+#include "render/TextFramePainter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Recordset.h"
+#include "app/db/Recordset.h"
 
-#include "RecordsetImpl.h"
-#include "Schema.h"
-#include "SqlText.h"
-#include "Units.h"
+#include "app/db/RecordsetImpl.h"
+#include "app/db/Schema.h"
+#include "app/db/SqlText.h"
+#include "app/Units.h"
 
 #include <QDateTime>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "QtInteraction.h"
+#include "app/ui/QtInteraction.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
-#include "frmSelLabel.h"
+#include "document/ui/frmSelLabel.h"
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "SheetPreviewBox.h"
-#include "frmSetLabel.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "document/ui/frmSetLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "frmCreateData.h"
+#include "lists/ui/frmCreateData.h"
 
-#include "Interaction.h"
-#include "ListCommands.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "frmCreateDataTemplate.h"
+#include "app/Interaction.h"
+#include "lists/ListCommands.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "lists/ui/frmCreateDataTemplate.h"
 
 #include <QComboBox>
 #include <QGridLayout>

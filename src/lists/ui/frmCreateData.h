@@ -2,7 +2,7 @@
 // The field definition dialog of a new list ("필드 만들기"): the user names the fields, and on OK
 // the list file is created and bound.
 
-#include "ListFile.h"
+#include "lists/ListFile.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "frmDataInput.h"
+#include "lists/ui/frmDataInput.h"
 
-#include "Messages.h"
-#include "ProgramEnvironment.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 
 #include <QLabel>
 #include <QStatusBar>

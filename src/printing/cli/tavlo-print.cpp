@@ -1,17 +1,17 @@
 // tavlo-print: prints a label design with its list to a PDF file or a printer from the command
 // line, through the same print engine as the program. See kUsage and the README.
 
-#include "ConsoleTool.h"
-#include "DesignFile.h"
-#include "Interaction.h"
-#include "KoreanFonts.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "Messages.h"
-#include "PrintPass.h"
-#include "PrinterSetup.h"
-#include "RecordsToPrint.h"
-#include "SettingsStore.h"
+#include "app/ConsoleTool.h"
+#include "document/DesignFile.h"
+#include "app/Interaction.h"
+#include "render/KoreanFonts.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "app/Messages.h"
+#include "printing/PrintPass.h"
+#include "printing/ui/PrinterSetup.h"
+#include "printing/RecordsToPrint.h"
+#include "app/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "BarcodeControl.h"
+#include "render/barcode/BarcodeControl.h"
 
-#include "BarcodeEncoder.h"
-#include "Units.h"
+#include "render/barcode/BarcodeEncoder.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>

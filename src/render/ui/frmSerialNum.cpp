@@ -1,9 +1,9 @@
-#include "frmSerialNum.h"
+#include "render/ui/frmSerialNum.h"
 
-#include "Interaction.h"
-#include "Messages.h"
-#include "NumberText.h"
-#include "Units.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "render/NumberText.h"
+#include "app/Units.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
-#include "DesignFile.h"
-#include "DesignStorage.h"
-#include "ListBinding.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
-#include "frmDesign.h"
+#include "editor/frmDesign.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "BarcodeControl.h"
+#include "render/barcode/BarcodeControl.h"
 #include "BarcodeDecoder.h"
-#include "BarcodePainter.h"
-#include "BarcodeValueSource.h"
+#include "render/barcode/BarcodePainter.h"
+#include "render/barcode/BarcodeValueSource.h"
 #include "RenderFixtures.h"
-#include "SymbologyTable.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BarcodeDecoder.h"
-#include "FramePainter.h"
-#include "PostalBarcodePainter.h"
+#include "render/FramePainter.h"
+#include "render/barcode/PostalBarcodePainter.h"
 #include "RenderFixtures.h"
 
 #include <gtest/gtest.h>
