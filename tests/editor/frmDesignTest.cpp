@@ -1,3 +1,4 @@
+#include "ProgramContext.h"
 #include "document/DesignFile.h"
 #include "document/DesignStorage.h"
 #include "editor/ProgramStart.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-struct Window {
-    TempProgramFolder folder;
-    ProgramEnvironment env = folder.environment();
-    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
-    RecentFiles recent;
-    ScriptedInteraction ui;
+struct Window : ProgramContext {
     LabelDocument doc;
     frmDesign w{doc, env, settings, recent, ui};
 

@@ -1,3 +1,4 @@
+#include "ProgramContext.h"
 #include "document/DesignFile.h"
 #include "document/DesignStorage.h"
 #include "lists/ListBinding.h"
@@ -19,16 +20,10 @@
 
 namespace {
 
-struct Window {
-    TempProgramFolder folder;
-    ProgramEnvironment env = folder.environment();
-    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
-    RecentFiles recent;
-    ScriptedInteraction ui;
+struct Window : ProgramContext {
     LabelDocument doc;
     frmDesign w{doc, env, settings, recent, ui};
 
-    QString data(const QString& name) const { return folder.file(QStringLiteral("Data/") + name); }
     // A design bound to `listPath` with the given condition.
     QString design(const QString& name, const QString& listPath, const QString& filter = {}) {
         LabelDocument d;
