@@ -2,8 +2,8 @@
 // the drawing pass, onto a 300-dpi page image, as a print run paints them. Prints barcodes per
 // second and the peak memory of the process.
 
-#include "BarcodePainter.h"
-#include "SymbologyTable.h"
+#include "render/barcode/BarcodePainter.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,11 +3,11 @@
 // drag of all 200 frames selected (overlay only), FrameAt over 1,000 frames, and how many frames
 // were painted during the drag (none: frames are painted once, at release).
 
-#include "DesignCanvas.h"
-#include "DesignEditor.h"
-#include "Interaction.h"
-#include "KoreanFonts.h"
-#include "LabelDocument.h"
+#include "editor/DesignCanvas.h"
+#include "editor/core/DesignEditor.h"
+#include "app/Interaction.h"
+#include "render/KoreanFonts.h"
+#include "document/LabelDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 //
 // Measuring runs in a process of its own so the peak memory is that of the dynaset alone.
 
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "db/Database.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,13 +2,13 @@
 // painted screen, jump to the last record (Ctrl+End), sort by a text field, peak memory.
 // With TAVLO_SHOTS=DIR it saves both views as PNG files there.
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "ListTableModel.h"
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
-#include "frmDataInput.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ui/ListTableModel.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
+#include "lists/ui/frmDataInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

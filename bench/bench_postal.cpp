@@ -8,9 +8,9 @@
 // ways people write them (every province form, lots, apartments, buildings, ri, some unknown).
 // Measuring runs in a process of its own so the peak memory is that of the batch fill alone.
 
-#include "Interaction.h"
-#include "ZipWiz.h"
-#include "db/Database.h"
+#include "app/Interaction.h"
+#include "postal/ZipWiz.h"
+#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 // "measure TAVLO_PRINT DIR" prints the whole list to DIR/out.pdf with tavlo-print in a child
 // process and reports its wall time, labels per second, peak memory and PDF size.
 
-#include "DesignFile.h"
-#include "LabelDocument.h"
-#include "ListFile.h"
-#include "Picture.h"
-#include "db/Database.h"
+#include "document/DesignFile.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
+#include "document/Picture.h"
+#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,9 +58,9 @@ int build(const QString& dir, int count, bool rich) {
     QFile::remove(designPath);
 
     const QStringList fields{u("이름"), u("주소1"), u("주소2"), u("우편번호"), u("상품코드")};
-    std::vector<ListFile::FieldSpec> specs;
-    for (const QString& f : fields) specs.push_back({f, db::FieldType::Text});
-    if (db::DbError e = ListFile::Create(listPath, specs)) {
+    std::vector<ListFile::FieldDefinition> definitions;
+    for (const QString& f : fields) definitions.push_back({f, db::FieldType::Text});
+    if (db::DbError e = ListFile::Create(listPath, definitions)) {
         std::fprintf(stderr, "cannot create the list: %s\n", qPrintable(e.description));
         return 1;
     }

@@ -1,12 +1,12 @@
 // bench_widedigits LIST.adb — the list manager's full-width conversion of the postal field
 // "우편번호" over every record of a list (a copy of it is converted; the file is left as it is).
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "ListManager.h"
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListManager.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Tavlo: label design and printing.
 
-#include "ProgramStart.h"
-#include "StartupUpdateHost.h"
+#include "editor/ProgramStart.h"
+#include "update/ui/StartupUpdateHost.h"
 
 #include <QApplication>
 

@@ -1,8 +1,9 @@
-// tavlo-mktemplate OUT.ald SPEC.json WL.MDB
+// tavlo-mktemplate OUT.ald TEMPLATE.json WL.MDB
 // Builds a template design from a readable description: the sheet is a preset of the catalogue,
 // frames are given in millimetres from the label's corner (converted to twips), texts in markup.
 
-#include "DesignFile.h"
+#include "document/DesignFile.h"
+#include "app/Units.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,24 +22,29 @@ int fail(const QString& text) {
     return 1;
 }
 
-float twips(double mm) { return float(std::nearbyint(mm * 1440.0 / 25.4 * 10.0) / 10.0); }
+float twips(double mm) {
+    return float(RoundHalfEvenReal(mm * kTwipsPerMm * 10.0) / 10.0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) return fail(QStringLiteral("usage: tavlo-mktemplate OUT.ald SPEC.json WL.MDB"));
-    QFile specFile(args[2]);
-    if (!specFile.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + args[2]);
+    if (args.size() != 4)
+        return fail(QStringLiteral("usage: tavlo-mktemplate OUT.ald TEMPLATE.json WL.MDB"));
+    QFile descriptionFile(args[2]);
+    if (!descriptionFile.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read ") + args[2]);
     QJsonParseError perr;
-    const QJsonObject spec = QJsonDocument::fromJson(specFile.readAll(), &perr).object();
+    const QJsonObject description =
+        QJsonDocument::fromJson(descriptionFile.readAll(), &perr).object();
     if (perr.error != QJsonParseError::NoError) return fail(args[2] + QStringLiteral(": ") + perr.errorString());
 
     db::DbError e;
     auto wl = db::Database::Open(args[3], false, true, {}, &e);
     if (!wl) return fail(e.description);
-    const QString preset = spec.value(QStringLiteral("preset")).toString();
+    const QString preset = description.value(QStringLiteral("preset")).toString();
     auto rs = wl->OpenRecordset(QStringLiteral("SELECT * FROM LabelPset0 WHERE Name = ?"), db::dbOpenDynaset, 0, &e, {preset});
     if (!rs || rs->RecordCount() == 0) return fail(QStringLiteral("no preset ") + preset);
 
@@ -59,14 +65,14 @@ int main(int argc, char** argv) {
     s.Shape = qint16(rs->Value(QStringLiteral("Shape")).toInt());
 
     // The list beside the template: found again through the design's own folder.
-    const QString list = spec.value(QStringLiteral("list")).toString();
+    const QString list = description.value(QStringLiteral("list")).toString();
     if (!list.isEmpty()) {
         doc.DataUsed = true;
         doc.DataDBPath = list;
         doc.DataTblName = QStringLiteral("DATA1");
         doc.DBType = 0;
     }
-    for (const QJsonValue& v : spec.value(QStringLiteral("frames")).toArray()) {
+    for (const QJsonValue& v : description.value(QStringLiteral("frames")).toArray()) {
         const QJsonObject o = v.toObject();
         FrameRecord f;
         f.Type = qint16(o.value(QStringLiteral("type")).toInt(1));

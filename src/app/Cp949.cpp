@@ -1,4 +1,4 @@
-#include "Cp949.h"
+#include "app/Cp949.h"
 
 #include <iconv.h>
 

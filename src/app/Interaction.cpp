@@ -1,4 +1,4 @@
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 QList<std::pair<QString, QString>> ParseFileFilter(const QString& filter) {
     QList<std::pair<QString, QString>> out;

@@ -1,7 +1,7 @@
-#include "ProgramEnvironment.h"
+#include "app/ProgramEnvironment.h"
 
-#include "Interaction.h"
-#include "Messages.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

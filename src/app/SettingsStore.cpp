@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QSettings>
 

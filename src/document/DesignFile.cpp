@@ -1,4 +1,4 @@
-#include "DesignFile.h"
+#include "document/DesignFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,24 +36,6 @@ void addFrameColumns(TableDef& t) {
 float toFloat(const QVariant& v) { return v.isValid() ? v.toFloat() : 0.0f; }
 qint16 toShort(const QVariant& v) { return v.isValid() ? qint16(v.toInt()) : qint16(0); }
 
-// Columns 0..11 of a frame row.
-FrameRecord readFrame(const Recordset& rs) {
-    FrameRecord f;
-    f.Type = toShort(rs.Value(0));
-    f.Top = toFloat(rs.Value(1));
-    f.Left = toFloat(rs.Value(2));
-    f.Width = toFloat(rs.Value(3));
-    f.Height = toFloat(rs.Value(4));
-    f.ColorB = rs.Value(5).toInt();
-    f.ColorF = rs.Value(6).toInt();
-    f.Cont = rs.Value(7).toString();
-    f.Pic = LoadPictureFromField(rs, 8);
-    f.Tag = toShort(rs.Value(9));
-    f.Tag2 = toFloat(rs.Value(10));
-    f.Tag3 = toFloat(rs.Value(11));
-    return f;
-}
-
 // The first stored geometry column of a frame that is not a usable number (not finite, or
 // farther than any sheet reaches); empty when the frame is sound.
 QString damagedFrameValue(const FrameRecord& f) {
@@ -68,21 +50,22 @@ QString damagedFrameValue(const FrameRecord& f) {
 }
 
 DbError addFrameRow(Recordset& rs, const FrameRecord& f, const QString* code) {
+    using namespace FrameColumn;
     if (DbError e = rs.AddNew()) return e;
     // A value that a column cannot take is left out; the row is still written.
-    rs.SetValue(0, f.Type);
-    rs.SetValue(1, f.Top);
-    rs.SetValue(2, f.Left);
-    rs.SetValue(3, f.Width);
-    rs.SetValue(4, f.Height);
-    rs.SetValue(5, f.ColorB);
-    rs.SetValue(6, f.ColorF);
-    rs.SetValue(7, f.Cont.isNull() ? QString(QLatin1String("")) : f.Cont);
-    StorePictureInField(rs, 8, f.Pic);
-    rs.SetValue(9, f.Tag);
-    rs.SetValue(10, f.Tag2);
-    rs.SetValue(11, f.Tag3);
-    if (code) rs.SetValue(14, *code);
+    rs.SetValue(Type, f.Type);
+    rs.SetValue(Top, f.Top);
+    rs.SetValue(Left, f.Left);
+    rs.SetValue(Width, f.Width);
+    rs.SetValue(Height, f.Height);
+    rs.SetValue(ColorB, f.ColorB);
+    rs.SetValue(ColorF, f.ColorF);
+    rs.SetValue(Cont, f.Cont.isNull() ? QString(QLatin1String("")) : f.Cont);
+    StorePictureInField(rs, Pic, f.Pic);
+    rs.SetValue(Tag, f.Tag);
+    rs.SetValue(Tag2, f.Tag2);
+    rs.SetValue(Tag3, f.Tag3);
+    if (code) rs.SetValue(Code, *code);
     return rs.Update();
 }
 
@@ -201,6 +184,24 @@ DbError writeFresh(const LabelDocument& doc, const QString& path) {
 }
 
 }  // namespace
+
+FrameRecord ReadFrameRow(const Recordset& rs) {
+    using namespace FrameColumn;
+    FrameRecord f;
+    f.Type = toShort(rs.Value(Type));
+    f.Top = toFloat(rs.Value(Top));
+    f.Left = toFloat(rs.Value(Left));
+    f.Width = toFloat(rs.Value(Width));
+    f.Height = toFloat(rs.Value(Height));
+    f.ColorB = rs.Value(ColorB).toInt();
+    f.ColorF = rs.Value(ColorF).toInt();
+    f.Cont = rs.Value(Cont).toString();
+    f.Pic = LoadPictureFromField(rs, Pic);
+    f.Tag = toShort(rs.Value(Tag));
+    f.Tag2 = toFloat(rs.Value(Tag2));
+    f.Tag3 = toFloat(rs.Value(Tag3));
+    return f;
+}
 
 TableDef LabelSettingTable() {
     TableDef t(QStringLiteral("LabelSetting"));
@@ -327,7 +328,7 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
     if (s.HasShapes()) {
         if (auto shapes = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame"))) {
             for (bool more = shapes->RecordCount() > 0 && shapes->MoveFirst().ok(); more && !shapes->Eof(); shapes->MoveNext()) {
-                doc.SheetShapes.push_back(readFrame(*shapes));
+                doc.SheetShapes.push_back(ReadFrameRow(*shapes));
                 if (const QString damaged = damagedFrameValue(doc.SheetShapes.back()); !damaged.isEmpty())
                     return DbError::make(kWrongValueType, QStringLiteral("LabelFrame.") + damaged);
             }
@@ -336,7 +337,7 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
     if (auto frames = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelDesign"))) {
         for (bool more = frames->RecordCount() > 0 && frames->MoveFirst().ok(); more && !frames->Eof(); frames->MoveNext()) {
             if (int(doc.Frames.size()) >= LabelDocument::kMaxFrames) break;
-            doc.Frames.push_back(readFrame(*frames));
+            doc.Frames.push_back(ReadFrameRow(*frames));
             if (const QString damaged = damagedFrameValue(doc.Frames.back()); !damaged.isEmpty())
                 return DbError::make(kWrongValueType, QStringLiteral("LabelDesign.") + damaged);
         }

@@ -3,13 +3,34 @@
 // lock), LabelDesign (one row per frame) and, for sheets with shapes, LabelFrame. Columns are
 // addressed by position, so their order is the format.
 
-#include "LabelDocument.h"
-#include "db/Database.h"
+#include "document/LabelDocument.h"
+#include "app/db/Database.h"
 
 namespace DesignFile {
 
 inline constexpr int kPictureChunk = 32768;
 inline constexpr int kSettingColumns = 24;  // files with 23 (no DesignLock) stay valid
+
+// The columns of a frame row (tables LabelDesign and LabelFrame), by position.
+namespace FrameColumn {
+enum : int {
+    Type = 0,
+    Top,
+    Left,
+    Width,
+    Height,
+    ColorB,
+    ColorF,
+    Cont,
+    Pic,
+    Tag,
+    Tag2,
+    Tag3,
+    Tag4,
+    Selected,
+    Code,  // LabelFrame only: the sheet the shape belongs to
+};
+}  // namespace FrameColumn
 
 db::TableDef LabelSettingTable();
 db::TableDef LabelDesignTable();
@@ -24,6 +45,9 @@ db::DbError Write(const LabelDocument& doc, const QString& path);
 // designOnly the list binding). Errors of the first steps end the read: 3265 when a settings
 // column is missing, or the engine's error for the file; later failures are skipped.
 db::DbError Read(const QString& path, bool designOnly, LabelDocument& out);
+
+// Columns Type to Tag3 of the current frame row; a Null column reads as 0.
+FrameRecord ReadFrameRow(const db::Recordset& rs);
 
 // Appends the picture's bytes to a long-binary field in pieces of 32768 bytes; returns the
 // number of pieces written (0 for no picture).

@@ -1,11 +1,12 @@
-#include "DesignStorage.h"
+#include "document/DesignStorage.h"
 
-#include "DesignFile.h"
-#include "Interaction.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "RecentFiles.h"
-#include "SettingsStore.h"
+#include "document/DesignFile.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
+#include "document/SheetCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -226,8 +227,9 @@ bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
         mUi.Tell(wlGetText(2134), mEnv.ProductName, Interaction::Icon::Error);
         return false;
     }
-    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') + wlGetText(kind == 4 ? 3003 : 3001) + QStringLiteral(".adb");
-    mHost.BindListFile(mDoc, list, 0);
+    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') +
+                         wlGetText(kind == kTemplateBarcode ? 3003 : 3001) + QStringLiteral(".adb");
+    mHost.BindListFile(mDoc, list, kListProgramFile);
     mHost.SetDesign();
     mHost.RefreshDataList();
     return true;

@@ -2,8 +2,8 @@
 // The design operations of the editor: new, open, save, save as, change of sheet, the save prompt
 // that guards unsaved changes, the start-up design and the recent-file entries.
 
-#include "DesignHost.h"
-#include "LabelDocument.h"
+#include "document/DesignHost.h"
+#include "document/LabelDocument.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "FrameRecord.h"
+#include "document/FrameRecord.h"
 
 bool FrameRecord::SameStoredFields(const FrameRecord& o) const {
     return Type == o.Type && Top == o.Top && Left == o.Left && Width == o.Width && Height == o.Height &&

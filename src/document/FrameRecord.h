@@ -2,7 +2,7 @@
 // One frame of a design: a text, picture, barcode, shape, line or postal barcode, with geometry in
 // twips from the label's top-left corner.
 
-#include "Picture.h"
+#include "document/Picture.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LabelDocument.h"
+#include "document/LabelDocument.h"
 
 void LabelDocument::ScaleFrames(float oldWidth, float oldHeight, float newWidth, float newHeight) {
     if (oldWidth <= 0 || oldHeight <= 0) return;

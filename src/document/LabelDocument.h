@@ -2,10 +2,39 @@
 // The one design the program holds: its sheet, its frames, the sheet's shapes, the bound list and
 // its file name. Plain data; the operations live with the code that owns them.
 
-#include "FrameRecord.h"
-#include "SheetSettings.h"
+#include "document/FrameRecord.h"
+#include "document/SheetSettings.h"
 
 #include <vector>
+
+// Source kinds of a bound list (LabelDocument::DBType): the position of the source's entry in the
+// list-open dialog.
+enum ListKind : qint16 {
+    kListProgramFile = 0,  // the program's own list file (.adb)
+    kListAvery = 1,        // an Avery data file (.avd) with its name file
+    kListAccess = 2,
+    kListExcel3 = 3,
+    kListExcel4 = 4,
+    kListExcel5 = 5,
+    kListExcel97 = 6,
+    kListDBase3 = 7,
+    kListDBase4 = 8,
+    kListDBase5 = 9,
+    kListParadox3 = 10,
+    kListParadox4 = 11,
+    kListParadox5 = 12,
+    kListFoxPro20 = 13,
+    kListFoxPro25 = 14,
+    kListFoxPro26 = 15,
+    kListHtml = 16,
+    kListText = 17,
+    kListProtected = 18,  // the program's password-protected list file (.tdb)
+    kListOdbc = 19,
+    kListPhoneMemo21 = 21,
+    kListPhoneMemo22 = 22,
+    kListCompanyInfo = 23,
+    kListPhoneMemo25 = 25,
+};
 
 struct LabelDocument {
     ::SheetSettings SheetSettings;
@@ -19,7 +48,7 @@ struct LabelDocument {
     QString DataTblName;
     QString DBConnectStr;
     QString DataFilter;
-    qint16 DBType = 0;
+    qint16 DBType = kListProgramFile;
 
     bool DesignLocked = false;
     bool DesignChanged = false;
@@ -28,13 +57,15 @@ struct LabelDocument {
 
     static constexpr int kMaxFrames = 32767;
 
+    ListKind ListSourceKind() const { return ListKind(DBType); }
+
     void ClearBinding() {
         DataUsed = false;
         DataDBPath.clear();
         DataTblName.clear();
         DBConnectStr.clear();
         DataFilter.clear();
-        DBType = 0;
+        DBType = kListProgramFile;
     }
     // Scales every frame from one label size to another (mm); whole-sheet designs keep theirs.
     void ScaleFrames(float oldWidth, float oldHeight, float newWidth, float newHeight);

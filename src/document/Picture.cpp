@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "document/Picture.h"
 
 #include <QBuffer>
 #include <QFile>

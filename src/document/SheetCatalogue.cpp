@@ -1,8 +1,8 @@
-#include "SheetCatalogue.h"
+#include "document/SheetCatalogue.h"
 
-#include "DesignFile.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
+#include "document/DesignFile.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,23 +44,6 @@ std::vector<SheetPreset> readAll(Recordset* rs, bool user) {
     if (!rs || rs->RecordCount() == 0) return out;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(readPreset(*rs, user));
     return out;
-}
-
-FrameRecord readShape(const Recordset& rs) {
-    FrameRecord f;
-    f.Type = qint16(rs.Value(0).toInt());
-    f.Top = rs.Value(1).toFloat();
-    f.Left = rs.Value(2).toFloat();
-    f.Width = rs.Value(3).toFloat();
-    f.Height = rs.Value(4).toFloat();
-    f.ColorB = rs.Value(5).toInt();
-    f.ColorF = rs.Value(6).toInt();
-    f.Cont = rs.Value(7).toString();
-    f.Pic = DesignFile::LoadPictureFromField(rs, 8);
-    f.Tag = qint16(rs.Value(9).toInt());
-    f.Tag2 = rs.Value(10).toFloat();
-    f.Tag3 = rs.Value(11).toFloat();
-    return f;
 }
 
 }  // namespace
@@ -150,11 +133,12 @@ SheetSettings SheetCatalogue::MakeSheet(const SheetPreset& p, bool landscape) co
     if (s.IsWholeSheet() && mSystem) {
         auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"), dbOpenDynaset, 0, nullptr, {p.Name});
         if (rs && rs->RecordCount() > 0) {
-            s.SheetPicture = DesignFile::LoadPictureFromField(*rs, 8);
-            s.PictureTop = rs->Value(1).toInt();
-            s.PictureLeft = rs->Value(2).toInt();
-            s.PictureWidth = rs->Value(3).toInt();
-            s.PictureHeight = rs->Value(4).toInt();
+            using namespace DesignFile::FrameColumn;
+            s.SheetPicture = DesignFile::LoadPictureFromField(*rs, Pic);
+            s.PictureTop = rs->Value(Top).toInt();
+            s.PictureLeft = rs->Value(Left).toInt();
+            s.PictureWidth = rs->Value(Width).toInt();
+            s.PictureHeight = rs->Value(Height).toInt();
         }
     }
     return s;
@@ -165,7 +149,7 @@ std::vector<FrameRecord> SheetCatalogue::Shapes(const QString& sheetName) const 
     if (!mSystem) return out;
     auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"), dbOpenDynaset, 0, nullptr, {sheetName});
     if (!rs || rs->RecordCount() == 0) return out;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(readShape(*rs));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(DesignFile::ReadFrameRow(*rs));
     return out;
 }
 
@@ -224,7 +208,7 @@ int SheetCatalogue::AddUserSheet(const NewSheet& sheet) {
 }
 
 QStringList SheetCatalogue::Templates(int kind) const {
-    const QString prefix = wlGetText(kind == 4 ? 3002 : 3000);
+    const QString prefix = wlGetText(kind == kTemplateBarcode ? 3002 : 3000);
     QDir dir(mEnv.TemplateFolder());
     QStringList out;
     for (const QString& f : dir.entryList(QDir::Files, QDir::Name))

@@ -2,16 +2,19 @@
 // The catalogue of label sheets: presets in the system database (WL.MDB), the user's own sheets
 // (user.mdb), the shapes of sheets with an overlay, and the template designs.
 
-#include "FrameRecord.h"
-#include "ProgramEnvironment.h"
-#include "SheetSettings.h"
-#include "db/Database.h"
+#include "document/FrameRecord.h"
+#include "app/ProgramEnvironment.h"
+#include "document/SheetSettings.h"
+#include "app/db/Database.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Kinds of template designs: quick address labels and quick barcode labels.
+enum TemplateKind : int { kTemplateAddress = 3, kTemplateBarcode = 4 };
 
 // One row of a preset table.
 struct SheetPreset {
@@ -70,7 +73,7 @@ public:
     };
     int AddUserSheet(const NewSheet& sheet);
 
-    // Template designs of a kind (3 address, 4 barcode) in the program's template folder.
+    // Template designs of a kind (TemplateKind) in the program's template folder.
     QStringList Templates(int kind) const;
     QString TemplatePath(const QString& fileName) const;
 

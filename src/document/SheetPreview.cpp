@@ -1,4 +1,6 @@
-#include "SheetPreview.h"
+#include "document/SheetPreview.h"
+
+#include "app/Units.h"
 
 #include <QFont>
 #include <QPainter>
@@ -7,7 +9,9 @@
 
 namespace {
 
-long roundInt(double v) { return std::lround(v); }
+long roundInt(double v) {
+    return RoundHalfEven(v);
+}
 
 struct Geometry {
     double areaW, areaH, f, x0, y0;
@@ -83,12 +87,16 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
             }
             p.setPen(QPen(Qt::black, onePixel, number < start ? Qt::DotLine : Qt::SolidLine));
             const QRectF cell(cx, cy, double(g.o), double(g.m));
-            switch (s.Shape) {
-                case 1: p.drawRoundedRect(cell, 10, 10, Qt::RelativeSize); break;
-                case 2: p.drawEllipse(QRectF(cx, cy, double(g.o), double(g.o))); break;
+            switch (s.LabelOutline()) {
+                case kLabelRounded:
+                    p.drawRoundedRect(cell, 10, 10, Qt::RelativeSize);
+                    break;
+                case kLabelRound:
+                    p.drawEllipse(QRectF(cx, cy, double(g.o), double(g.o)));
+                    break;
                 default: p.drawRect(cell); break;
             }
-            if (in.shapeMode == 5 && in.paintShape) {
+            if (in.shapeMode == kSheetShapeOverlay && in.paintShape) {
                 // The shape painter works in device pixels of a screen surface, as on the work area.
                 const double scale = g.f / (1440.0 / 25.4);
                 p.save();

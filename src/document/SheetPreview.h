@@ -3,8 +3,8 @@
 // (cells before the start cell dotted), the sheet's shapes and picture, and the cell count; a
 // click on a cell chooses the start cell.
 
-#include "FrameRecord.h"
-#include "SheetSettings.h"
+#include "document/FrameRecord.h"
+#include "document/SheetSettings.h"
 
 #include <QSizeF>
 
@@ -21,7 +21,7 @@ struct SheetPreviewInput {
     double twipsPerPixel = 15;   // the screen's
     double clickX = 0;           // twips; with clickY 0 the start cell given directly
     double clickY = 0;
-    int shapeMode = 0;           // 5: paint the shapes in every cell
+    int shapeMode = kSheetCut;   // kSheetShapeOverlay: paint the shapes in every cell
     bool fillDown = false;       // cells run down the columns first
     std::vector<FrameRecord> shapes;
     ShapePainter paintShape;     // draws nothing when not set

@@ -1,4 +1,4 @@
-#include "SheetSettings.h"
+#include "document/SheetSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,46 @@
 #pragma once
 // The geometry and kind of a label sheet, in millimetres.
 
-#include "Picture.h"
+#include "document/Picture.h"
 
 #include <QPointF>
 #include <QString>
+
+// Sheet kinds (SheetSettings::형식, the catalogue's Type).
+enum SheetKind : qint16 {
+    kSheetCut = 0,           // cut sheets of labels
+    kSheetContinuous = 1,    // continuous paper
+    kSheetShapeOverlay = 5,  // labels with the sheet's shapes drawn over them
+    kSheetWholePage = 7,     // whole-page designs (7 and 8 are treated alike)
+    kSheetWholePage8 = 8,
+};
+// The kind a stored value stands for; values the program does not know behave as cut sheets.
+inline SheetKind SheetKindFromValue(int v) {
+    switch (v) {
+        case kSheetContinuous:
+        case kSheetShapeOverlay:
+        case kSheetWholePage:
+        case kSheetWholePage8:
+            return SheetKind(v);
+        default:
+            return kSheetCut;
+    }
+}
+
+inline bool IsWholePageKind(SheetKind k) {
+    return k == kSheetWholePage || k == kSheetWholePage8;
+}
+
+// Label shapes (SheetSettings::Shape, the catalogue's Shape).
+enum LabelShape : qint16 {
+    kLabelRectangle = 0,
+    kLabelRounded = 1,  // rounded corners
+    kLabelRound = 2,    // a circle of the label's width
+};
+// The shape a stored value stands for; other values draw as rectangles.
+inline LabelShape LabelShapeFromValue(int v) {
+    return v == kLabelRounded || v == kLabelRound ? LabelShape(v) : kLabelRectangle;
+}
 
 struct SheetSettings {
     // A new document starts on a common A4 address sheet (3 × 7 labels of 64 × 38.1 mm).
@@ -35,10 +71,12 @@ struct SheetSettings {
         return {LeftMargin + (Width + HPitch) * col, TopMargin + (Height + VPitch) * row};
     }
     int CellCount() const { return int(Cols) * int(Rows); }
+    SheetKind Kind() const { return SheetKindFromValue(형식); }
+    LabelShape LabelOutline() const { return LabelShapeFromValue(Shape); }
     // Whole-sheet designs: the page is edited and printed as one design.
-    bool IsWholeSheet() const { return 형식 == 7 || 형식 == 8; }
+    bool IsWholeSheet() const { return IsWholePageKind(Kind()); }
     // Sheets whose shapes are kept with the design.
-    bool HasShapes() const { return 형식 == 5 || 형식 == 7 || 형식 == 8; }
+    bool HasShapes() const { return Kind() == kSheetShapeOverlay || IsWholeSheet(); }
     // The geometry turned by 90°: every across/down pair swapped.
     void Turn();
 

@@ -1,6 +1,6 @@
-#include "CDownThread.h"
+#include "downloader/CDownThread.h"
 
-#include "DownloadOutcomes.h"
+#include "downloader/DownloadOutcomes.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The worker of one download: creates the local file's folders, runs the transfer of its
 // download type on its own thread and reports counters, outcome and end into the shared state.
 
-#include "DownloadState.h"
+#include "downloader/DownloadState.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "CTavloDownCtrl.h"
+#include "downloader/CTavloDownCtrl.h"
 
-#include "CDownThread.h"
-#include "DownloadOutcomes.h"
-#include "WorkerRegistry.h"
+#include "downloader/CDownThread.h"
+#include "downloader/DownloadOutcomes.h"
+#include "downloader/WorkerRegistry.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "DownloadOutcomes.h"
+#include "downloader/DownloadOutcomes.h"
 
 #include <curl/curl.h>
 

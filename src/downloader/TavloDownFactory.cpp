@@ -1,6 +1,6 @@
-#include "TavloDownFactory.h"
+#include "downloader/TavloDownFactory.h"
 
-#include "CTavloDownCtrl.h"
+#include "downloader/CTavloDownCtrl.h"
 
 #include <curl/curl.h>
 

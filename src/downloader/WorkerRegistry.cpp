@@ -1,6 +1,6 @@
-#include "WorkerRegistry.h"
+#include "downloader/WorkerRegistry.h"
 
-#include "DownloadState.h"
+#include "downloader/DownloadState.h"
 
 #include <system_error>
 

@@ -1,10 +1,10 @@
-#include "DesignCanvas.h"
+#include "editor/DesignCanvas.h"
 
-#include "FrameGeometry.h"
-#include "LabelDocument.h"
-#include "LabelPainter.h"
-#include "Ruler.h"
-#include "Units.h"
+#include "editor/core/FrameGeometry.h"
+#include "document/LabelDocument.h"
+#include "render/LabelPainter.h"
+#include "render/Ruler.h"
+#include "app/Units.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // (frame areas, guide lines, rubber band, drag outlines) and the eight resize handles drawn over
 // it, and the mouse and keys that drive the editing rules. Also the rulers and the label's shadow.
 
-#include "DesignEditor.h"
+#include "editor/core/DesignEditor.h"
 
 #include <QElapsedTimer>
 #include <QImage>

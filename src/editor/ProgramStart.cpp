@@ -1,15 +1,15 @@
-#include "ProgramStart.h"
+#include "editor/ProgramStart.h"
 
-#include "KoreanFonts.h"
-#include "Messages.h"
-#include "ListBinding.h"
-#include "ListCommands.h"
-#include "ListHost.h"
-#include "frmCreateData.h"
-#include "frmDataInput.h"
-#include "frmDesign.h"
-#include "ui/QtInteraction.h"
-#include "ui/frmSplash.h"
+#include "render/KoreanFonts.h"
+#include "app/Messages.h"
+#include "lists/ListBinding.h"
+#include "lists/ListCommands.h"
+#include "lists/ListHost.h"
+#include "lists/ui/frmCreateData.h"
+#include "lists/ui/frmDataInput.h"
+#include "editor/frmDesign.h"
+#include "app/ui/QtInteraction.h"
+#include "app/ui/frmSplash.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "WindowFrameDialogs.h"
+#include "editor/WindowFrameDialogs.h"
 
-#include "BarcodeDialogContext.h"
-#include "SettingsStore.h"
-#include "frmBarCodeTool.h"
-#include "frmDateTime.h"
-#include "frmPostCodeTool.h"
-#include "frmSerialNum.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
+#include "app/SettingsStore.h"
+#include "render/barcode/ui/frmBarCodeTool.h"
+#include "render/ui/frmDateTime.h"
+#include "render/barcode/ui/frmPostCodeTool.h"
+#include "render/ui/frmSerialNum.h"
 
 WindowFrameDialogs::WindowFrameDialogs(QWidget* parent, Interaction& ui, SettingsStore& settings,
                                        std::function<ListFieldChoice()> listFields)

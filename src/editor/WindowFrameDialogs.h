@@ -1,7 +1,7 @@
 #pragma once
 // The frame dialogs a new frame runs, opened as the design window's modal dialogs.
 
-#include "DesignEditor.h"
+#include "editor/core/DesignEditor.h"
 
 #include <functional>
 

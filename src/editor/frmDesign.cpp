@@ -1,25 +1,26 @@
-#include "frmDesign.h"
+#include "editor/frmDesign.h"
 
-#include "DesignCanvas.h"
-#include "DesignEditor.h"
+#include "editor/DesignCanvas.h"
+#include "editor/core/DesignEditor.h"
 
-#include "DesignStorage.h"
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "FramePainter.h"
-#include "LabelPainter.h"
-#include "ListBinding.h"
-#include "frmDataInput.h"
-#include "ListCommands.h"
-#include "Messages.h"
-#include "PrintSession.h"
-#include "ProgramEnvironment.h"
-#include "RecentFiles.h"
-#include "SettingsStore.h"
-#include "WebPage.h"
-#include "frmCreateData.h"
-#include "frmSelLabel.h"
-#include "ui/frmSplash.h"
+#include "document/DesignStorage.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "render/FramePainter.h"
+#include "render/LabelPainter.h"
+#include "lists/ListBinding.h"
+#include "lists/ui/frmDataInput.h"
+#include "lists/ListCommands.h"
+#include "app/Messages.h"
+#include "printing/ui/PrintSession.h"
+#include "app/ProgramEnvironment.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
+#include "app/WebPage.h"
+#include "lists/ui/frmCreateData.h"
+#include "document/ui/frmSelLabel.h"
+#include "app/ui/frmSplash.h"
+#include "app/Units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,8 +120,8 @@ void frmDesign::buildMenus() {
     connect(mnu_Save, &QAction::triggered, this, [this] { mStorage->SaveDesign(mDoc.FileName); });
     connect(mnu_SaveAs, &QAction::triggered, this, [this] { mStorage->SaveDesign(); });
     connect(mnu_ChangeLabel, &QAction::triggered, this, [this] { mStorage->ChangeSheet(); });
-    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(3); });
-    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(4); });
+    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(kTemplateAddress); });
+    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(kTemplateBarcode); });
     connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
     connect(mnu_LockDesign, &QAction::toggled, this, [this](bool on) {
         if (mDoc.DesignLocked != on) {

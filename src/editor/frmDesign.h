@@ -2,9 +2,9 @@
 // The design window, the program's main window: menus, the work area around the label and the
 // status bar. It hosts the design operations and is their window.
 
-#include "DesignHost.h"
-#include "ListHost.h"
-#include "SheetPreview.h"
+#include "document/DesignHost.h"
+#include "lists/ListHost.h"
+#include "document/SheetPreview.h"
 
 #include <QMainWindow>
 

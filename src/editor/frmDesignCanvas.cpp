@@ -1,17 +1,17 @@
 // The design window's work area: the scrolling frame, rulers and shadow around the label, the zoom
 // box, the Edit, View and Insert menus and the frame menu.
 
-#include "frmDesign.h"
+#include "editor/frmDesign.h"
 
-#include "BarcodeDialogContext.h"
-#include "DesignCanvas.h"
-#include "DesignEditor.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "Messages.h"
-#include "Units.h"
-#include "WindowFrameDialogs.h"
-#include "frmReduceRatio.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
+#include "editor/DesignCanvas.h"
+#include "editor/core/DesignEditor.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "app/Messages.h"
+#include "app/Units.h"
+#include "editor/WindowFrameDialogs.h"
+#include "editor/frmReduceRatio.h"
 
 #include <QComboBox>
 #include <QCursor>

@@ -1,8 +1,8 @@
-#include "frmReduceRatio.h"
+#include "editor/frmReduceRatio.h"
 
-#include "Interaction.h"
-#include "Messages.h"
-#include "Units.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "app/Units.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "ListBinding.h"
+#include "lists/ListBinding.h"
 
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "db/SqlText.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "app/db/SqlText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ DbError ListBinding::Connect(const QString& path, int type) {
 }
 
 DbError ListBinding::CreateAndBind(const QString& path,
-                                   const std::vector<ListFile::FieldSpec>& fields) {
+                                   const std::vector<ListFile::FieldDefinition>& fields) {
     // Writing over the list that is open now: let go of it first.
     if (mDatabase && QFileInfo(mDatabase->Name()) == QFileInfo(path)) Close();
     if (DbError e = ListFile::Create(path, fields)) return e;
@@ -104,7 +104,7 @@ DbError ListBinding::CreateAndBind(const QString& path,
     mDoc.DataDBPath = path;
     mDoc.DataTblName = ListFile::kTable;
     mDoc.DBConnectStr.clear();
-    mDoc.DBType = 0;
+    mDoc.DBType = kListProgramFile;
     mDoc.DataFilter.clear();
     mDoc.DataUsed = true;
     PositionCurrentRecord();
@@ -155,7 +155,7 @@ void ListBinding::Close() {
 
 void ListBinding::PositionCurrentRecord() {
     if (!mRecordset || mRecordset->RecordCount() == 0) return;
-    if (mDoc.DBType == 0) {
+    if (mDoc.ListSourceKind() == kListProgramFile) {
         const DbError e = mRecordset->FindFirst(ListFile::kSelectedCondition);
         if (!e && !mRecordset->NoMatch()) return;
     }
@@ -171,14 +171,15 @@ void ListBinding::AdoptRecordset(std::unique_ptr<Recordset> recordset) {
 QStringList ListBinding::FieldNames(bool includeAllTypes) const {
     QStringList names;
     if (!mDoc.DataUsed || !mDatabase) return names;
-    if (mDoc.DBType == 1) return AveryFieldNames.mid(1, 15);
+    if (mDoc.ListSourceKind() == kListAvery) return AveryFieldNames.mid(1, 15);
     // A forward-only read of the table's columns as they are in the file now.
     auto rs = mDatabase->OpenRecordset(ListQuery(false), dbOpenForwardOnly,
-                                       mDoc.DBType == 19 ? dbSeeChanges : 0);
+                                       mDoc.ListSourceKind() == kListOdbc ? dbSeeChanges : 0);
     if (!rs) return names;
     for (int i = 0; i < rs->FieldCount(); ++i) {
         const FieldDef& f = rs->Field(i).def;
-        if (mDoc.DBType == 0 && ListFile::IsInternalColumn(f.name)) continue;
+        if (mDoc.ListSourceKind() == kListProgramFile && ListFile::IsInternalColumn(f.name))
+            continue;
         if (!includeAllTypes && isHiddenType(f.type)) continue;
         names << f.name;
     }

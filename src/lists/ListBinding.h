@@ -4,9 +4,9 @@
 // the design editor, the list manager and the print engine share. It serves the current record's
 // values to the painters.
 
-#include "CurrentRecord.h"
-#include "ListFile.h"
-#include "db/Database.h"
+#include "document/CurrentRecord.h"
+#include "lists/ListFile.h"
+#include "app/db/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +45,8 @@ public:
 
     // Writes a new list file with `fields` and binds it (no record condition) with one new, empty
     // record. On failure the previous binding is left as it was, unless it was the same file.
-    db::DbError CreateAndBind(const QString& path, const std::vector<ListFile::FieldSpec>& fields);
+    db::DbError CreateAndBind(const QString& path,
+                              const std::vector<ListFile::FieldDefinition>& fields);
 
     // Re-opens the list that a loaded design names, with its record condition. A list missing at
     // its recorded path is looked for in the design's folder. A record condition that is not a

@@ -1,12 +1,12 @@
-#include "ListCommands.h"
+#include "lists/ListCommands.h"
 
-#include "FieldReferences.h"
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "ListHost.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
+#include "render/FieldReferences.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "lists/ListHost.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // the list manager, and re-opening the list of a loaded design. They tell the user what failed;
 // the binding underneath only reports errors.
 
-#include "ListBinding.h"
+#include "lists/ListBinding.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "ListConditions.h"
+#include "lists/ListConditions.h"
 
-#include "db/SqlText.h"
+#include "app/db/SqlText.h"
 
 #include <QDateTime>
 #include <QLocale>

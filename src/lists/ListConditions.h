@@ -4,7 +4,7 @@
 // such as O'Neil cannot change the condition), and the splitting of a stored condition into its
 // parts at the top-level AND/OR connectives.
 
-#include "db/TableDef.h"
+#include "app/db/TableDef.h"
 
 #include <QString>
 #include <QStringList>

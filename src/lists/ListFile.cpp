@@ -1,6 +1,6 @@
-#include "ListFile.h"
+#include "lists/ListFile.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QFile>
 
@@ -10,7 +10,7 @@ bool IsInternalColumn(const QString& name) {
     return name == kIndexColumn || name == kSelectColumn || name == kCountColumn;
 }
 
-db::DbError Create(const QString& path, const std::vector<FieldSpec>& fields) {
+db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fields) {
     using namespace db;
     if (QFile::exists(path) && !QFile::remove(path)) return DbError::make(kCannotOpenFile, path);
     DbError e;
@@ -20,7 +20,7 @@ db::DbError Create(const QString& path, const std::vector<FieldSpec>& fields) {
     t.CreateField(kIndexColumn, FieldType::Long).attributes = dbAutoIncrField;
     t.CreateField(kSelectColumn, FieldType::Boolean).defaultValue = QStringLiteral("True");
     t.CreateField(kCountColumn, FieldType::Integer);
-    for (const FieldSpec& f : fields) {
+    for (const FieldDefinition& f : fields) {
         FieldDef& d = t.CreateField(f.name, f.type, kDefaultTextSize);
         d.allowZeroLength = true;
     }

@@ -2,7 +2,7 @@
 // The program's own list files (.adb): the table DATA1 with the columns wlIndex, wlPrnSel and
 // wlPrnCount before the user's fields, how a new one is made, and the check of new field names.
 
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,7 @@ inline const QString kSelectedCondition = QStringLiteral("wlPrnSel = TRUE");
 // True for wlIndex, wlPrnSel and wlPrnCount (compared exactly): never offered as list fields.
 bool IsInternalColumn(const QString& name);
 
-struct FieldSpec {
+struct FieldDefinition {
     QString name;
     db::FieldType type = db::FieldType::Text;
 };
@@ -31,7 +31,7 @@ struct FieldSpec {
 // Writes a new list file at `path` (an existing file is deleted first): DATA1 with the internal
 // columns, then one column per field in order (size 255, zero-length values allowed), and the
 // primary index "wlIndex". The file is closed again; it holds no record yet.
-db::DbError Create(const QString& path, const std::vector<FieldSpec>& fields);
+db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fields);
 
 // Gives the internal columns of an older list ("일련번호", "인쇄선택", "인쇄매수") their current
 // names in the file. Failures are ignored.

@@ -1,14 +1,14 @@
-#include "ListManager.h"
+#include "lists/ListManager.h"
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "ListFile.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
-#include "WideDigits.h"
-#include "ZipWiz.h"
-#include "db/SqlText.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
+#include "postal/WideDigits.h"
+#include "postal/ZipWiz.h"
+#include "app/db/SqlText.h"
 
 #include <QDateTime>
 

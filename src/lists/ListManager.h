@@ -5,8 +5,8 @@
 // recordset to the binding when the window closes. Questions and messages go through the
 // interaction seam; the window learns of changes through ListManagerView.
 
-#include "ListBinding.h"
-#include "ListConditions.h"
+#include "lists/ListBinding.h"
+#include "lists/ListConditions.h"
 
 #include <QHash>
 #include <QString>

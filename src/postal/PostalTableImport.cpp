@@ -1,7 +1,7 @@
-#include "PostalTableImport.h"
+#include "postal/PostalTableImport.h"
 
-#include "Cp949.h"
-#include "db/Database.h"
+#include "app/Cp949.h"
+#include "app/db/Database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "WideDigits.h"
+#include "postal/WideDigits.h"
 
 namespace {
 constexpr char16_t kWideZero = 0xFF10;

@@ -1,9 +1,9 @@
-#include "ZipWiz.h"
+#include "postal/ZipWiz.h"
 
-#include "Interaction.h"
-#include "WideDigits.h"
-#include "db/Connection.h"
-#include "db/SqlText.h"
+#include "app/Interaction.h"
+#include "postal/WideDigits.h"
+#include "app/db/Connection.h"
+#include "app/db/SqlText.h"
 
 #include <QFileInfo>
 

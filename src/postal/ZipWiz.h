@@ -4,8 +4,8 @@
 // postal-code field of a whole list (BatchFind). Every lookup is an index seek followed by a
 // forward walk that stops at the first row that no longer matches; no table is scanned whole.
 
-#include "Interaction.h"
-#include "db/Database.h"
+#include "app/Interaction.h"
+#include "app/db/Database.h"
 
 #include <QString>
 #include <QStringList>

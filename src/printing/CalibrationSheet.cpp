@@ -1,7 +1,7 @@
-#include "CalibrationSheet.h"
+#include "printing/CalibrationSheet.h"
 
-#include "Messages.h"
-#include "PaperPlacement.h"
+#include "app/Messages.h"
+#include "printing/PaperPlacement.h"
 
 #include <QFont>
 #include <QFontMetricsF>

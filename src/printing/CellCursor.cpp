@@ -1,6 +1,6 @@
-#include "CellCursor.h"
+#include "printing/CellCursor.h"
 
-#include "SheetSettings.h"
+#include "document/SheetSettings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "PageCount.h"
+#include "printing/PageCount.h"
 
-#include "LabelDocument.h"
-#include "PrintOptions.h"
-#include "RecordsToPrint.h"
+#include "document/LabelDocument.h"
+#include "printing/PrintOptions.h"
+#include "printing/RecordsToPrint.h"
 
 #include <algorithm>
 

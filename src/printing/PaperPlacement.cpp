@@ -1,4 +1,4 @@
-#include "PaperPlacement.h"
+#include "printing/PaperPlacement.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

@@ -3,7 +3,7 @@
 // device's origin, and the scale correction of the printer, either from the printer's physical
 // offsets or from the user's calibration (section "print" of the settings).
 
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 
 #include <QPointF>
 

@@ -1,4 +1,4 @@
-#include "PdfOutput.h"
+#include "printing/PdfOutput.h"
 
 #include <QMarginsF>
 #include <QPdfWriter>

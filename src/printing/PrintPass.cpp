@@ -1,21 +1,21 @@
-#include "PrintPass.h"
+#include "printing/PrintPass.h"
 
 #include <algorithm>
 
-#include "CellCursor.h"
-#include "FieldReader.h"
-#include "FieldReferences.h"
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "LabelPainter.h"
-#include "ListBinding.h"
-#include "ListFile.h"
-#include "Messages.h"
-#include "PaperPlacement.h"
-#include "RecordWalk.h"
-#include "Units.h"
-#include "db/Database.h"
-#include "db/Recordset.h"
+#include "printing/CellCursor.h"
+#include "render/FieldReader.h"
+#include "render/FieldReferences.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "render/LabelPainter.h"
+#include "lists/ListBinding.h"
+#include "lists/ListFile.h"
+#include "app/Messages.h"
+#include "printing/PaperPlacement.h"
+#include "printing/RecordWalk.h"
+#include "app/Units.h"
+#include "app/db/Database.h"
+#include "app/db/Recordset.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -46,7 +46,7 @@ bool confirmFields(PrintJob& job, bool listBound) {
     // Without a readable list the check is skipped; the pass itself reports the list.
     if (!records || !records->IsOpen()) return true;
     const QStringList fields =
-        job.doc.DBType == 1 ? job.list->AveryFieldNames : records->FieldNames();
+        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
     for (const QString& name : names) {
         if (fields.contains(name, Qt::CaseInsensitive)) continue;
         const QString text =
@@ -56,31 +56,6 @@ bool confirmFields(PrintJob& job, bool listBound) {
             return false;
     }
     return true;
-}
-
-// The label's outline at a cell, in black with a 1-pixel line.
-void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
-                     double yTwips) {
-    const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
-    const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
-    const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
-    const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    switch (sheet.Shape) {
-        case 1:  // corner ellipses of 10 % of the width by 10 % of the height
-            p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
-            break;
-        case 2:
-            p.drawEllipse(QPointF(x + w / 2.0, y + h / 2.0), w / 2.0, w / 2.0);
-            break;
-        default:
-            p.drawRect(QRect(x, y, w, h));
-            break;
-    }
-    p.restore();
 }
 
 class Pass {
@@ -129,7 +104,7 @@ private:
 PassResult Pass::Run() {
     const LabelDocument& doc = mJob.doc;
     mListBound = doc.DataUsed;
-    const int kind = doc.DBType;
+    const ListKind kind = doc.ListSourceKind();
 
     // A sheet whose cells cannot lie on the page (no rows, no size, damaged numbers) prints
     // nothing: its loops and pixel sizes would be meaningless.
@@ -144,7 +119,7 @@ PassResult Pass::Run() {
         return mResult;
     }
     // 2. Nothing to print. Record copies come from the records, whatever Copies says.
-    const bool recordCopies = mListBound && kind == 0 && mOptions.UseRecordCopies;
+    const bool recordCopies = mListBound && kind == kListProgramFile && mOptions.UseRecordCopies;
     if (mOptions.Copies < 1 && !recordCopies) {
         if (mJob.clearHint) mJob.clearHint();
         mResult.outcome = PassOutcome::NoCopies;
@@ -157,8 +132,9 @@ PassResult Pass::Run() {
     if (mListBound && mJob.list) {
         mRecords = mJob.list->ListRecordset();
         if (mRecords && !mRecords->IsOpen()) mRecords = nullptr;
-        mFields = kind == 1 ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
-                            : FieldReader(mJob.list);
+        mFields = kind == kListAvery
+                      ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
+                      : FieldReader(mJob.list);
     }
     // One read transaction over the whole pass: the list file is locked and checked once instead
     // of once for every record read.
@@ -324,7 +300,7 @@ bool Pass::placeLabel() {
             }
         }
         if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
-            drawCellOutline(mPainter, mSheet, mState, x, y);
+            DrawCellOutline(mPainter, mSheet, mState, x, y);
         PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
     }
 

@@ -4,7 +4,7 @@
 // the start cell, page after page. The same pass prints on paper (a printer or a PDF file), plans
 // a run without painting, or draws one page of the preview.
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
 // Printing (`printer` true): paints on surface.paper, or with no paper only reports every label
 // through job.labelPlaced. Preview (`printer` false): draws page options.PreviewPage into

@@ -1,9 +1,9 @@
-#include "PrintPreview.h"
+#include "printing/PrintPreview.h"
 
-#include "LabelDocument.h"
-#include "PrintPass.h"
-#include "RecordsToPrint.h"
-#include "Units.h"
+#include "document/LabelDocument.h"
+#include "printing/PrintPass.h"
+#include "printing/RecordsToPrint.h"
+#include "app/Units.h"
 
 #include <QPainter>
 

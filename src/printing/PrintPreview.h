@@ -2,7 +2,7 @@
 // One page of the print preview: the options a fresh preview starts with, and the picture of page
 // PreviewPage as a preview pass draws it. The preview window shows the picture.
 
-#include "PrintJob.h"
+#include "printing/PrintJob.h"
 
 #include <QImage>
 

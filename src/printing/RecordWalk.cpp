@@ -1,8 +1,9 @@
-#include "RecordWalk.h"
+#include "printing/RecordWalk.h"
 
-#include "ListFile.h"
-#include "PrintOptions.h"
-#include "db/Recordset.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
+#include "printing/PrintOptions.h"
+#include "app/db/Recordset.h"
 
 #include <algorithm>
 
@@ -18,8 +19,8 @@ RecordWalk::RecordWalk(Recordset& records, int sourceKind, const PrintOptions& o
 }
 
 QString RecordWalk::SelectionColumn(int sourceKind) {
-    if (sourceKind == 0) return ListFile::kSelectColumn;
-    if (sourceKind == 1) return QStringLiteral("PRCNT");
+    if (sourceKind == kListProgramFile) return ListFile::kSelectColumn;
+    if (sourceKind == kListAvery) return QStringLiteral("PRCNT");
     return {};
 }
 

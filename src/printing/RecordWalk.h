@@ -5,7 +5,7 @@
 // other sources: every record, with a range from position RangeStart to RangeEnd (from 1).
 // The pass and CountRecordsToPrint walk the same way, so the count agrees with what prints.
 
-#include "db/DbError.h"
+#include "app/db/DbError.h"
 
 #include <QString>
 

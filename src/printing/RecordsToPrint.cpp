@@ -1,12 +1,12 @@
-#include "RecordsToPrint.h"
+#include "printing/RecordsToPrint.h"
 
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "ListFile.h"
-#include "PrintJob.h"
-#include "PrintOptions.h"
-#include "RecordWalk.h"
-#include "db/SqlText.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListFile.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintOptions.h"
+#include "printing/RecordWalk.h"
+#include "app/db/SqlText.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,8 +65,8 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
     Database* database = list ? list->ListDatabase() : nullptr;
     if (!records || !database || !records->IsOpen() || records->RecordCount() == 0) return 0;
 
-    const int kind = doc.DBType;
-    const bool recordCopies = kind == 0 && options.UseRecordCopies;
+    const ListKind kind = doc.ListSourceKind();
+    const bool recordCopies = kind == kListProgramFile && options.UseRecordCopies;
     if (!recordCopies) options.UseRecordCopies = false;
 
     std::optional<qint64> count;

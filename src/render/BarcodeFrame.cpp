@@ -1,10 +1,10 @@
-#include "BarcodeFrame.h"
+#include "render/BarcodeFrame.h"
 
-#include "BarcodePainter.h"
-#include "BarcodeValueSource.h"
-#include "NumberText.h"
-#include "SerialNumber.h"
-#include "Units.h"
+#include "render/barcode/BarcodePainter.h"
+#include "render/barcode/BarcodeValueSource.h"
+#include "render/NumberText.h"
+#include "render/SerialNumber.h"
+#include "app/Units.h"
 
 #include <QPaintEngine>
 #include <QPainter>

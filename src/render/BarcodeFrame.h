@@ -2,7 +2,7 @@
 // What a barcode frame hands to the barcode painter, and the painter itself. The frame painter
 // calls PaintBarcode for every barcode frame, which hands it to the barcode library.
 
-#include "PaintContext.h"
+#include "render/PaintContext.h"
 
 #include <QString>
 

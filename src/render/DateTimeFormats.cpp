@@ -1,6 +1,6 @@
-#include "DateTimeFormats.h"
+#include "render/DateTimeFormats.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QLocale>
 #include <QStringList>

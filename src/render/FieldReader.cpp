@@ -1,6 +1,6 @@
-#include "FieldReader.h"
+#include "render/FieldReader.h"
 
-#include "NumberText.h"
+#include "render/NumberText.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 // How painters read list fields of the current record: by name, or, for an Avery data file, by the
 // position of the name among its field names.
 
-#include "CurrentRecord.h"
+#include "document/CurrentRecord.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "FieldReferences.h"
+#include "render/FieldReferences.h"
 
-#include "LabelDocument.h"
+#include "document/LabelDocument.h"
 
 QStringList CollectFieldReferences(const LabelDocument& doc) {
     QStringList names;

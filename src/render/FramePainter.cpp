@@ -1,12 +1,13 @@
-#include "FramePainter.h"
+#include "render/FramePainter.h"
 
-#include "BarcodeFrame.h"
-#include "FrameRecord.h"
-#include "NumberText.h"
-#include "PicturePainter.h"
-#include "PostalBarcode.h"
-#include "TextFramePainter.h"
-#include "Units.h"
+#include "render/BarcodeFrame.h"
+#include "document/FrameFields.h"
+#include "document/FrameRecord.h"
+#include "render/NumberText.h"
+#include "render/PicturePainter.h"
+#include "render/PostalBarcode.h"
+#include "render/TextFramePainter.h"
+#include "app/Units.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,15 +16,15 @@ namespace {
 
 // Dash patterns as a screen pixel at 100 % draws them (15 twips a pixel); on other surfaces they
 // keep their length on paper, so printed dashes look like the ones on screen.
-QList<qreal> dashPattern(int style) {
+QList<qreal> dashPattern(PenStyle style) {
     switch (style) {
-        case 1:
+        case kPenDash:
             return {18, 6};
-        case 2:
+        case kPenDot:
             return {3, 3};
-        case 3:
+        case kPenDashDot:
             return {9, 6, 3, 6};
-        case 4:
+        case kPenDashDotDot:
             return {9, 3, 3, 3, 3, 3};
         default:
             return {};
@@ -36,9 +37,9 @@ struct DeviceBox {
     int height() const { return bottom - y0; }
 };
 
-// The shorter side for the square and circle variants (odd styles).
-void makeSquareIfOdd(DeviceBox& b, int style) {
-    if (style % 2 == 0) return;
+// The shorter side for the square and circle variants.
+void makeSquareIfAsked(DeviceBox& b, const FrameRecord& f) {
+    if (!ShapeIsSquare(f)) return;
     const int side = std::min(b.width(), b.height());
     b.right = b.x0 + side;
     b.bottom = b.y0 + side;
@@ -51,19 +52,19 @@ void drawOutline(QPainter& p, const DeviceBox& b) {
 }
 
 void paintRectangle(QPainter& p, const FrameRecord& f, DeviceBox b) {
-    makeSquareIfOdd(b, f.Tag);
-    if (f.Tag == 2 || f.Tag == 3)
+    makeSquareIfAsked(b, f);
+    if (ShapeIsFilled(f))
         p.fillRect(QRect(b.x0, b.y0, b.width(), b.height()), ColorFromRgbValue(f.ColorF));
     drawOutline(p, b);
 }
 
 void paintRoundRectangle(QPainter& p, const FrameRecord& f, DeviceBox b) {
-    makeSquareIfOdd(b, f.Tag);
+    makeSquareIfAsked(b, f);
     const auto typed = ParseNumber(f.Cont);
     // Ratios past one half would let the corners cross; they draw as one half.
     const double ratio = typed ? std::clamp(*typed / 100.0, 0.0, 0.5) : 0.2;
     const int r = int(std::min(b.width(), b.height()) * ratio);
-    if (f.Tag == 2 || f.Tag == 3) {
+    if (ShapeIsFilled(f)) {
         QPainterPath path;
         path.addRoundedRect(QRectF(b.x0, b.y0, b.width(), b.height()), r, r);
         p.fillPath(path, ColorFromRgbValue(f.ColorF));
@@ -84,8 +85,8 @@ void paintRoundRectangle(QPainter& p, const FrameRecord& f, DeviceBox b) {
 }
 
 void paintEllipse(QPainter& p, const FrameRecord& f, DeviceBox b) {
-    makeSquareIfOdd(b, f.Tag);
-    if (f.Tag == 2 || f.Tag == 3) {
+    makeSquareIfAsked(b, f);
+    if (ShapeIsFilled(f)) {
         QPainterPath path;
         path.addEllipse(QRectF(b.x0, b.y0, b.width() + 1, b.height() + 1));
         p.fillPath(path, ColorFromRgbValue(f.ColorF));
@@ -94,17 +95,17 @@ void paintEllipse(QPainter& p, const FrameRecord& f, DeviceBox b) {
 }
 
 void paintLine(QPainter& p, const FrameRecord& f, const DeviceBox& b) {
-    switch (f.Tag) {
-        case 0:
+    switch (LineDirectionOf(f)) {
+        case kLineFalling:
             p.drawLine(b.x0, b.y0, b.right, b.bottom);
             break;
-        case 1:
+        case kLineRising:
             p.drawLine(b.right, b.y0, b.x0, b.bottom);
             break;
-        case 2:
+        case kLineHorizontal:
             p.drawLine(b.x0, b.y0, b.right, b.y0);
             break;
-        case 3:
+        case kLineVertical:
             p.drawLine(b.x0, b.y0, b.x0, b.bottom);
             break;
         default:
@@ -114,9 +115,9 @@ void paintLine(QPainter& p, const FrameRecord& f, const DeviceBox& b) {
 
 void paintPicture(QPainter& p, const FrameRecord& f, const PaintContext& ctx, const DeviceBox& b,
                   double scale) {
-    // Design-only pictures (Tag 100 and up) never reach paper.
-    if (f.Tag >= 100 && ctx.state.PrinterMode) return;
-    const int fit = f.Tag >= 100 ? f.Tag - 100 : f.Tag;
+    // Design-only pictures never reach paper.
+    if (PictureDesignOnly(f) && ctx.state.PrinterMode) return;
+    const PictureFit fit = PictureFitMode(f);
     const Picture picture = FramePicture(f, ctx.fields);
     if (picture.isNull()) return;
     QRect dest(b.x0, b.y0, 0, 0);
@@ -139,9 +140,9 @@ void paintPicture(QPainter& p, const FrameRecord& f, const PaintContext& ctx, co
 }  // namespace
 
 QPen ShapePen(const FrameRecord& frame, const RenderState& state) {
-    const int style = RoundHalfEven(frame.Tag3);
-    if (style == 5) return QPen(Qt::NoPen);
-    int width = RoundHalfEven(frame.Tag2);
+    const PenStyle style = PenStyleOf(frame);
+    if (style == kPenNone) return QPen(Qt::NoPen);
+    int width = PenWidth(frame);
     if (state.PrinterMode) width *= 2;
     QPen pen(ColorFromRgbValue(frame.ColorB), std::max(width, 0));
     pen.setJoinStyle(Qt::MiterJoin);
@@ -204,10 +205,10 @@ void PaintFrame(QPainter& surface, const FrameRecord& f, const PaintContext& ctx
             r.widthTwips = RoundHalfEven(f.Width * scale * s.Zoom);
             r.heightTwips = RoundHalfEven(f.Height * scale * s.Zoom);
             r.data = content.data;
-            r.symbology = f.Tag;
-            const int bits = RoundHalfEven(f.Tag2);
+            r.symbology = BarcodeSymbology(f);
+            const int bits = BarcodeOptionBits(f);
             for (int i = 0; i < 4; ++i) r.options[i] = (bits >> i) & 1;
-            r.orientation = RoundHalfEven(f.Tag3);
+            r.orientation = BarcodeOrientation(f);
             r.fontName = content.fontName;
             r.fontSize = content.fontSize;
             PaintBarcode(surface, ctx, r);

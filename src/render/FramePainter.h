@@ -2,7 +2,7 @@
 // Paints one frame record: shapes, lines and pictures here; texts, barcodes and postal barcodes
 // through their own painters.
 
-#include "PaintContext.h"
+#include "render/PaintContext.h"
 
 #include <QPen>
 
@@ -14,6 +14,6 @@ struct FrameRecord;
 void PaintFrame(QPainter& surface, const FrameRecord& frame, const PaintContext& ctx,
                 double originX, double originY, double scale = 1.0);
 
-// The pen of a shape or line frame: style Tag3 (0 solid, 1 dash, 2 dot, 3 dash-dot,
-// 4 dash-dot-dot, 5 none), width Tag2 device pixels (doubled on the printer), colour ColorB.
+// The pen of a shape or line frame: its PenStyleOf, PenWidth device pixels (doubled on the
+// printer) and colour ColorB.
 QPen ShapePen(const FrameRecord& frame, const RenderState& state);

@@ -1,4 +1,4 @@
-#include "KoreanFonts.h"
+#include "render/KoreanFonts.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "LabelPainter.h"
+#include "render/LabelPainter.h"
 
-#include "FramePainter.h"
-#include "LabelDocument.h"
-#include "PaintContext.h"
-#include "Units.h"
+#include "render/FramePainter.h"
+#include "document/LabelDocument.h"
+#include "render/PaintContext.h"
+#include "app/Units.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -16,35 +16,38 @@ QRect deviceArea(QPainter& surface, const EditorBackground& bg) {
     return d ? QRect(0, 0, d->width(), d->height()) : QRect();
 }
 
-void drawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
+}  // namespace
+
+void DrawCellOutline(QPainter& p, const SheetSettings& sheet, const RenderState& s, double xTwips,
                      double yTwips) {
     const int x = RoundHalfEven(xTwips / s.TwipsPerPixelX);
     const int y = RoundHalfEven(yTwips / s.TwipsPerPixelY);
     const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
     const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
-    switch (sheet.Shape) {
-        case 1:
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    switch (sheet.LabelOutline()) {
+        case kLabelRounded:  // corner ellipses of 10 % of the width by 10 % of the height
             p.drawRoundedRect(QRect(x, y, w, h), w * 0.05, h * 0.05);
             break;
-        case 2: {
-            const int r = RoundHalfEven(w / 2.0);
-            p.drawEllipse(QPoint(x + RoundHalfEven(w / 2.0), y + RoundHalfEven(h / 2.0)), r, r);
+        case kLabelRound:
+            p.drawEllipse(QPointF(x + w / 2.0, y + h / 2.0), w / 2.0, w / 2.0);
             break;
-        }
         default:
             p.drawRect(QRect(x, y, w, h));
             break;
     }
+    p.restore();
 }
-
-}  // namespace
 
 void ClearLabelBackground(QPainter& surface, const SheetSettings& sheet, const RenderState& s,
                           const EditorBackground& bg) {
     const QRect area = deviceArea(surface, bg);
     surface.save();
     surface.setRenderHint(QPainter::Antialiasing, false);
-    if (sheet.IsWholeSheet() || (sheet.Shape != 1 && sheet.Shape != 2)) {
+    if (sheet.IsWholeSheet() || sheet.LabelOutline() == kLabelRectangle) {
         surface.fillRect(area, Qt::white);
         surface.restore();
         return;
@@ -55,7 +58,7 @@ void ClearLabelBackground(QPainter& surface, const SheetSettings& sheet, const R
     const QRect label(area.topLeft(), QSize(w, h));
     const QRect shadow = label.translated(bg.shadowPixels, bg.shadowPixels);
     surface.setPen(Qt::NoPen);
-    if (sheet.Shape == 1) {
+    if (sheet.LabelOutline() == kLabelRounded) {
         const double radius = std::min(w, h) * 0.15 / 2;
         surface.setBrush(Qt::black);
         surface.drawRoundedRect(shadow, radius, radius);
@@ -96,9 +99,7 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
                     (sheet.LeftMargin + (sheet.HPitch + sheet.Width) * col) * s.TwipsPerMmX;
                 const double y =
                     (sheet.TopMargin + (sheet.VPitch + sheet.Height) * row) * s.TwipsPerMmY;
-                surface.setPen(outlinePen);
-                surface.setBrush(Qt::NoBrush);
-                drawCellOutline(surface, sheet, s, x, y);
+                DrawCellOutline(surface, sheet, s, x, y);
                 for (const FrameRecord& shape : doc.SheetShapes)
                     PaintFrame(surface, shape, ctx, x, y);
             }
@@ -116,19 +117,19 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
         const int y = RoundHalfEven(originY / s.TwipsPerPixelY);
         const int w = RoundHalfEven(sheet.Width * s.TwipsPerMmX / s.TwipsPerPixelX);
         const int h = RoundHalfEven(sheet.Height * s.TwipsPerMmY / s.TwipsPerPixelY);
-        if (sheet.Shape == 2 && !sheet.IsWholeSheet()) {
+        if (sheet.LabelOutline() == kLabelRound && !sheet.IsWholeSheet()) {
             surface.setPen(outlinePen);
             surface.setBrush(Qt::NoBrush);
             // Qt's outline of a rectangle's ellipse reaches its right and bottom edge: this is the
             // ellipse inscribed in (x, y) to (x + w + 1, y + h + 1), edges excluded.
             surface.drawEllipse(QRect(x, y, w, h));
         }
-        if (sheet.형식 == 5) {
+        if (sheet.Kind() == kSheetShapeOverlay) {
             for (const FrameRecord& shape : doc.SheetShapes)
                 PaintFrame(surface, shape, ctx, originX, originY);
         } else if (sheet.이름.contains(QLatin1String("CD"))) {
             // The disc's centre hole.
-            const double diameterMm = sheet.Shape == 1 ? 23.0 : 41.0;
+            const double diameterMm = sheet.LabelOutline() == kLabelRounded ? 23.0 : 41.0;
             const double rx = diameterMm * s.TwipsPerMmX / s.TwipsPerPixelX / 2;
             const double ry = diameterMm * s.TwipsPerMmY / s.TwipsPerPixelY / 2;
             surface.setPen(Qt::NoPen);

@@ -4,8 +4,8 @@
 // labels. The same call serves the work area, the preview, PDF and the printer; only the render
 // state differs.
 
-#include "FieldReader.h"
-#include "RenderState.h"
+#include "render/FieldReader.h"
+#include "render/RenderState.h"
 
 #include <QColor>
 #include <QRect>
@@ -27,6 +27,12 @@ struct EditorBackground {
 void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& state,
                 const FieldReader& fields, int frameIndex, double originX, double originY,
                 bool clearFirst, const EditorBackground& background = {});
+
+// The label's outline at a cell whose top-left corner is (xTwips, yTwips) device twips: a black
+// 1-pixel rectangle, rounded rectangle or circle by the sheet's label shape. Cut lines on paper and
+// the cells of whole-sheet designs on screen.
+void DrawCellOutline(QPainter& surface, const SheetSettings& sheet, const RenderState& state,
+                     double xTwips, double yTwips);
 
 // The editor's blank label: white for plain and whole-sheet designs; rounded and round labels stand
 // white on the border colour with a black drop shadow.

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "render/NumberText.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "PicturePainter.h"
+#include "render/PicturePainter.h"
 
-#include "FieldReader.h"
-#include "FrameRecord.h"
-#include "Units.h"
+#include "render/FieldReader.h"
+#include "document/FrameRecord.h"
+#include "app/Units.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -52,15 +52,15 @@ double dpi(int dotsPerMeter) {
 }  // namespace
 
 Picture FramePicture(const FrameRecord& frame, const FieldReader& fields) {
-    switch (RoundHalfEven(frame.Tag2)) {
-        case 0:
+    switch (PictureSourceOf(frame)) {
+        case kPictureEmbedded:
             return frame.Pic;
-        case 1: {
+        case kPictureListData: {
             const auto v = fields.Value(frame.Cont);
             if (!v || v->isNull()) return {};
             return Picture(v->toByteArray());
         }
-        case 2: {
+        case kPictureListFilePath: {
             const auto path = fields.Text(frame.Cont);
             if (!path || path->isEmpty() || !QFileInfo(*path).isFile()) return {};
             return Picture::FromFile(*path);

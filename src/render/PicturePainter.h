@@ -2,7 +2,8 @@
 // Pictures of picture frames: where a frame's picture comes from (its own, list-field data or a
 // list-field file path) and how it is drawn into a device rectangle by fit mode.
 
-#include "Picture.h"
+#include "document/FrameFields.h"
+#include "document/Picture.h"
 
 #include <QRect>
 #include <QSizeF>
@@ -11,11 +12,8 @@ class FieldReader;
 class QPainter;
 struct FrameRecord;
 
-// Picture fit modes (a picture frame's Tag, less 100 for design-only pictures).
-enum PictureFit { kFitStretch = 0, kFitNaturalSize = 1, kFitKeepProportions = 2 };
-
-// The frame's picture by its source (Tag2): 0 its own, 1 picture data in the list field named by
-// Cont, 2 a picture file whose path is in that field. A null picture when there is none.
+// The frame's picture by its source (PictureSourceOf): its own, picture data in the list field
+// named by Cont, or a picture file whose path is in that field. A null picture when there is none.
 Picture FramePicture(const FrameRecord& frame, const FieldReader& fields);
 
 // The picture's natural size in twips (its pixels at its own resolution, 96 dpi when it names

@@ -1,6 +1,6 @@
-#include "PostalBarcode.h"
+#include "render/PostalBarcode.h"
 
-#include "PostalBarcodePainter.h"
+#include "render/barcode/PostalBarcodePainter.h"
 
 void PaintPostalBarcode(QPainter& surface, const PaintContext& ctx, double xTwips, double yTwips,
                         const QString& content) {

@@ -2,7 +2,7 @@
 // The Korean postal barcode of a postal-barcode frame. The frame painter calls PaintPostalBarcode
 // for every such frame, which reads a linked field and hands the code to the barcode library.
 
-#include "PaintContext.h"
+#include "render/PaintContext.h"
 
 #include <QString>
 

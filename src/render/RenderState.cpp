@@ -1,6 +1,6 @@
-#include "RenderState.h"
+#include "render/RenderState.h"
 
-#include "Units.h"
+#include "app/Units.h"
 
 #include <QPaintDevice>
 

@@ -1,6 +1,6 @@
-#include "RichTextMarkup.h"
+#include "render/RichTextMarkup.h"
 
-#include "Units.h"
+#include "app/Units.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 // Conversions between a text frame's markup and the rich-text editing box (a QTextDocument, as a
 // QTextEdit holds it). The box shows text at the zoomed size; markup keeps sizes at 100 %.
 
-#include "TextMarkup.h"
+#include "render/TextMarkup.h"
 
 #include <QString>
 

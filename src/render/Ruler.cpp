@@ -1,7 +1,7 @@
-#include "Ruler.h"
+#include "render/Ruler.h"
 
-#include "RenderState.h"
-#include "Units.h"
+#include "render/RenderState.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "SerialNumber.h"
+#include "render/SerialNumber.h"
 
-#include "NumberText.h"
-#include "Units.h"
+#include "render/NumberText.h"
+#include "app/Units.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@ std::optional<qint64> wholeNumber(const QString& text) {
     const auto v = ParseNumber(text);
     if (!v || !std::isfinite(*v) || std::abs(*v) > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
-    return qint64(std::nearbyint(*v));
+    return RoundHalfEven64(*v);
 }
 
 }  // namespace

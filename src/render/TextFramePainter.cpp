@@ -1,8 +1,9 @@
-#include "TextFramePainter.h"
+#include "render/TextFramePainter.h"
 
-#include "FrameRecord.h"
-#include "TextMarkup.h"
-#include "Units.h"
+#include "document/FrameFields.h"
+#include "document/FrameRecord.h"
+#include "render/TextMarkup.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -167,7 +168,7 @@ private:
     }
 
     void BreakLines() {
-        const bool wrap = mFrame.Tag2 != 0;
+        const bool wrap = TextWraps(mFrame);
         Line line;
         line.alignment = mFrame.Cont.isEmpty() ? QChar(u'0') : mFrame.Cont[0];
         double width = 0;  // pixels of the unzoomed font
@@ -239,22 +240,23 @@ private:
         double textHeight = 0;
         for (const Line& l : mLines) textHeight += l.heightPx * tppy;
         const int breaks = int(mLines.size()) - 1;
-        const int vertical = int(mFrame.Tag3);
+        const TextVerticalAlign vertical = TextVerticalAlignment(mFrame);
         double d = 0;
-        if (vertical == 1)
+        if (vertical == kAlignMiddle)
             d = (mFrame.Height - textHeight) / 2;
-        else if (vertical == 2)
+        else if (vertical == kAlignBottom)
             d = mFrame.Height - textHeight;
-        else if (vertical == 3 && breaks > 0)
+        else if (vertical == kAlignSpread && breaks > 0)
             d = (mFrame.Height - textHeight) / breaks;
 
-        const bool rotated = mFrame.Tag != 0;
-        mSin = std::sin(mFrame.Tag * kRadiansPerDegree);
-        mCos = std::cos(mFrame.Tag * kRadiansPerDegree);
+        const bool rotated = TextRotated(mFrame);
+        mSin = std::sin(TextRotation(mFrame) * kRadiansPerDegree);
+        mCos = std::cos(TextRotation(mFrame) * kRadiansPerDegree);
         double x, y;
         if (!rotated) {
             x = mFrame.Left + mCell.left();
-            y = mFrame.Top + mCell.top() + (vertical >= 0 && vertical <= 2 ? d : 0);
+            y = mFrame.Top + mCell.top() +
+                (vertical >= kAlignTop && vertical <= kAlignBottom ? d : 0);
         } else {
             const double px =
                 RoundHalfEven(mFrame.Left + mFrame.Width / 2 - mSin * mFrame.Height / 2);
@@ -270,7 +272,7 @@ private:
             if (bottom > mFrame.Height) break;
             PaintTextLine(x, y, l);
             if (!rotated) {
-                y += l.heightPx * tppy + (vertical == 3 ? d : 0);
+                y += l.heightPx * tppy + (vertical == kAlignSpread ? d : 0);
             } else {
                 x += mSin * l.heightPx * tppx;
                 y += mCos * l.heightPx * tppy;
@@ -298,7 +300,7 @@ private:
 
         // Without wrap a line wider than the room is drawn smaller, never cut.
         double squeeze = 1;
-        if (mFrame.Tag2 == 0) {
+        if (!TextWraps(mFrame)) {
             double room = mFrame.Width;
             if (mState.MergeMode && !mSheet.IsWholeSheet())
                 room = std::min<double>(mFrame.Width, mCell.right() - x);
@@ -326,7 +328,7 @@ private:
         const int align = line.alignment.isDigit() ? line.alignment.digitValue() : 0;
         const double spare = mFrame.Width - lineWidth * tppx;
         const double k = align == 1 ? 1.0 : 0.5;
-        const bool rotated = mFrame.Tag != 0;
+        const bool rotated = TextRotated(mFrame);
         if (!rotated && align != 0 && spare > 0) x += spare * k;
 
         for (size_t i = 0; i < shaped.size(); ++i) {
@@ -356,7 +358,7 @@ private:
             } else {
                 mSurface.save();
                 mSurface.translate(at);
-                mSurface.rotate(-mFrame.Tag);
+                mSurface.rotate(-TextRotation(mFrame));
                 t.Draw(mSurface, QPointF(0, ascent));
                 mSurface.restore();
             }

@@ -4,7 +4,7 @@
 // paragraph, placed top, middle, bottom or spread, rotated about the frame's centre, and cut after
 // the last line that fits.
 
-#include "PaintContext.h"
+#include "render/PaintContext.h"
 
 #include <QRectF>
 #include <QString>

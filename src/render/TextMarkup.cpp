@@ -1,9 +1,10 @@
-#include "TextMarkup.h"
+#include "render/TextMarkup.h"
 
-#include "FieldReader.h"
-#include "NumberText.h"
-#include "RenderState.h"
-#include "SerialNumber.h"
+#include "render/FieldReader.h"
+#include "render/NumberText.h"
+#include "render/RenderState.h"
+#include "render/SerialNumber.h"
+#include "app/Units.h"
 
 #include <QStringList>
 
@@ -42,7 +43,7 @@ TextStyle TextStyle::FromHeader(const QString& inside) {
     }
     if (e.size() > 3)
         if (const auto v = ParseNumber(e[3]); v && std::isfinite(*v) && std::abs(*v) < 2147483648.0)
-            s.Color = qint32(std::nearbyint(*v));
+            s.Color = RoundHalfEven(*v);
     return s;
 }
 

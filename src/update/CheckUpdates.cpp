@@ -1,12 +1,12 @@
-#include "CheckUpdates.h"
+#include "update/CheckUpdates.h"
 
-#include "ComponentLoader.h"
-#include "DownloadAddress.h"
-#include "DownloadRunner.h"
-#include "Interaction.h"
-#include "Messages.h"
-#include "UpdateHost.h"
-#include "UpdateList.h"
+#include "update/ComponentLoader.h"
+#include "update/DownloadAddress.h"
+#include "update/DownloadRunner.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "update/UpdateHost.h"
+#include "update/UpdateList.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -4,7 +4,7 @@
 // size and SHA-256 digest match the list, and has the program started anew when its own file
 // was replaced.
 
-#include "UpdateSettings.h"
+#include "update/UpdateSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ComponentLoader.h"
+#include "update/ComponentLoader.h"
 
 #include <QDir>
 #include <QJsonObject>

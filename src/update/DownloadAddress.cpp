@@ -1,4 +1,4 @@
-#include "DownloadAddress.h"
+#include "update/DownloadAddress.h"
 
 #include "TavloDownInterface.h"
 

@@ -1,4 +1,4 @@
-#include "DownloadRunner.h"
+#include "update/DownloadRunner.h"
 
 #include <QEventLoop>
 

@@ -2,7 +2,7 @@
 // Runs one download of the download control to its end for a caller without a download window,
 // letting pending events run meanwhile.
 
-#include "DownloadAddress.h"
+#include "update/DownloadAddress.h"
 #include "TavloDownInterface.h"
 
 DownloadOutcome RunDownload(ITavloDown& control, const DownloadAddress& address,

@@ -1,6 +1,6 @@
-#include "UpdateList.h"
+#include "update/UpdateList.h"
 
-#include "ProgramEnvironment.h"
+#include "app/ProgramEnvironment.h"
 
 #include <QDir>
 #include <QRegularExpression>

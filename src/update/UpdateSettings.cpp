@@ -1,6 +1,6 @@
-#include "UpdateSettings.h"
+#include "update/UpdateSettings.h"
 
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 
 UpdateSettings UpdateSettings::Load(const SettingsStore& s) {
     UpdateSettings u;

@@ -1,5 +1,5 @@
-#include "Messages.h"
-#include "ProgramEnvironment.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
 

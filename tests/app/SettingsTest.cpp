@@ -1,5 +1,5 @@
-#include "RecentFiles.h"
-#include "SettingsStore.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

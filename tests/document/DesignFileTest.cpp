@@ -1,4 +1,4 @@
-#include "DesignFile.h"
+#include "document/DesignFile.h"
 #include "DesignFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Designs for tests: every frame kind with every stored field set.
 
-#include "LabelDocument.h"
+#include "document/LabelDocument.h"
 
 #include <QBuffer>
 #include <QImage>

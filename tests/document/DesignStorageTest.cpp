@@ -1,10 +1,11 @@
-#include "DesignFile.h"
+#include "ProgramContext.h"
+#include "document/DesignFile.h"
 #include "DesignFixtures.h"
-#include "DesignStorage.h"
-#include "Messages.h"
-#include "RecentFiles.h"
+#include "document/DesignStorage.h"
+#include "app/Messages.h"
+#include "app/RecentFiles.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +34,11 @@ public:
     }
 };
 
-struct Fixture {
-    TempProgramFolder folder;
-    ProgramEnvironment env = folder.environment();
-    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
-    RecentFiles recent;
-    ScriptedInteraction ui;
+struct Fixture : ProgramContext {
     RecordingHost host;
     LabelDocument doc;
     DesignStorage storage{doc, env, settings, recent, ui, host};
 
-    QString data(const QString& name) const { return folder.file(QStringLiteral("Data/") + name); }
     QString saveAs(const QString& name) {
         ui.files.push_back(data(name));
         return data(name);

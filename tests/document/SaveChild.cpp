@@ -1,7 +1,7 @@
 // Saves two designs into one file in turn, for ever, printing a line after each save; the test
 // kills it at random moments.
 
-#include "DesignFile.h"
+#include "document/DesignFile.h"
 
 #include <QByteArray>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "Messages.h"
-#include "DesignFile.h"
-#include "SheetCatalogue.h"
-#include "SheetPreview.h"
+#include "app/Messages.h"
+#include "document/DesignFile.h"
+#include "document/SheetCatalogue.h"
+#include "document/SheetPreview.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // The design window's work area driven with mouse and key events, checked on the document.
 
-#include "DesignCanvas.h"
-#include "DesignEditor.h"
-#include "DesignFile.h"
-#include "DesignStorage.h"
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "RecentFiles.h"
+#include "editor/DesignCanvas.h"
+#include "editor/core/DesignEditor.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/RecentFiles.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
-#include "frmDesign.h"
-#include "frmReduceRatio.h"
+#include "editor/frmDesign.h"
+#include "editor/frmReduceRatio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "DesignFile.h"
-#include "Messages.h"
-#include "ProgramStart.h"
+#include "document/DesignFile.h"
+#include "app/Messages.h"
+#include "editor/ProgramStart.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
-#include "frmDataInput.h"
-#include "frmDesign.h"
-#include "ui/frmSplash.h"
+#include "lists/ui/frmDataInput.h"
+#include "editor/frmDesign.h"
+#include "app/ui/frmSplash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
-#include "DesignFile.h"
-#include "DesignStorage.h"
-#include "ProgramStart.h"
+#include "ProgramContext.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "editor/ProgramStart.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
-#include "SheetPreviewBox.h"
-#include "frmDesign.h"
-#include "frmSelLabel.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "editor/frmDesign.h"
+#include "document/ui/frmSelLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@
 
 namespace {
 
-struct Window {
-    TempProgramFolder folder;
-    ProgramEnvironment env = folder.environment();
-    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
-    RecentFiles recent;
-    ScriptedInteraction ui;
+struct Window : ProgramContext {
     LabelDocument doc;
     frmDesign w{doc, env, settings, recent, ui};
 

@@ -1,12 +1,12 @@
 // The bound list fills the field references of text frames in a print or preview pass.
 
-#include "FramePainter.h"
-#include "KoreanFonts.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "render/FramePainter.h"
+#include "render/KoreanFonts.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
 #include "RenderFixtures.h"
-#include "RenderState.h"
+#include "render/RenderState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
-#include "db/SqlText.h"
+#include "app/db/SqlText.h"
 
 #include <gtest/gtest.h>
 

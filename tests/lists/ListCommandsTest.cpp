@@ -1,9 +1,9 @@
-#include "LabelDocument.h"
-#include "ListCommands.h"
+#include "document/LabelDocument.h"
+#include "lists/ListCommands.h"
 #include "ListFixtures.h"
-#include "ListHost.h"
+#include "lists/ListHost.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Cp949.h"
-#include "ListConditions.h"
+#include "app/Cp949.h"
+#include "lists/ListConditions.h"
 #include "ListFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ListFile.h"
+#include "lists/ListFile.h"
 #include "ListFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Small list files for tests, written with the engine directly.
 
-#include "ListFile.h"
-#include "db/Database.h"
+#include "lists/ListFile.h"
+#include "app/db/Database.h"
 
 #include <QString>
 #include <QVariantList>
@@ -23,9 +23,9 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 inline void WriteList(const QString& path, const QStringList& fields,
                       const std::vector<QVariantList>& records,
                       const std::vector<bool>& selected = {}) {
-    std::vector<ListFile::FieldSpec> specs;
-    for (const QString& f : fields) specs.push_back({f, db::FieldType::Text});
-    ListFile::Create(path, specs);
+    std::vector<ListFile::FieldDefinition> definitions;
+    for (const QString& f : fields) definitions.push_back({f, db::FieldType::Text});
+    ListFile::Create(path, definitions);
     auto database = db::Database::Open(path);
     QString cols = QStringLiteral("wlPrnSel");
     QString marks = QStringLiteral("?");

@@ -1,13 +1,13 @@
-#include "DesignFile.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "document/DesignFile.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
-#include "ListManager.h"
-#include "Messages.h"
+#include "lists/ListManager.h"
+#include "app/Messages.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
-#include "WideDigits.h"
+#include "postal/WideDigits.h"
 
 #include <gtest/gtest.h>
 

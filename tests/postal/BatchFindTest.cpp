@@ -1,7 +1,7 @@
 #include "PostalFixtures.h"
 #include "ScriptedInteraction.h"
-#include "WideDigits.h"
-#include "ZipWiz.h"
+#include "postal/WideDigits.h"
+#include "postal/ZipWiz.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PostalFixtures.h"
-#include "PostalTableImport.h"
+#include "postal/PostalTableImport.h"
 #include "ScriptedInteraction.h"
-#include "ZipWiz.h"
+#include "postal/ZipWiz.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WideDigits.h"
+#include "postal/WideDigits.h"
 
 #include <gtest/gtest.h>
 

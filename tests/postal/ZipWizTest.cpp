@@ -1,6 +1,6 @@
 #include "PostalFixtures.h"
 #include "ScriptedInteraction.h"
-#include "ZipWiz.h"
+#include "postal/ZipWiz.h"
 
 #include <gtest/gtest.h>
 

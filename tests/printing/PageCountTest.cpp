@@ -2,9 +2,9 @@
 // does (a plan pass over the same design, list and options), and pages started from a saved page
 // start checked against the same pages reached from the first label.
 
-#include "PageCount.h"
+#include "printing/PageCount.h"
 #include "PrintFixtures.h"
-#include "RecordsToPrint.h"
+#include "printing/RecordsToPrint.h"
 
 #include <gtest/gtest.h>
 

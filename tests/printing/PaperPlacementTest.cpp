@@ -1,6 +1,6 @@
 // Offsets and scales of the paper placement: the printer's own offsets, or the calibration.
 
-#include "PaperPlacement.h"
+#include "printing/PaperPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The print pass: which cell, page, record and serial number every label gets, read through the
 // engine's label callback; its questions, its messages and its ends.
 
-#include "Messages.h"
+#include "app/Messages.h"
 #include "PrintFixtures.h"
-#include "RecordsToPrint.h"
+#include "printing/RecordsToPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The preview: its defaults, and that its page N is the printed page N (read back from the PDF).
 
 #include "PrintFixtures.h"
-#include "PrintPreview.h"
+#include "printing/PrintPreview.h"
 #include "RenderFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The tavlo-print tool, run as a process on the shipped sample designs and on broken input.
 
-#include "Messages.h"
+#include "app/Messages.h"
 #include "PrintFixtures.h"
 #include "TestPaths.h"
 

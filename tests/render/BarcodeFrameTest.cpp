@@ -1,7 +1,7 @@
 #include "BarcodeDecoder.h"
-#include "FramePainter.h"
+#include "render/FramePainter.h"
 #include "RenderFixtures.h"
-#include "SymbologyTable.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every painting test sees the Korean font substitutions the program installs at start-up.
 
-#include "KoreanFonts.h"
+#include "render/KoreanFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "BarcodeFrame.h"
-#include "FramePainter.h"
-#include "LabelDocument.h"
-#include "LabelPainter.h"
-#include "PicturePainter.h"
+#include "render/BarcodeFrame.h"
+#include "render/FramePainter.h"
+#include "document/LabelDocument.h"
+#include "render/LabelPainter.h"
+#include "render/PicturePainter.h"
 #include "RenderFixtures.h"
-#include "RenderState.h"
-#include "Ruler.h"
-#include "Units.h"
+#include "render/RenderState.h"
+#include "render/Ruler.h"
+#include "app/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pictures in a PDF: flat-colour pictures come back pixel for pixel; only JPEG files stay JPEG.
 
-#include "FramePainter.h"
-#include "Picture.h"
+#include "render/FramePainter.h"
+#include "document/Picture.h"
 #include "RenderFixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // Surfaces and probes for painting tests: white images at a chosen resolution, the bounds of what
 // was drawn, dark-pixel counts, and PNG copies for a person to look at (TAVLO_RENDER_PNG_DIR).
 
-#include "FrameRecord.h"
-#include "KoreanFonts.h"
+#include "document/FrameRecord.h"
+#include "render/KoreanFonts.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,6 +22,18 @@ inline bool IsInk(QRgb c) {
 }
 inline bool IsDark(QRgb c) {
     return qGray(c) < 128;
+}
+
+// Whether the pixel at (x, y) is dark; outside the image nothing is.
+inline bool DarkAt(const QImage& img, int x, int y) {
+    return img.valid(x, y) && IsDark(img.pixel(x, y));
+}
+
+// From a point, the last coordinate along one axis (step dx, dy of ±1) that is still dark; the
+// walk ends at the image's edge, so a missing or endless mark cannot run past it.
+inline int DarkRunEnd(const QImage& img, int x, int y, int dx, int dy) {
+    while (DarkAt(img, x + dx, y + dy)) x += dx, y += dy;
+    return dx != 0 ? x : y;
 }
 
 // The smallest rectangle holding every pixel that `ink` accepts (null when there is none).

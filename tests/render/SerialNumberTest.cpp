@@ -1,9 +1,9 @@
-#include "DateTimeFormats.h"
-#include "FieldReferences.h"
-#include "LabelDocument.h"
-#include "NumberText.h"
-#include "RenderState.h"
-#include "SerialNumber.h"
+#include "render/DateTimeFormats.h"
+#include "render/FieldReferences.h"
+#include "document/LabelDocument.h"
+#include "render/NumberText.h"
+#include "render/RenderState.h"
+#include "render/SerialNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FramePainter.h"
-#include "LabelDocument.h"
-#include "LabelPainter.h"
+#include "render/FramePainter.h"
+#include "document/LabelDocument.h"
+#include "render/LabelPainter.h"
 #include "RenderFixtures.h"
-#include "RenderState.h"
-#include "TextFramePainter.h"
+#include "render/RenderState.h"
+#include "render/TextFramePainter.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ QList<QPair<int, int>> inkLines(const QImage& img) {
 
 TEST(TextFrame, RightAlignedBoldRed) {
     // Frame of 3000 × 600 twips: 200 × 40 px.
-    const QImage img = paintText(Text(QStringLiteral("1{&Arial,10,Bius,255}AB"), 0, 0, 3000, 600));
+    const QImage img =
+        paintText(Text(QStringLiteral("1{&Liberation Sans,10,Bius,255}AB"), 0, 0, 3000, 600));
     KeepPng(img, QStringLiteral("text_right_bold_red"));
     const QRect ink = InkBounds(img, IsInk);
     ASSERT_FALSE(ink.isNull());
@@ -63,12 +64,13 @@ TEST(TextFrame, RightAlignedBoldRed) {
     EXPECT_LE(ink.height(), 11);
     // Bold carries more ink than the same text plain.
     const QImage plain =
-        paintText(Text(QStringLiteral("1{&Arial,10,bius,255}AB"), 0, 0, 3000, 600));
+        paintText(Text(QStringLiteral("1{&Liberation Sans,10,bius,255}AB"), 0, 0, 3000, 600));
     EXPECT_GT(CountPixels(img, isReddish), CountPixels(plain, isReddish) * 1.15);
 }
 
 TEST(TextFrame, ParagraphAlignmentPerLine) {
-    const QString markup = QStringLiteral("0{&Arial,10,bius,0}x") + kCrLf + QStringLiteral("2y");
+    const QString markup =
+        QStringLiteral("0{&Liberation Sans,10,bius,0}x") + kCrLf + QStringLiteral("2y");
     const QImage img = paintText(Text(markup, 0, 0, 3000, 1200));
     KeepPng(img, QStringLiteral("text_paragraphs"));
     const auto lines = inkLines(img);
@@ -83,9 +85,12 @@ TEST(TextFrame, ParagraphAlignmentPerLine) {
 }
 
 TEST(TextFrame, StyleLettersDrawUnderlineAndStrikeOut) {
-    const FrameRecord plain = Text(QStringLiteral("0{&Arial,20,bius,0}i i"), 0, 0, 3000, 900);
-    const FrameRecord underline = Text(QStringLiteral("0{&Arial,20,biUs,0}i i"), 0, 0, 3000, 900);
-    const FrameRecord strike = Text(QStringLiteral("0{&Arial,20,biuS,0}i i"), 0, 0, 3000, 900);
+    const FrameRecord plain =
+        Text(QStringLiteral("0{&Liberation Sans,20,bius,0}i i"), 0, 0, 3000, 900);
+    const FrameRecord underline =
+        Text(QStringLiteral("0{&Liberation Sans,20,biUs,0}i i"), 0, 0, 3000, 900);
+    const FrameRecord strike =
+        Text(QStringLiteral("0{&Liberation Sans,20,biuS,0}i i"), 0, 0, 3000, 900);
     const QRect base = InkBounds(paintText(plain), IsDark);
     const QImage u = paintText(underline), s = paintText(strike);
     // A line joins the two letters across the gap, below them or through them.
@@ -101,7 +106,7 @@ TEST(TextFrame, StyleLettersDrawUnderlineAndStrikeOut) {
 }
 
 TEST(TextFrame, LineWiderThanAFrameWithoutWrapIsSqueezed) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}가나다라마바사아자차");
+    const QString markup = QStringLiteral("0{&Liberation Sans,12,bius,0}가나다라마바사아자차");
     const QImage wide =
         paintText(Text(markup, 0, 0, 15000, 600, false), RenderState::ForScreen(), {1100, 60});
     const QRect full = InkBounds(wide, IsDark);
@@ -120,7 +125,7 @@ TEST(TextFrame, LineWiderThanAFrameWithoutWrapIsSqueezed) {
 }
 
 TEST(TextFrame, WordWrapBreaksALongWordBetweenCharacters) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}ABCDEFGHIJKLMNOP");
+    const QString markup = QStringLiteral("0{&Liberation Sans,12,bius,0}ABCDEFGHIJKLMNOP");
     const QImage img =
         paintText(Text(markup, 0, 0, 1200, 2400, true), RenderState::ForScreen(), {200, 200});
     KeepPng(img, QStringLiteral("text_wrapped"));
@@ -129,14 +134,14 @@ TEST(TextFrame, WordWrapBreaksALongWordBetweenCharacters) {
     EXPECT_GE(inkLines(img).size(), 3);  // broken into several lines
     // A character wider than the frame takes a line of its own instead of stalling the layout.
     const QImage narrow =
-        paintText(Text(QStringLiteral("0{&Arial,12,bius,0}WWW"), 0, 0, 60, 3000, true));
+        paintText(Text(QStringLiteral("0{&Liberation Sans,12,bius,0}WWW"), 0, 0, 60, 3000, true));
     EXPECT_EQ(inkLines(narrow).size(), 3);
 }
 
 TEST(TextFrame, BoldWrapsAtANinthMoreWidth) {
     // Bold text counts 0.9 of its width against the frame: it fits where the measure says 105 %.
-    const QString plain = QStringLiteral("0{&Arial,12,bius,0}MMMMMMMMMM");
-    const QString bold = QStringLiteral("0{&Arial,12,Bius,0}MMMMMMMMMM");
+    const QString plain = QStringLiteral("0{&Liberation Sans,12,bius,0}MMMMMMMMMM");
+    const QString bold = QStringLiteral("0{&Liberation Sans,12,Bius,0}MMMMMMMMMM");
     const QImage wide =
         paintText(Text(bold, 0, 0, 30000, 600, true), RenderState::ForScreen(), {1000, 60});
     const float width = float(InkBounds(wide, IsDark).width() * 15 * 0.97);
@@ -148,8 +153,8 @@ TEST(TextFrame, BoldWrapsAtANinthMoreWidth) {
 }
 
 TEST(TextFrame, LinesThatDoNotFitAreLeftOut) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}a") + kCrLf + QStringLiteral("0b") +
-                           kCrLf + QStringLiteral("0c");
+    const QString markup = QStringLiteral("0{&Liberation Sans,12,bius,0}a") + kCrLf +
+                           QStringLiteral("0b") + kCrLf + QStringLiteral("0c");
     // 12 pt at 96 dpi: 16 px characters in lines of about 18 px; 40 px hold two.
     const QImage img = paintText(Text(markup, 0, 0, 1500, 600));
     KeepPng(img, QStringLiteral("text_cut"));
@@ -158,7 +163,8 @@ TEST(TextFrame, LinesThatDoNotFitAreLeftOut) {
 }
 
 TEST(TextFrame, VerticalAlignment) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}a") + kCrLf + QStringLiteral("0b");
+    const QString markup =
+        QStringLiteral("0{&Liberation Sans,12,bius,0}a") + kCrLf + QStringLiteral("0b");
     auto lines = [&](int vertical) {
         return inkLines(paintText(Text(markup, 0, 0, 1500, 1800, true, vertical)));
     };
@@ -174,7 +180,7 @@ TEST(TextFrame, VerticalAlignment) {
 }
 
 TEST(TextFrame, RotationIgnoresVerticalAlignment) {
-    const QString markup = QStringLiteral("0{&Arial,12,bius,0}회전 ABC");
+    const QString markup = QStringLiteral("0{&Liberation Sans,12,bius,0}회전 ABC");
     const QImage top = paintText(Text(markup, 1500, 300, 1800, 1500, false, 0, 90));
     const QImage bottom = paintText(Text(markup, 1500, 300, 1800, 1500, false, 2, 90));
     KeepPng(top, QStringLiteral("text_rotated90"));

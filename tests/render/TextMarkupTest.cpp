@@ -1,7 +1,7 @@
-#include "FieldReader.h"
-#include "RenderState.h"
-#include "RichTextMarkup.h"
-#include "TextMarkup.h"
+#include "render/FieldReader.h"
+#include "render/RenderState.h"
+#include "render/RichTextMarkup.h"
+#include "render/TextMarkup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Interaction for tests: records every text shown and answers from a queue.
 
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 #include <deque>
 #include <vector>

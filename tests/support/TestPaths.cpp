@@ -1,6 +1,6 @@
 #include "TestPaths.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QDir>
 #include <QFile>

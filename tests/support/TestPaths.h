@@ -1,7 +1,7 @@
 #pragma once
 // Temporary program folders and fixtures for tests.
 
-#include "ProgramEnvironment.h"
+#include "app/ProgramEnvironment.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Reading the update list: the section, the fields, kinds, dates, digests and target paths.
 
-#include "UpdateList.h"
+#include "update/UpdateList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The download window driven headless with the real download component and an HTTP server.
 
-#include "ComponentLoader.h"
-#include "Messages.h"
+#include "update/ComponentLoader.h"
+#include "app/Messages.h"
 #include "ServerProcess.h"
-#include "frmDownLoadFile.h"
+#include "update/ui/frmDownLoadFile.h"
 
 #include <gtest/gtest.h>
 

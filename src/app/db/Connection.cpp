@@ -1,4 +1,4 @@
-#include "Connection.h"
+#include "app/db/Connection.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the SQLite connection shared by a database and the recordsets opened on it.
 
-#include "DbError.h"
+#include "app/db/DbError.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "Database.h"
+#include "app/db/Database.h"
 
-#include "Connection.h"
-#include "RecordsetImpl.h"
-#include "Schema.h"
-#include "SqlText.h"
+#include "app/db/Connection.h"
+#include "app/db/RecordsetImpl.h"
+#include "app/db/Schema.h"
+#include "app/db/SqlText.h"
 
 #include <QFile>
 #include <QFileInfo>

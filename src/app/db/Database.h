@@ -2,9 +2,9 @@
 // A database file of the engine: open or create it, read and change its table definitions, run
 // action queries and open recordsets. SQLite underneath; names are quoted, values bound.
 
-#include "DbError.h"
-#include "Recordset.h"
-#include "TableDef.h"
+#include "app/db/DbError.h"
+#include "app/db/Recordset.h"
+#include "app/db/TableDef.h"
 
 #include <QString>
 #include <QStringList>

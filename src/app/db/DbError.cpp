@@ -1,4 +1,4 @@
-#include "DbError.h"
+#include "app/db/DbError.h"
 
 #include <QHash>
 

@@ -1,8 +1,9 @@
-#include "Recordset.h"
+#include "app/db/Recordset.h"
 
-#include "RecordsetImpl.h"
-#include "Schema.h"
-#include "SqlText.h"
+#include "app/db/RecordsetImpl.h"
+#include "app/db/Schema.h"
+#include "app/db/SqlText.h"
+#include "app/Units.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -60,8 +61,6 @@ bool toNumber(const QVariant& v, double& out) {
     }
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }  // default FE_TONEAREST: ties to even
-
 }  // namespace
 
 QVariant FromStorage(FieldType type, const QVariant& raw) {
@@ -80,7 +79,7 @@ QVariant FromStorage(FieldType type, const QVariant& raw) {
         case FieldType::Long: {
             if (raw.typeId() == QMetaType::LongLong) return QVariant(int(raw.toLongLong()));
             double d = 0;
-            if (toNumber(raw, d)) return QVariant(int(roundHalfEven(d)));
+            if (toNumber(raw, d)) return QVariant(int(RoundHalfEvenReal(d)));
             return raw;
         }
         case FieldType::Single: {
@@ -144,7 +143,7 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         case FieldType::Long: {
             double d = 0;
             if (!toNumber(value, d) || !std::isfinite(d)) return wrong();
-            d = roundHalfEven(d);
+            d = RoundHalfEvenReal(d);
             double lo = -2147483648.0, hi = 2147483647.0;
             if (f.type == FieldType::Byte) lo = 0, hi = 255;
             if (f.type == FieldType::Integer) lo = -32768, hi = 32767;
@@ -155,7 +154,7 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         case FieldType::Currency: {
             double d = 0;
             if (!toNumber(value, d) || !std::isfinite(d)) return wrong();
-            out = roundHalfEven(d * 10000.0) / 10000.0;
+            out = RoundHalfEvenReal(d * 10000.0) / 10000.0;
             return {};
         }
         case FieldType::Single: {

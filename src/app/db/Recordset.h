@@ -2,8 +2,8 @@
 // Recordsets: table (index order, Seek), dynaset (a key set over a query, updatable, Find*) and
 // forward-only. A dynaset keeps only the row keys; values are read when a row becomes current.
 
-#include "DbError.h"
-#include "TableDef.h"
+#include "app/db/DbError.h"
+#include "app/db/TableDef.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // Internal: the state behind a Recordset.
 
-#include "Connection.h"
-#include "Recordset.h"
+#include "app/db/Connection.h"
+#include "app/db/Recordset.h"
 
 #include <unordered_map>
 #include <vector>

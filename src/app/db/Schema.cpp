@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "app/db/Schema.h"
 
-#include "Connection.h"
-#include "SqlText.h"
+#include "app/db/Connection.h"
+#include "app/db/SqlText.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,8 @@
 #pragma once
 // Internal: reading table definitions from SQLite's catalogue and writing them as CREATE TABLE.
 
-#include "DbError.h"
-#include "TableDef.h"
+#include "app/db/DbError.h"
+#include "app/db/TableDef.h"
 
 #include <sqlite3.h>
 

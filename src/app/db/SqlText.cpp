@@ -1,4 +1,4 @@
-#include "SqlText.h"
+#include "app/db/SqlText.h"
 
 namespace db {
 

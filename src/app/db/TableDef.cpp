@@ -1,6 +1,6 @@
-#include "TableDef.h"
+#include "app/db/TableDef.h"
 
-#include "SqlText.h"
+#include "app/db/SqlText.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "QtInteraction.h"
+#include "app/ui/QtInteraction.h"
 
-#include "Messages.h"
-#include "frmSelList.h"
+#include "app/Messages.h"
+#include "app/ui/frmSelList.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // Interaction through Qt's message boxes, file dialogs and input dialogs.
 
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 class QWidget;
 

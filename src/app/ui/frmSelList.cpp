@@ -1,6 +1,6 @@
-#include "frmSelList.h"
+#include "app/ui/frmSelList.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "frmSplash.h"
+#include "app/ui/frmSplash.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "SheetPreviewBox.h"
+#include "document/ui/SheetPreviewBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

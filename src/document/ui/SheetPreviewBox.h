@@ -1,7 +1,7 @@
 #pragma once
 // A picture box that shows a label sheet with DrawSheetPreview and picks the start cell on a click.
 
-#include "SheetPreview.h"
+#include "document/SheetPreview.h"
 
 #include <QWidget>
 

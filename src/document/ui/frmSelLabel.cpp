@@ -1,11 +1,11 @@
-#include "frmSelLabel.h"
+#include "document/ui/frmSelLabel.h"
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "SheetPreviewBox.h"
-#include "frmSetLabel.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "document/ui/frmSetLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -184,9 +184,17 @@ const SheetPreset* frmSelLabel::currentPreset() const {
 
 void frmSelLabel::showValues(const SheetPreset& p) {
     const QString shapes[3] = {wlGetText(1506), wlGetText(1507), wlGetText(8007)};
-    const QString v[11] = {mm(p.PageWidth), mm(p.PageHeight), mm(p.TopMargin), mm(p.LeftMargin), QString::number(p.Cols),
-                           QString::number(p.Rows), mm(p.Width), mm(p.Height), mm(p.VPitch), mm(p.HPitch),
-                           p.Shape >= 0 && p.Shape <= 2 ? shapes[p.Shape] : QString()};
+    const QString v[11] = {mm(p.PageWidth),
+                           mm(p.PageHeight),
+                           mm(p.TopMargin),
+                           mm(p.LeftMargin),
+                           QString::number(p.Cols),
+                           QString::number(p.Rows),
+                           mm(p.Width),
+                           mm(p.Height),
+                           mm(p.VPitch),
+                           mm(p.HPitch),
+                           LabelShapeFromValue(p.Shape) == p.Shape ? shapes[p.Shape] : QString()};
     for (int i = 0; i < 11; ++i) lblValue[size_t(i)]->setText(v[i]);
 }
 
@@ -198,8 +206,8 @@ void frmSelLabel::ShowPreset(int landscapeChoice) {
     mWorking = mCatalogue.MakeSheet(*p, landscape);
     showValues(*p);  // as the catalogue holds them, not turned
     cboDirect->setCurrentIndex(landscape ? 1 : 0);
-    cboType->setCurrentIndex(p->Type == 1 ? 1 : 0);
-    const bool whole = p->Type == 7 || p->Type == 8;
+    cboType->setCurrentIndex(SheetKindFromValue(p->Type) == kSheetContinuous ? 1 : 0);
+    const bool whole = IsWholePageKind(SheetKindFromValue(p->Type));
     cboDirect->setEnabled(!whole);
     cboType->setEnabled(!whole);
     mUpdating = false;
@@ -207,8 +215,10 @@ void frmSelLabel::ShowPreset(int landscapeChoice) {
 }
 
 void frmSelLabel::drawPreview() {
-    const bool shapes = mWorking.형식 == 5;
-    picLabel->SetSheet(mWorking, shapes ? mCatalogue.Shapes(mWorking.이름) : std::vector<FrameRecord>{}, shapes ? 5 : 0);
+    const bool shapes = mWorking.Kind() == kSheetShapeOverlay;
+    picLabel->SetSheet(mWorking,
+                       shapes ? mCatalogue.Shapes(mWorking.이름) : std::vector<FrameRecord>{},
+                       shapes ? kSheetShapeOverlay : kSheetCut);
 }
 
 void frmSelLabel::ShowTemplateSheet() {
@@ -236,7 +246,7 @@ void frmSelLabel::ShowTemplateSheet() {
     p.Shape = shown.Shape;
     showValues(p);
     cboDirect->setCurrentIndex(mWorking.방향 ? 1 : 0);
-    cboType->setCurrentIndex(mWorking.형식 == 1 ? 1 : 0);
+    cboType->setCurrentIndex(mWorking.Kind() == kSheetContinuous ? 1 : 0);
     mUpdating = false;
     drawPreview();
 }

@@ -2,8 +2,8 @@
 // The label-sheet catalogue dialog: categories, the sheets of a category, the values and a
 // drawing of the chosen sheet; in template mode the template designs of a kind.
 
-#include "SheetCatalogue.h"
-#include "SheetPreview.h"
+#include "document/SheetCatalogue.h"
+#include "document/SheetPreview.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "frmSetLabel.h"
+#include "document/ui/frmSetLabel.h"
 
-#include "Interaction.h"
-#include "Messages.h"
-#include "SheetCatalogue.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "document/SheetCatalogue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
-#include "DesignEditor.h"
+#include "editor/core/DesignEditor.h"
 
-#include "FrameGeometry.h"
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "RichTextMarkup.h"
-#include "Units.h"
+#include "editor/core/FrameGeometry.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "render/RichTextMarkup.h"
+#include "app/Units.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -5,9 +5,9 @@
 // arrangement commands. The window feeds it pointer positions in design twips and draws what it
 // reports; everything that would open a window goes through `CanvasHost` and `FrameDialogs`.
 
-#include "FrameRecord.h"
-#include "RenderState.h"
-#include "SerialNumber.h"
+#include "document/FrameRecord.h"
+#include "render/RenderState.h"
+#include "render/SerialNumber.h"
 
 #include <QPointF>
 #include <QRectF>

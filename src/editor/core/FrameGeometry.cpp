@@ -1,7 +1,7 @@
-#include "FrameGeometry.h"
+#include "editor/core/FrameGeometry.h"
 
-#include "FrameRecord.h"
-#include "Units.h"
+#include "document/FrameRecord.h"
+#include "app/Units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "FillFieldNames.h"
+#include "lists/ui/FillFieldNames.h"
 
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,7 +1,7 @@
-#include "ListTableModel.h"
+#include "lists/ui/ListTableModel.h"
 
-#include "ListManager.h"
-#include "db/Recordset.h"
+#include "lists/ListManager.h"
+#include "app/db/Recordset.h"
 
 #include <QFont>
 

@@ -1,10 +1,10 @@
-#include "frmCreateData.h"
+#include "lists/ui/frmCreateData.h"
 
-#include "Interaction.h"
-#include "ListCommands.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "frmCreateDataTemplate.h"
+#include "app/Interaction.h"
+#include "lists/ListCommands.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "lists/ui/frmCreateDataTemplate.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -114,8 +114,8 @@ bool frmCreateData::CreateDB() {
     return mCreated;
 }
 
-std::vector<ListFile::FieldSpec> frmCreateData::Fields() const {
-    std::vector<ListFile::FieldSpec> fields;
+std::vector<ListFile::FieldDefinition> frmCreateData::Fields() const {
+    std::vector<ListFile::FieldDefinition> fields;
     for (int i = 0; i < lstFields->count(); ++i) {
         const QListWidgetItem* item = lstFields->item(i);
         fields.push_back({item->text(), db::FieldType(item->data(Qt::UserRole).toInt())});

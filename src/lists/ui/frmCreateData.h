@@ -2,7 +2,7 @@
 // The field definition dialog of a new list ("필드 만들기"): the user names the fields, and on OK
 // the list file is created and bound.
 
-#include "ListFile.h"
+#include "lists/ListFile.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ public:
     bool CreateDB();
 
     // The fields listed now, in order, with their types.
-    std::vector<ListFile::FieldSpec> Fields() const;
+    std::vector<ListFile::FieldDefinition> Fields() const;
     // Puts a name through the field-name check and appends it when it passes; true when added.
     bool AddField(const QString& name, int typeCode);
     // The path the dialog creates (shown in lblPath).

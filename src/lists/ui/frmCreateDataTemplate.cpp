@@ -1,6 +1,6 @@
-#include "frmCreateDataTemplate.h"
+#include "lists/ui/frmCreateDataTemplate.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,16 +1,16 @@
-#include "frmDataInput.h"
+#include "lists/ui/frmDataInput.h"
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "ListCommands.h"
-#include "ListFile.h"
-#include "ListTableModel.h"
-#include "Messages.h"
-#include "ProgramEnvironment.h"
-#include "SettingsStore.h"
-#include "frmFilter.h"
-#include "frmFind.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListCommands.h"
+#include "lists/ListFile.h"
+#include "lists/ui/ListTableModel.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
+#include "lists/ui/frmFilter.h"
+#include "lists/ui/frmFind.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // in a grid, with the record, print-mark, sort, field and postal-code commands. The work itself is
 // ListManager's; this window shows it and hands its recordset back to the design when it closes.
 
-#include "ListManager.h"
+#include "lists/ListManager.h"
 
 #include <QMainWindow>
 #include <QPointer>

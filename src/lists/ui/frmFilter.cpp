@@ -1,9 +1,9 @@
-#include "frmFilter.h"
+#include "lists/ui/frmFilter.h"
 
-#include "Interaction.h"
-#include "ListConditions.h"
-#include "ListManager.h"
-#include "Messages.h"
+#include "app/Interaction.h"
+#include "lists/ListConditions.h"
+#include "lists/ListManager.h"
+#include "app/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>

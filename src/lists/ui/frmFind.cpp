@@ -1,7 +1,7 @@
-#include "frmFind.h"
+#include "lists/ui/frmFind.h"
 
-#include "ListManager.h"
-#include "Messages.h"
+#include "lists/ListManager.h"
+#include "app/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>

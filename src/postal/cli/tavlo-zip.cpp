@@ -1,13 +1,13 @@
 // tavlo-zip: the postal-code finder, the batch fill of a list and the import of a postal table
 // from the command line. See usage() and the README.
 
-#include "ConsoleTool.h"
-#include "Interaction.h"
-#include "PostalTableImport.h"
-#include "ProgramEnvironment.h"
-#include "WideDigits.h"
-#include "ZipWiz.h"
-#include "db/Database.h"
+#include "app/ConsoleTool.h"
+#include "app/Interaction.h"
+#include "postal/PostalTableImport.h"
+#include "app/ProgramEnvironment.h"
+#include "postal/WideDigits.h"
+#include "postal/ZipWiz.h"
+#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

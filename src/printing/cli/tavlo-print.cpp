@@ -1,18 +1,18 @@
 // tavlo-print: prints a label design with its list to a PDF file or a printer from the command
 // line, through the same print engine as the program. See kUsage and the README.
 
-#include "ConsoleTool.h"
-#include "DesignFile.h"
-#include "Interaction.h"
-#include "KoreanFonts.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
-#include "Messages.h"
-#include "PdfOutput.h"
-#include "PrintPass.h"
-#include "PrinterSetup.h"
-#include "RecordsToPrint.h"
-#include "SettingsStore.h"
+#include "app/ConsoleTool.h"
+#include "document/DesignFile.h"
+#include "app/Interaction.h"
+#include "render/KoreanFonts.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "app/Messages.h"
+#include "printing/PdfOutput.h"
+#include "printing/PrintPass.h"
+#include "printing/ui/PrinterSetup.h"
+#include "printing/RecordsToPrint.h"
+#include "app/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -339,7 +339,7 @@ int run(const Arguments& a) {
                               : "--sheets is for printing without a list; use --copies");
     if ((a.recordCopies || a.byRun || a.range) && !listBound)
         return usageError("--record-copies, --by-run and --range need a list");
-    if (a.recordCopies && doc.DBType != 0)
+    if (a.recordCopies && doc.ListSourceKind() != kListProgramFile)
         return usageError("--record-copies needs one of the program's own list files");
     sheet.StartCell = qint16(a.startCell);
 

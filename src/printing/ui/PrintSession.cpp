@@ -1,8 +1,8 @@
-#include "PrintSession.h"
+#include "printing/ui/PrintSession.h"
 
-#include "PrintOptions.h"
-#include "frmPreView.h"
-#include "frmPrint.h"
+#include "printing/PrintOptions.h"
+#include "printing/ui/frmPreView.h"
+#include "printing/ui/frmPrint.h"
 
 PrintOptions& SharedPrintOptions() {
     static PrintOptions options;

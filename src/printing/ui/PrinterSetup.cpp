@@ -1,6 +1,6 @@
-#include "PrinterSetup.h"
+#include "printing/ui/PrinterSetup.h"
 
-#include "Interaction.h"
+#include "app/Interaction.h"
 
 #include <QPageLayout>
 #include <QPrinter>

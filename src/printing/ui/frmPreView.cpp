@@ -1,10 +1,10 @@
-#include "frmPreView.h"
+#include "printing/ui/frmPreView.h"
 
-#include "Interaction.h"
-#include "LabelDocument.h"
-#include "Messages.h"
-#include "PageCount.h"
-#include "frmPrint.h"
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
+#include "printing/PageCount.h"
+#include "printing/ui/frmPrint.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 // navigation when a list is bound. Every page is drawn by a preview pass of the engine, started at
 // the nearest page whose start an earlier pass saw.
 
-#include "PrintPreview.h"
-#include "PrintSession.h"
+#include "printing/PrintPreview.h"
+#include "printing/ui/PrintSession.h"
 
 #include <QDialog>
 

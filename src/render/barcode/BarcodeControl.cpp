@@ -1,8 +1,8 @@
-#include "BarcodeControl.h"
+#include "render/barcode/BarcodeControl.h"
 
-#include "BarcodeEncoder.h"
-#include "BarcodeSymbol.h"
-#include "Units.h"
+#include "render/barcode/BarcodeEncoder.h"
+#include "render/barcode/BarcodeSymbol.h"
+#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>

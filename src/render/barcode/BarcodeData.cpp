@@ -1,7 +1,7 @@
-#include "BarcodeData.h"
+#include "render/barcode/BarcodeData.h"
 
-#include "BarcodeValueSource.h"
-#include "SymbologyTable.h"
+#include "render/barcode/BarcodeValueSource.h"
+#include "render/barcode/SymbologyTable.h"
 
 namespace {
 const QString kCode39Set = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");

@@ -1,7 +1,7 @@
-#include "BarcodeEncoder.h"
+#include "render/barcode/BarcodeEncoder.h"
 
-#include "Code128Encoder.h"
-#include "SymbologyTable.h"
+#include "render/barcode/Code128Encoder.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <QHash>
 

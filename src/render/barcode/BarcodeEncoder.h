@@ -3,7 +3,7 @@
 // most rows, our own Code 128 encoder for the rows that name a code set. Results are kept in a
 // small cache, since a print run draws the same barcodes again and again.
 
-#include "BarcodeSymbol.h"
+#include "render/barcode/BarcodeSymbol.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "BarcodePainter.h"
+#include "render/barcode/BarcodePainter.h"
 
-#include "BarcodeControl.h"
-#include "BarcodeData.h"
-#include "SymbologyTable.h"
-#include "Units.h"
+#include "render/barcode/BarcodeControl.h"
+#include "render/barcode/BarcodeData.h"
+#include "render/barcode/SymbologyTable.h"
+#include "app/Units.h"
 
 #include <cmath>
 

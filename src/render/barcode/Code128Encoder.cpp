@@ -1,4 +1,4 @@
-#include "Code128Encoder.h"
+#include "render/barcode/Code128Encoder.h"
 
 namespace {
 

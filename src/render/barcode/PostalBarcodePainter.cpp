@@ -1,6 +1,6 @@
-#include "PostalBarcodePainter.h"
+#include "render/barcode/PostalBarcodePainter.h"
 
-#include "Units.h"
+#include "app/Units.h"
 
 #include <QPainter>
 

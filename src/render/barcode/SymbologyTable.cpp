@@ -1,6 +1,6 @@
-#include "SymbologyTable.h"
+#include "render/barcode/SymbologyTable.h"
 
-#include "Messages.h"
+#include "app/Messages.h"
 
 namespace {
 

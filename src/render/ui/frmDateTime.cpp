@@ -1,7 +1,7 @@
-#include "frmDateTime.h"
+#include "render/ui/frmDateTime.h"
 
-#include "DateTimeFormats.h"
-#include "Messages.h"
+#include "render/DateTimeFormats.h"
+#include "app/Messages.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,8 +1,9 @@
-#include "frmSerialNum.h"
+#include "render/ui/frmSerialNum.h"
 
-#include "Interaction.h"
-#include "Messages.h"
-#include "NumberText.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "render/NumberText.h"
+#include "app/Units.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +30,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 std::optional<qint64> wholeNumber(const QString& text) {
     const auto v = ParseNumber(text);
     if (!v || !std::isfinite(*v) || std::abs(*v) > 2147483647.0) return std::nullopt;
-    return qint64(std::nearbyint(*v));
+    return RoundHalfEven64(*v);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The serial-number dialog ("일련번호 입력"): start, fixed texts before and after, increment, total
 // width and fill of a serial code, with the checks of its fields.
 
-#include "SerialNumber.h"
+#include "render/SerialNumber.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "StartupUpdateHost.h"
+#include "update/ui/StartupUpdateHost.h"
 
-#include "ComponentLoader.h"
-#include "SettingsStore.h"
-#include "frmDownLoadFile.h"
-#include "ui/frmSplash.h"
+#include "update/ComponentLoader.h"
+#include "app/SettingsStore.h"
+#include "update/ui/frmDownLoadFile.h"
+#include "app/ui/frmSplash.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,8 +2,8 @@
 // The update check as start-up runs it: status in the splash window, one download window per
 // file, and a new start of the program when its own file was replaced.
 
-#include "CheckUpdates.h"
-#include "UpdateHost.h"
+#include "update/CheckUpdates.h"
+#include "update/UpdateHost.h"
 
 class frmSplash;
 class SettingsStore;

@@ -1,7 +1,7 @@
-#include "frmDownLoadFile.h"
+#include "update/ui/frmDownLoadFile.h"
 
-#include "DownloadAddress.h"
-#include "Messages.h"
+#include "update/DownloadAddress.h"
+#include "app/Messages.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

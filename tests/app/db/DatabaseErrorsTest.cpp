@@ -1,4 +1,4 @@
-#include "db/Database.h"
+#include "app/db/Database.h"
 
 #include <gtest/gtest.h>
 

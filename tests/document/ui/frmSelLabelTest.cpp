@@ -1,9 +1,9 @@
-#include "LabelDocument.h"
-#include "Messages.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
 #include "ScriptedInteraction.h"
-#include "SheetPreviewBox.h"
+#include "document/ui/SheetPreviewBox.h"
 #include "TestPaths.h"
-#include "frmSelLabel.h"
+#include "document/ui/frmSelLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DesignEditor.h"
-#include "FrameGeometry.h"
-#include "LabelDocument.h"
-#include "Messages.h"
+#include "editor/core/DesignEditor.h"
+#include "editor/core/FrameGeometry.h"
+#include "document/LabelDocument.h"
+#include "app/Messages.h"
 #include "ScriptedInteraction.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
-#include "DesignFile.h"
-#include "DesignStorage.h"
-#include "ListBinding.h"
+#include "ProgramContext.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
+#include "app/SettingsStore.h"
 #include "TestPaths.h"
-#include "frmDesign.h"
+#include "editor/frmDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,10 @@
 
 namespace {
 
-struct Window {
-    TempProgramFolder folder;
-    ProgramEnvironment env = folder.environment();
-    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
-    RecentFiles recent;
-    ScriptedInteraction ui;
+struct Window : ProgramContext {
     LabelDocument doc;
     frmDesign w{doc, env, settings, recent, ui};
 
-    QString data(const QString& name) const { return folder.file(QStringLiteral("Data/") + name); }
     // A design bound to `listPath` with the given condition.
     QString design(const QString& name, const QString& listPath, const QString& filter = {}) {
         LabelDocument d;

@@ -1,6 +1,6 @@
-#include "FillFieldNames.h"
-#include "LabelDocument.h"
-#include "ListBinding.h"
+#include "lists/ui/FillFieldNames.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 #include "ListFixtures.h"
 
 #include <gtest/gtest.h>

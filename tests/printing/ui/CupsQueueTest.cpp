@@ -3,11 +3,11 @@
 // The print dialog and `tavlo-print -p` print a template design on it, and the PDF the queue
 // writes is checked against tavlo-print's plan: its pages, and labels in the planned cells.
 
-#include "DesignFile.h"
+#include "document/DesignFile.h"
 #include "DialogFixtures.h"
-#include "PrinterSetup.h"
+#include "printing/ui/PrinterSetup.h"
 #include "RenderFixtures.h"
-#include "frmPrint.h"
+#include "printing/ui/frmPrint.h"
 
 #include <gtest/gtest.h>
 

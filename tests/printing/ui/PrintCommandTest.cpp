@@ -1,13 +1,13 @@
 // The design window's print and preview commands end to end: a template design with its list,
 // the print dialog driven as a person would, and the PDF checked against tavlo-print's plan.
 
-#include "DesignStorage.h"
+#include "document/DesignStorage.h"
 #include "DialogFixtures.h"
-#include "RecentFiles.h"
+#include "app/RecentFiles.h"
 #include "TestPaths.h"
-#include "frmDesign.h"
-#include "frmPreView.h"
-#include "frmPrint.h"
+#include "editor/frmDesign.h"
+#include "printing/ui/frmPreView.h"
+#include "printing/ui/frmPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // paper by the printer's own offsets (its page layout's margins), read back from its PDF output.
 
 #include "PrintFixtures.h"
-#include "PrinterSetup.h"
+#include "printing/ui/PrinterSetup.h"
 
 #include <gtest/gtest.h>
 

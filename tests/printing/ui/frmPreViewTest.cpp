@@ -2,10 +2,10 @@
 // the list and by mouse clicks, the scroll bars, and every page against the printed PDF page.
 
 #include "DialogFixtures.h"
-#include "Messages.h"
-#include "RecordsToPrint.h"
+#include "app/Messages.h"
+#include "printing/RecordsToPrint.h"
 #include "RenderFixtures.h"
-#include "frmPreView.h"
+#include "printing/ui/frmPreView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // refusals, the calibration kept in the settings, and printing to a PDF file.
 
 #include "DialogFixtures.h"
-#include "Messages.h"
+#include "app/Messages.h"
 #include "RenderFixtures.h"
-#include "SheetPreviewBox.h"
-#include "frmPrint.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "printing/ui/frmPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../RenderFixtures.h"
-#include "DateTimeFormats.h"
+#include "render/DateTimeFormats.h"
 #include "ScriptedInteraction.h"
-#include "frmDateTime.h"
-#include "frmSerialNum.h"
+#include "render/ui/frmDateTime.h"
+#include "render/ui/frmSerialNum.h"
 
 #include <gtest/gtest.h>
 

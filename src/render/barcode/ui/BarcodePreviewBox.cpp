@@ -1,4 +1,4 @@
-#include "BarcodePreviewBox.h"
+#include "render/barcode/ui/BarcodePreviewBox.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The barcode dialog's preview box: a white box with the barcode painted at its top-left corner
 // in the box's full size, as it would be on the label at 100 %.
 
-#include "BarcodePainter.h"
+#include "render/barcode/BarcodePainter.h"
 
 #include <QWidget>
 

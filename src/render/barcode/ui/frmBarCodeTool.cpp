@@ -1,12 +1,12 @@
-#include "frmBarCodeTool.h"
+#include "render/barcode/ui/frmBarCodeTool.h"
 
-#include "BarcodePreviewBox.h"
-#include "Interaction.h"
-#include "Messages.h"
-#include "SerialNumber.h"
-#include "SettingsStore.h"
-#include "SymbologyTable.h"
-#include "frmSerialNum.h"
+#include "render/barcode/ui/BarcodePreviewBox.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
+#include "render/SerialNumber.h"
+#include "app/SettingsStore.h"
+#include "render/barcode/SymbologyTable.h"
+#include "render/ui/frmSerialNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

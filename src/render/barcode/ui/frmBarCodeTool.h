@@ -2,7 +2,7 @@
 // The barcode dialog ("바코드 입력"): symbology, options, font, orientation and the barcode's data
 // as a fixed value, a list field or a serial number, with a live preview.
 
-#include "BarcodeDialogContext.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "frmPostCodeTool.h"
+#include "render/barcode/ui/frmPostCodeTool.h"
 
-#include "Interaction.h"
-#include "Messages.h"
+#include "app/Interaction.h"
+#include "app/Messages.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

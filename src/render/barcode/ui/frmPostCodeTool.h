@@ -1,7 +1,7 @@
 #pragma once
 // The postal-barcode dialog ("우편바코드 입력"): a typed postal code or a field of the bound list.
 
-#include "BarcodeDialogContext.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "Messages.h"
+#include "app/Messages.h"
 #include "ScriptedInteraction.h"
-#include "frmPostCodeTool.h"
+#include "render/barcode/ui/frmPostCodeTool.h"
 
 #include <gtest/gtest.h>
 

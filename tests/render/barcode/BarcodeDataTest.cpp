@@ -1,7 +1,7 @@
-#include "BarcodeData.h"
-#include "BarcodeValueSource.h"
-#include "Messages.h"
-#include "SymbologyTable.h"
+#include "render/barcode/BarcodeData.h"
+#include "render/barcode/BarcodeValueSource.h"
+#include "app/Messages.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 

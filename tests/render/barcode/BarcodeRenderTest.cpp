@@ -1,9 +1,9 @@
-#include "BarcodeControl.h"
+#include "render/barcode/BarcodeControl.h"
 #include "BarcodeDecoder.h"
-#include "BarcodePainter.h"
-#include "BarcodeValueSource.h"
+#include "render/barcode/BarcodePainter.h"
+#include "render/barcode/BarcodeValueSource.h"
 #include "RenderFixtures.h"
-#include "SymbologyTable.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Frame {
     int orientation = 0;
     double widthTwips = 5760;  // 4 inches
     double heightTwips = 1440;
-    QString fontName = QStringLiteral("DejaVu Sans");
+    QString fontName = QStringLiteral("Liberation Sans");  // installed by the set-up
     double fontSize = 10;
 };
 
@@ -66,6 +66,10 @@ std::string decodedText(const QImage& image) {
 
 // Bars of a line read as narrow (n) and wide (w) elements: bars only, or bars and spaces.
 QString narrowWide(const std::vector<int>& runs, bool barsOnly) {
+    if (runs.empty()) {
+        ADD_FAILURE() << "no bars on the line";
+        return {};
+    }
     int narrow = *std::min_element(runs.begin(), runs.end());
     QString out;
     for (size_t i = 0; i < runs.size(); ++i)
@@ -101,12 +105,12 @@ std::string postnetBars(const QString& digits) {
 // The first bar's top and bottom, found down the column through its middle.
 std::pair<int, int> firstBarExtent(const QImage& image) {
     const QRect all = DarkBounds(image, image.rect());
-    int x = all.left();
-    while (x < image.width() && qGray(image.pixel(x + 1, all.top())) < 128) ++x;
-    x = (all.left() + x) / 2;
-    int top = all.top(), bottom = top;
-    while (bottom + 1 < image.height() && qGray(image.pixel(x, bottom + 1)) < 128) ++bottom;
-    return {top, bottom};
+    if (all.isNull()) {
+        ADD_FAILURE() << "nothing was painted";
+        return {0, 0};
+    }
+    const int x = (all.left() + DarkRunEnd(image, all.left(), all.top(), 1, 0)) / 2;
+    return {all.top(), DarkRunEnd(image, x, all.top(), 0, 1)};
 }
 
 // Industrial 2 of 5 as its bars' narrow and wide widths (spaces must all be narrow); POSTNET as
@@ -215,6 +219,10 @@ namespace {
 
 // The module width in pixels of a barcode painted in printer mode: its narrowest run.
 int narrowest(const std::vector<int>& runs) {
+    if (runs.empty()) {
+        ADD_FAILURE() << "no bars on the line";
+        return 0;
+    }
     return *std::min_element(runs.begin(), runs.end());
 }
 
@@ -360,10 +368,10 @@ TEST(PaintBarcode, TextAboveBelowOrHidden) {
         f.options = c.options;
         const Painted p = paint(f, 300, true);
         const int left = firstDarkColumn(p.image, p.box.center().y());
+        ASSERT_GE(left, 0) << "no bar across the box's middle";
         // The bars: the first bar's vertical extent.
-        int top = p.box.center().y(), bottom = top;
-        while (qGray(p.image.pixel(left, top - 1)) < 128) --top;
-        while (qGray(p.image.pixel(left, bottom + 1)) < 128) ++bottom;
+        const int top = DarkRunEnd(p.image, left, p.box.center().y(), 0, -1);
+        const int bottom = DarkRunEnd(p.image, left, p.box.center().y(), 0, 1);
         const bool textAbove =
             !DarkBounds(p.image, QRect(0, p.box.top(), p.image.width(), top - p.box.top()))
                  .isNull();
@@ -494,8 +502,11 @@ TEST(PaintBarcode, ScreenZoomScalesTheTextFont) {
     auto textHeight = [&](double zoom) {
         const Painted p = paint(f, 96, false, zoom);
         const int left = firstDarkColumn(p.image, p.box.top() + 2);
-        int bottom = p.box.top() + 2;
-        while (qGray(p.image.pixel(left, bottom + 1)) < 128) ++bottom;
+        if (left < 0) {
+            ADD_FAILURE() << "no bar below the box's top";
+            return -1;
+        }
+        const int bottom = DarkRunEnd(p.image, left, p.box.top() + 2, 0, 1);
         return DarkBounds(p.image, QRect(0, bottom + 1, p.image.width(), p.image.height()))
             .height();
     };

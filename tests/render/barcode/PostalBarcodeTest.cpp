@@ -1,6 +1,6 @@
 #include "BarcodeDecoder.h"
-#include "FramePainter.h"
-#include "PostalBarcodePainter.h"
+#include "render/FramePainter.h"
+#include "render/barcode/PostalBarcodePainter.h"
 #include "RenderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,7 @@ Drawn readBars(const QImage& image, double pxPerMm, double origin) {
             ++x;
             continue;
         }
-        int end = x;
-        while (qGray(d.image.pixel(end, y)) < 128) ++end;
+        const int end = DarkRunEnd(d.image, x, y, 1, 0) + 1;
         d.barWidth = end - x;
         const double centreMm = ((x + end - 1) / 2.0 - origin) / pxPerMm;
         const int cell = int(std::floor(centreMm / 10));

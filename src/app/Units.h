@@ -13,14 +13,25 @@ inline constexpr double kTwipsPerMm = 1440.0 / 25.4;
 // never overflow an int.
 inline constexpr double kMaxWholeUnits = 1073741824.0;
 
-// Nearest whole number, halves to even (2.5 → 2, 3.5 → 4). Values beyond ±kMaxWholeUnits are held
-// at the limit and NaN gives 0: callers range-check what they read, this only keeps a value that
-// slipped through from becoming undefined behaviour.
+// Nearest whole number, halves to even (2.5 → 2, 3.5 → 4). The one rounding rule of the program:
+// twips, pixels, colours, counters and stored numbers all round through these.
+inline double RoundHalfEvenReal(double v) {
+    return std::nearbyint(v);  // the default rounding mode: to nearest, ties to even
+}
+// Values beyond ±kMaxWholeUnits are held at the limit and NaN gives 0: callers range-check what
+// they read, this only keeps a value that slipped through from becoming undefined behaviour.
 inline int RoundHalfEven(double v) {
     if (!(v == v)) return 0;
     if (v >= kMaxWholeUnits) return int(kMaxWholeUnits);
     if (v <= -kMaxWholeUnits) return -int(kMaxWholeUnits);
-    return int(std::nearbyint(v));
+    return int(RoundHalfEvenReal(v));
+}
+inline qint64 RoundHalfEven64(double v) {
+    constexpr double limit = 4611686018427387904.0;  // 2^62
+    if (!(v == v)) return 0;
+    if (v >= limit) return qint64(limit);
+    if (v <= -limit) return -qint64(limit);
+    return qint64(RoundHalfEvenReal(v));
 }
 
 // Colour values keep red in the low byte (&H00BBGGRR).

@@ -1,11 +1,11 @@
 #include "BarcodeDecoder.h"
-#include "BarcodePreviewBox.h"
-#include "Messages.h"
+#include "render/barcode/ui/BarcodePreviewBox.h"
+#include "app/Messages.h"
 #include "RenderFixtures.h"
 #include "ScriptedInteraction.h"
-#include "SettingsStore.h"
-#include "SymbologyTable.h"
-#include "frmBarCodeTool.h"
+#include "app/SettingsStore.h"
+#include "render/barcode/SymbologyTable.h"
+#include "render/barcode/ui/frmBarCodeTool.h"
 
 #include <gtest/gtest.h>
 
