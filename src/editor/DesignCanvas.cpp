@@ -1,5 +1,7 @@
 #include "editor/DesignCanvas.h"
 
+#include "document/FrameFields.h"
+
 #include "editor/core/FrameGeometry.h"
 #include "document/LabelDocument.h"
 #include "render/LabelPainter.h"
@@ -165,7 +167,7 @@ void DesignCanvas::paintOverlay(QPainter& p) const {
         p.drawLine(px({0, r.bottom()}), px(r.bottomLeft()));
     };
     auto turned = [&](const FrameRecord& f) {
-        if (f.Type != kFrameText || f.Tag % 90 == 0) return;
+        if (f.Type != kFrameText || TextRotation(f) % 90 == 0) return;
         std::array<QPointF, 4> c;
         FrameBounds(f, &c);
         const QPointF poly[4] = {px(c[0]), px(c[1]), px(c[3]), px(c[2])};

@@ -260,7 +260,7 @@ void frmDesign::layoutWorkArea() {
     picWork->LayoutSize();
     // The label casts a shadow to the lower right, 0.2 pixel per millimetre of its shorter side.
     const int shadow = RoundHalfEven(0.2 * std::min(s.Width, s.Height) * mEditor->State.Zoom);
-    shpShadow->shape = s.IsWholeSheet() ? 0 : s.Shape;
+    shpShadow->shape = s.IsWholeSheet() ? kLabelRectangle : s.LabelOutline();
     shpShadow->setGeometry(shadow, shadow, picWork->width(), picWork->height());
     picWork->move(0, 0);
     picWork->raise();

@@ -122,14 +122,14 @@ DbError ListBinding::Reopen() {
     SelectFields = QStringLiteral("*");
 
     // The table name comes from a design file: it must be a name, never a piece of SQL.
-    if (mDoc.DBType != 1 && !IsValidName(mDoc.DataTblName))
+    if (mDoc.DBType != kListAvery && !IsValidName(mDoc.DataTblName))
         return DbError::make(kInvalidName, mDoc.DataTblName);
 
     DbError e;
     auto database = Database::Open(mDoc.DataDBPath, false, false, mDoc.DBConnectStr, &e);
     if (!database) return e;
     // A program list written by an older version gets today's column names however it is opened.
-    if (mDoc.DBType == 0) ListFile::RenameLegacyColumns(*database);
+    if (mDoc.DBType == kListProgramFile) ListFile::RenameLegacyColumns(*database);
     // The condition comes from a design file: it may only read the list's own table.
     if (!mDoc.DataFilter.isEmpty())
         if (DbError c = database->CheckCondition(mDoc.DataTblName, mDoc.DataFilter)) return c;

@@ -64,7 +64,7 @@ int ListManager::DBType() const {
 }
 
 QString ListManager::SelectionColumn() const {
-    return DBType() == 1 ? QStringLiteral("PRCNT") : ListFile::kSelectColumn;
+    return DBType() == kListAvery ? QStringLiteral("PRCNT") : ListFile::kSelectColumn;
 }
 
 QString ListManager::ReadOnlyMessage() {
@@ -86,7 +86,7 @@ std::unique_ptr<db::Recordset> ListManager::openQuery(const QString& sql, DbErro
         if (error) *error = DbError::make(kObjectClosed);
         return nullptr;
     }
-    return database->OpenRecordset(sql, dbOpenDynaset, DBType() == 19 ? dbSeeChanges : 0, error);
+    return database->OpenRecordset(sql, dbOpenDynaset, DBType() == kListOdbc ? dbSeeChanges : 0, error);
 }
 
 void ListManager::replace(std::unique_ptr<db::Recordset> rs, const QString& query) {
@@ -107,7 +107,7 @@ bool ListManager::Open() {
     };
     if (!list || !list->IsOpen() || !mBinding.ListDatabase()) return cannotOpen();
 
-    if (DBType() == 0 && list->FieldIndex(ListFile::kCountColumn) < 0) {
+    if (DBType() == kListProgramFile && list->FieldIndex(ListFile::kCountColumn) < 0) {
         // An older list without copy counts gets the column.
         Database& database = *mBinding.ListDatabase();
         database.CloseRecordsets();
@@ -160,7 +160,7 @@ QStringList ListManager::AllFieldNames() const {
 QStringList ListManager::UserFieldNames() const {
     QStringList names;
     for (const QString& n : AllFieldNames())
-        if (DBType() != 0 || !ListFile::IsInternalColumn(n)) names << n;
+        if (DBType() != kListProgramFile || !ListFile::IsInternalColumn(n)) names << n;
     return names;
 }
 
@@ -169,7 +169,7 @@ QStringList ListManager::FormFieldNames() const {
     if (!mRs) return names;
     for (int i = 0; i < mRs->FieldCount(); ++i) {
         const FieldDef& f = mRs->Field(i).def;
-        if (hiddenInForm(f.type) || (DBType() == 0 && ListFile::IsInternalColumn(f.name))) continue;
+        if (hiddenInForm(f.type) || (DBType() == kListProgramFile && ListFile::IsInternalColumn(f.name))) continue;
         names << f.name;
     }
     return names;
@@ -183,7 +183,7 @@ QStringList ListManager::SortEntries() const {
         const FieldDef& f = mRs->Field(i).def;
         if (hiddenInForm(f.type) || f.autoIncrement() || f.name == ListFile::kCountColumn) continue;
         ++avery;
-        if (DBType() == 1)
+        if (DBType() == kListAvery)
             entries << mBinding.AveryFieldNames.value(avery);
         else
             entries << f.name;
@@ -320,7 +320,7 @@ bool ListManager::NewRecord(bool currentBlank) {
     bool ok = true;
     if (!currentBlank) {
         DbError e = mRs->AddNew();
-        if (!e && DBType() == 0 && fieldIndex(ListFile::kCountColumn) >= 0)
+        if (!e && DBType() == kListProgramFile && fieldIndex(ListFile::kCountColumn) >= 0)
             e = mRs->SetValue(ListFile::kCountColumn, 1);
         if (!e) e = mRs->Update();
         if (e) {
@@ -451,10 +451,10 @@ bool ListManager::Sort(const QString& entry, bool descending) {
     // The query starts from the binding's own condition, wrapped as it was checked.
     QString sql = mBinding.ListQuery(true);
     if (entry == wlGetText(2232)) {
-        if (DBType() == 0) sql += QStringLiteral(" ORDER BY [wlIndex] ") + direction;
+        if (DBType() == kListProgramFile) sql += QStringLiteral(" ORDER BY [wlIndex] ") + direction;
     } else {
         QString column = entry;
-        if (DBType() == 1)
+        if (DBType() == kListAvery)
             column = QStringLiteral("FLD") + QString::number(SortEntries().indexOf(entry));
         else if (fieldIndex(entry) < 0) {
             mUi.Tell(wlGetText(2233), wlGetText(2201), Interaction::Icon::None);
@@ -612,7 +612,7 @@ bool ListManager::DeleteField() {
 bool ListManager::DeleteFieldNamed(const QString& name) {
     if (!mRs || mLocked || RefuseReadOnly()) return false;
     if (fieldIndex(name) < 0 ||
-        (DBType() == 0 && ListFile::IsInternalColumn(mRs->Field(fieldIndex(name)).def.name)))
+        (DBType() == kListProgramFile && ListFile::IsInternalColumn(mRs->Field(fieldIndex(name)).def.name)))
         return false;
     const QString table = mBinding.Document().DataTblName;
     const QString stored = mRs->Field(fieldIndex(name)).def.name;
@@ -649,7 +649,7 @@ bool ListManager::RenameFieldNamed(const QString& oldName, const QString& newNam
         mUi.Tell(wlGetText(2243), wlGetText(2350), Interaction::Icon::Error);
         return false;
     }
-    if (!IsValidName(newName) || (DBType() == 0 && ListFile::IsInternalColumn(newName))) {
+    if (!IsValidName(newName) || (DBType() == kListProgramFile && ListFile::IsInternalColumn(newName))) {
         mUi.Tell(DbError::make(kInvalidName, newName).description, wlGetText(2350),
                  Interaction::Icon::Error);
         return false;

@@ -1,5 +1,7 @@
 #include "editor/core/DesignEditor.h"
 
+#include "document/FrameFields.h"
+
 #include "editor/core/FrameGeometry.h"
 #include "app/Interaction.h"
 #include "document/LabelDocument.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr double kBorderReachScreenTwips = 30;
 
 bool isUnfilledShape(const FrameRecord& f) {
-    return (f.Type == kFrameRect || f.Type == kFrameRoundRect) && (f.Tag == 0 || f.Tag == 1);
+    return (f.Type == kFrameRect || f.Type == kFrameRoundRect) && !ShapeIsFilled(f);
 }
 
 }  // namespace
@@ -62,9 +64,9 @@ int DesignEditor::FrameAt(const QPointF& p) const {
         if (isUnfilledShape(f))
             hit = (insideY && (std::abs(p.x() - l) <= reach || std::abs(p.x() - r) <= reach)) ||
                   (insideX && (std::abs(p.y() - t) <= reach || std::abs(p.y() - btm) <= reach));
-        else if (f.Type == kFrameLine && f.Tag == 2)
+        else if (f.Type == kFrameLine && LineDirectionOf(f) == kLineHorizontal)
             hit = insideX && std::abs(p.y() - t) <= reach;
-        else if (f.Type == kFrameLine && f.Tag == 3)
+        else if (f.Type == kFrameLine && LineDirectionOf(f) == kLineVertical)
             hit = insideY && std::abs(p.x() - l) <= reach;
         else
             hit = insideX && insideY;
@@ -547,7 +549,7 @@ bool DesignEditor::CreateFrame(bool textEditing) {
     mHost->EndRtfInput();
     switch (CurrentTool) {
         case kFrameText:
-            f.Tag2 = -1;
+            SetTextWraps(f, true);
             break;
         case kFramePicture:
             f.Cont.clear();
@@ -587,18 +589,18 @@ bool DesignEditor::CreateFrame(bool textEditing) {
             break;
         }
         case kFrameRoundRect:
-            f.Tag2 = 1;
+            SetPenWidth(f, 1);
             f.Cont = QStringLiteral("20");
             break;
         case kFrameLine: {
             const double dx = DragNow.x() - DragStart.x(), dy = DragNow.y() - DragStart.y();
             if (h > 4 * w)
-                f.Tag = 3;
+                SetLineDirection(f, kLineVertical);
             else if (w > 4 * h)
-                f.Tag = 2;
+                SetLineDirection(f, kLineHorizontal);
             else
-                f.Tag = (dx >= 0) == (dy >= 0) ? 0 : 1;
-            f.Tag2 = 1;
+                SetLineDirection(f, (dx >= 0) == (dy >= 0) ? kLineFalling : kLineRising);
+            SetPenWidth(f, 1);
             break;
         }
         case kFramePostCode:
@@ -609,7 +611,7 @@ bool DesignEditor::CreateFrame(bool textEditing) {
             break;
         case kFrameRect:
         case kFrameEllipse:
-            f.Tag2 = 1;
+            SetPenWidth(f, 1);
             break;
         default:
             return false;
@@ -652,7 +654,7 @@ bool DesignEditor::InsertFrame(int item) {
                 f.Height = 280;
                 f.ColorB = 0;
                 f.ColorF = 0xFFFFFF;
-                f.Tag2 = -1;
+                SetTextWraps(f, true);
                 f.Cont = QStringLiteral("0{&,10,bius,0}") +
                          FormatSerialNumber(*code, pos).value_or(QString());
                 f.CopyGroup = group;

@@ -1,5 +1,7 @@
 #include "editor/core/FrameGeometry.h"
 
+#include "document/FrameFields.h"
+
 #include "document/FrameRecord.h"
 #include "app/Units.h"
 
@@ -8,7 +10,7 @@
 
 QRectF FrameBounds(const FrameRecord& f, std::array<QPointF, 4>* corners) {
     const QRectF own(f.Left, f.Top, f.Width, f.Height);
-    if (f.Type != kFrameText || f.Tag == 0) {
+    if (f.Type != kFrameText || !TextRotated(f)) {
         if (corners)
             *corners = {own.topLeft(), QPointF(own.left() + own.width(), own.top()),
                         QPointF(own.left(), own.top() + own.height()),

@@ -331,7 +331,7 @@ bool frmDataInput::Load() {
         enableCommands();
         return false;
     }
-    const bool program = mManager.DBType() == 0;
+    const bool program = mManager.DBType() == kListProgramFile;
     for (QWidget* w : {static_cast<QWidget*>(cmdAddField), static_cast<QWidget*>(cmdDelField),
                        static_cast<QWidget*>(cmdRenameField), static_cast<QWidget*>(lblPrnCount),
                        static_cast<QWidget*>(txtPrnCount)})
@@ -422,7 +422,7 @@ void frmDataInput::buildInputForm() {
     grid->setVerticalSpacing(kRowGapPx);
     grid->setContentsMargins(kRowGapPx, kRowGapPx, kRowGapPx, kRowGapPx);
     mPostalPosition = 0;
-    const int avery = mManager.DBType() == 1;
+    const int avery = mManager.DBType() == kListAvery;
     for (int i = 0; i < fields.size(); ++i) {
         auto* button = new QPushButton(
             avery ? mManager.Binding().AveryFieldNames.value(i + 1) : fields[i], picFormInner);

@@ -377,7 +377,7 @@ void frmPrint::load() {
     Text1[7]->setText(QStringLiteral("10"));
     Text1[5]->setEnabled(false);
     Text1[7]->setEnabled(false);
-    const bool ownList = listBound && doc.DBType == 0;
+    const bool ownList = listBound && doc.DBType == kListProgramFile;
     Option1[4]->setEnabled(ownList);
     if (listBound) {
         db::Recordset* records = mSession.list ? mSession.list->ListRecordset() : nullptr;
@@ -438,10 +438,10 @@ int frmPrint::startCell() const {
 void frmPrint::showSheet(int start) {
     SheetSettings sheet = mSession.doc.SheetSettings;
     sheet.StartCell = qint16(start);
-    const int kind = sheet.형식;
-    const bool shapes = kind == 5 || kind == 7 || kind == 8;
-    picLabel->SetSheet(sheet, shapes ? mSession.doc.SheetShapes : std::vector<FrameRecord>{},
-                       kind == 5 ? 5 : 0);
+    const bool overlay = sheet.Kind() == kSheetShapeOverlay;
+    picLabel->SetSheet(sheet,
+                       sheet.HasShapes() ? mSession.doc.SheetShapes : std::vector<FrameRecord>{},
+                       overlay ? kSheetShapeOverlay : 0);
 }
 
 void frmPrint::startCellTyped() {
