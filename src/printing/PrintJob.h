@@ -75,3 +75,10 @@ struct PassResult {
     int pages = 0;      // pages begun (for a preview: the last page reached)
     QString error;      // description of a failure
 };
+
+// The copies a record's stored count asks for: negative counts print none, counts beyond the
+// 16-bit field print its maximum.
+qint64 ClampRecordCopies(qint64 stored);
+
+// The message for a sheet that cannot be printed; `column` names the stored value at fault.
+QString UnprintableSheetText(const QString& column);

@@ -1,5 +1,7 @@
 #include "PrintPass.h"
 
+#include <algorithm>
+
 #include "CellCursor.h"
 #include "FieldReader.h"
 #include "FieldReferences.h"
@@ -125,6 +127,13 @@ PassResult Pass::Run() {
     mListBound = doc.DataUsed;
     const int kind = doc.DBType;
 
+    // A sheet whose cells cannot lie on the page (no rows, no size, damaged numbers) prints
+    // nothing: its loops and pixel sizes would be meaningless.
+    if (const QString problem = mSheet.PrintProblem(); !problem.isEmpty()) {
+        fail(UnprintableSheetText(problem));
+        return mResult;
+    }
+
     // 1. The fields the design's texts name.
     if (!confirmFields(mJob, mListBound)) {
         mResult.outcome = PassOutcome::Declined;
@@ -191,7 +200,7 @@ PassResult Pass::Run() {
                     going = false;
                     break;
                 }
-                copies = v.toLongLong();
+                copies = ClampRecordCopies(v.toLongLong());
             } else if (mListBound && !mOptions.CollateByRecord) {
                 copies = 1;
             }
@@ -325,4 +334,14 @@ void Pass::endPass() {
 PassResult RunPrintPass(PrintJob& job, const PrintSurface& surface, bool printer) {
     Pass pass(job, surface, printer);
     return pass.Run();
+}
+
+qint64 ClampRecordCopies(qint64 stored) {
+    return std::clamp<qint64>(stored, 0, ListFile::kMaxRecordCopies);
+}
+
+QString UnprintableSheetText(const QString& column) {
+    // "용지 정보" and the engine's out-of-range text naming the value.
+    return wlGetText(12401) + QStringLiteral("\r\n\r\n") +
+           DbError::make(kWrongValueType, column).description;
 }

@@ -3,6 +3,7 @@
 #include "LabelDocument.h"
 #include "ListBinding.h"
 #include "ListFile.h"
+#include "PrintJob.h"
 #include "PrintOptions.h"
 #include "RecordWalk.h"
 #include "db/SqlText.h"
@@ -46,7 +47,7 @@ std::optional<qint64> walk(Database& database, Recordset& records, int kind,
         }
         const QVariant copies = countColumn >= 0 ? clone->Value(countColumn, &e) : QVariant();
         if (e) break;
-        total += std::max(copies.toLongLong(), 0LL);
+        total += ClampRecordCopies(copies.toLongLong());
     }
     if (ownTransaction) database.CommitTrans();
     if (e) return std::nullopt;
@@ -70,8 +71,9 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
         // Negative copy counts print nothing, so they add nothing here either.
         DbError e;
         const QVariant sum = database->QueryValue(
-            QStringLiteral("SELECT SUM([") + ListFile::kCountColumn +
-                QStringLiteral("]) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
+            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn +
+                QStringLiteral("], ") + QString::number(ListFile::kMaxRecordCopies) +
+                QStringLiteral(")) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
                 ListFile::kCountColumn + QStringLiteral("] > 0"),
             {}, &e);
         if (!e) count = sum.toLongLong();
