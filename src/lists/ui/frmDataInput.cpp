@@ -528,9 +528,8 @@ void frmDataInput::enableCommands() {
                        static_cast<QWidget*>(cmdDelField), static_cast<QWidget*>(cmdRenameField),
                        static_cast<QWidget*>(chkPrnSel), static_cast<QWidget*>(txtPrnCount)})
         w->setEnabled(edit);
-    for (QAction* a :
-         {mnuNewRec, mnuCopyRec, mnuDelRec, mnuAddField, mnuDelField, mnuDuplicates, mnuWide,
-          mnuBatchZip})
+    for (QAction* a : {mnuNewRec, mnuCopyRec, mnuDelRec, mnuAddField, mnuDelField, mnuDuplicates,
+                       mnuWide, mnuBatchZip})
         a->setEnabled(edit);
     // The sources that forbid export also keep their records out of the registered-mail file.
     static const QList<int> noExport = {18, 21, 22, 23, 25};

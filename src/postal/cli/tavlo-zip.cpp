@@ -4,8 +4,8 @@
 #include "ConsoleTool.h"
 #include "Interaction.h"
 #include "PostalTableImport.h"
-#include "RegisteredMailFile.h"
 #include "ProgramEnvironment.h"
+#include "RegisteredMailFile.h"
 #include "WideDigits.h"
 #include "ZipWiz.h"
 #include "db/Database.h"
@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -285,7 +285,8 @@ int darang(QStringList args) {
         if (!ok) return usageError(QStringLiteral("%1 needs a value").arg(a));
     }
     if (listPath.isEmpty()) return usageError(QStringLiteral("darang needs a list file"));
-    if (outPath.isEmpty()) return usageError(QStringLiteral("darang needs an output file (-o FILE)"));
+    if (outPath.isEmpty())
+        return usageError(QStringLiteral("darang needs an output file (-o FILE)"));
     if (!QFileInfo(listPath).isFile()) {
         err(QStringLiteral("tavlo-zip: no list file at %1").arg(listPath));
         return 1;
@@ -297,12 +298,14 @@ int darang(QStringList args) {
                  : QStringLiteral("tavlo-zip: cannot open %1: %2").arg(listPath, e.description));
         return 1;
     }
-    const bool entryOrder = list->QueryValue(QStringLiteral("SELECT 1 FROM pragma_table_info('DATA1') "
-                                                            "WHERE name = 'wlIndex'"))
-                                .isValid();
-    auto rs = list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]") +
-                                      (entryOrder ? QStringLiteral(" ORDER BY [wlIndex]") : QString()),
-                                  db::dbOpenDynaset, 0, &e);
+    const bool entryOrder =
+        list->QueryValue(QStringLiteral("SELECT 1 FROM pragma_table_info('DATA1') "
+                                        "WHERE name = 'wlIndex'"))
+            .isValid();
+    auto rs =
+        list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]") +
+                                (entryOrder ? QStringLiteral(" ORDER BY [wlIndex]") : QString()),
+                            db::dbOpenDynaset, 0, &e);
     if (!rs) {
         err(QStringLiteral("tavlo-zip: cannot read %1: %2").arg(listPath, e.description));
         return kDatabaseError;
@@ -322,8 +325,11 @@ int darang(QStringList args) {
         return usageError(
             QStringLiteral("the list has no field whose name contains \"주소\"; use --address"));
 
+    // One read transaction: the rows are read under one file lock instead of one per row.
+    const bool own = list->BeginTrans().ok();
     const RegisteredMail::Result r =
         RegisteredMail::Write(*rs, {zipField, name, *addr, *addr2}, outPath);
+    if (own) list->CommitTrans();
     const QString message = RegisteredMail::Message(r);
     if (!r.ok()) {
         err(QStringLiteral("tavlo-zip: ") + message);

@@ -204,6 +204,9 @@ void frmCheckZip::run() {
         const bool own = !database->InTransaction();
         if (own) e = database->BeginTrans();
         qint64 passedSoFar = 0;
+        // The finder's progress text reaches the label when the window's events run: laying
+        // out a label for every record would cost more than the lookups.
+        QString help;
         QElapsedTimer sinceEvents, sinceCommit;
         sinceEvents.start();
         sinceCommit.start();
@@ -213,6 +216,7 @@ void frmCheckZip::run() {
             // The window answers (Stop, repaint) about 30 times a second.
             if (sinceEvents.elapsed() >= 30 || passed == count) {
                 prgRun->setValue(int(std::min<qint64>(passed, INT_MAX)));
+                lblHelp->setText(help);
                 QApplication::processEvents();
                 sinceEvents.restart();
             }
@@ -226,8 +230,9 @@ void frmCheckZip::run() {
         if (!e) {
             mResult = finder.BatchFind(
                 *walk, address, address2, zipField, optReplaceAll->isChecked(), txtNotFound->text(),
-                chkKeepExisting->isChecked(),
-                [this](const QString& text) { lblHelp->setText(text); }, chkWide->isChecked());
+                chkKeepExisting->isChecked(), [&help](const QString& text) { help = text; },
+                chkWide->isChecked());
+            lblHelp->setText(help);
             e = mResult.error;
         }
         if (own && database->InTransaction()) {

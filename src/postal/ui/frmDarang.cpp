@@ -174,6 +174,9 @@ bool frmDarang::MakeFile() {
     prgRun->setValue(0);
     {
         ListManager::LongOperation hold(mManager);
+        // One read transaction: the rows are read under one file lock instead of one per row.
+        db::Database* database = mManager.Binding().ListDatabase();
+        const bool own = database && !database->InTransaction() && database->BeginTrans().ok();
         QElapsedTimer sinceEvents;
         sinceEvents.start();
         mResult = RegisteredMail::Write(*walk, fields, mPath, [&](qint64 n) {
@@ -182,6 +185,7 @@ bool frmDarang::MakeFile() {
             mUi.ProcessEvents();
             sinceEvents.restart();
         });
+        if (own) database->CommitTrans();
     }
     mRunning = false;
     cmdMake->setEnabled(true);

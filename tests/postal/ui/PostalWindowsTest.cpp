@@ -12,6 +12,7 @@
 #include "frmCheckZip.h"
 #include "frmDarang.h"
 #include "frmDataInput.h"
+#include "frmZipAdd.h"
 #include "frmZipManager.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,26 @@ TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
     QTest::mouseClick(window->cmdFind, Qt::LeftButton);
     EXPECT_EQ(ui.lastText(), u("찾는 주소가 없습니다."));
     shot(window.get(), QStringLiteral("zipmanager.png"));
+
+    // The entry dialog hands over six fields: a comma is part of a value.
+    {
+        frmZipAdd add(window.get());
+        EXPECT_EQ(add.cboProvince->count(), 16);
+        EXPECT_EQ(add.cboProvince->currentText(), u("서울"));
+        add.cboProvince->setCurrentText(u("경기"));
+        add.txtDistrict->setText(u("고양시 일산동구"));
+        add.txtDong->setText(u("식사동"));
+        add.txtBuilding->setText(u("A,B동"));
+        add.txtZip->setText(u("410-999"));
+        add.show();
+        shot(&add, QStringLiteral("zipadd.png"));
+        QTimer::singleShot(0, &add, [&] { QTest::mouseClick(add.cmdOK, Qt::LeftButton); });
+        EXPECT_EQ(add.NewZip(),
+                  (PostalRow{
+                      u("410-999"), u("경기"), u("고양시 일산동구"), u("식사동"), u("A,B동"), {}}));
+        QTimer::singleShot(0, &add, [&] { QTest::mouseClick(add.cmdCancel, Qt::LeftButton); });
+        EXPECT_FALSE(add.NewZip());
+    }
 
     // Add: the comma stays in the building name; an existing code is refused.
     ASSERT_EQ(rows(u("199-999")), 0);
