@@ -236,8 +236,8 @@ void frmCheckZip::run() {
             e = mResult.error;
         }
         if (own && database->InTransaction()) {
-            // Records written before a failure that ended the run stay written only when the
-            // engine still holds them; an error rolls back the unfinished part.
+            // Records committed at earlier checkpoints stay; an error that ended the run rolls
+            // back the records written since the last one.
             if (e)
                 database->Rollback();
             else

@@ -198,6 +198,25 @@ TEST(frmCheckZip, StopsAfterTheRecordsItPassedAndCommitsThem) {
                                                     u("100-885"), u("100-885"), u("000-000")}));
 }
 
+TEST(frmCheckZip, AFullDiskEndsTheRunAndSaysWhy) {
+    Lists t;
+    // Rows packed by appending fill their pages: the first code written needs a new page.
+    t.open(std::vector<QStringList>(2000, {u("가나다"), k서울중구, u("신당1동 193"), {}}));
+    Database& list = *t.binding.ListDatabase();
+    const QString pages = list.QueryValue(QStringLiteral("PRAGMA page_count")).toString();
+    ASSERT_FALSE(list.Execute(QStringLiteral("PRAGMA max_page_count = ") + pages));
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        QTest::mouseClick(z->cmdStart, Qt::LeftButton);
+        EXPECT_TRUE(z->LastResult().error);
+        EXPECT_FALSE(z->LastResult().stopped);
+        EXPECT_EQ(t.ui.lastText(), z->LastResult().error.description);
+        EXPECT_EQ(t.ui.shown.back().icon, Interaction::Icon::Error);
+        EXPECT_TRUE(z->cmdClose->isEnabled());
+    });
+    EXPECT_EQ(t.column(u("우편번호")), QStringList(2000, QString()));
+    EXPECT_FALSE(t.w->Manager().Locked());
+}
+
 TEST(frmDarang, WritesTheRecordsTheManagerShows) {
     Lists t;
     t.open({{u("홍길동"), u("서울 종로구"), u("신당동 123"), u("１２３－４５６")},
