@@ -67,11 +67,11 @@ public:
 
     // The window's state.
     int DBType() const;
-    bool PrintControl() const { return DBType() == 0 || DBType() == 1; }
+    bool PrintControl() const { return DBType() == kListProgramFile || DBType() == kListAvery; }
     QString SelectionColumn() const;
     // Sources other than the program's own lists are read into a private copy: edits would not
     // reach the source, so the manager does not change them.
-    bool ReadOnlySource() const { return DBType() != 0; }
+    bool ReadOnlySource() const { return DBType() != kListProgramFile; }
     // Tells why an edit is refused on a read-only source; true when the source is read-only.
     bool RefuseReadOnly();
     static QString ReadOnlyMessage();

@@ -865,6 +865,7 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
         if (vLblHelper) vLblHelper(text);
     };
 
+    qint64 passed = 0;
     while (!vRS.Eof() && mRunning) {
         const QString existing = vRS.Value(vZipFld).toString();
         if (vReplace || existing.isEmpty()) {
@@ -945,6 +946,13 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
             }
         }
         mUi.ProcessEvents();
+        ++passed;
+        if (mRecordHook) {
+            if (db::DbError e = mRecordHook(passed)) {
+                result.error = e;
+                break;
+            }
+        }
         if (vRS.MoveNext()) break;
     }
     if (ownTransaction) mDb->CommitTrans();

@@ -51,6 +51,12 @@ public:
                           const QString& vZipFld, bool vReplace, const QString& vNFChar,
                           bool vNFReplace, const ProgressLabel& vLblHelper, bool vNum2Wide);
     void BatchFindStop() { mRunning = false; }
+    // Called by BatchFind after every record it passes (worked on or skipped) with the number
+    // passed so far: the window advances its progress bar, lets its Stop button through and
+    // commits the list's work now and then. An error it returns ends the run as a database
+    // error does.
+    using RecordHook = std::function<db::DbError(qint64 passed)>;
+    void SetRecordHook(RecordHook hook) { mRecordHook = std::move(hook); }
 
     // The database error of the last search, if one failed: its empty list then means nothing
     // about the address. Find tells it (unless quiet) instead of "not found".
@@ -110,4 +116,5 @@ private:
     int mDepth = 0;
     bool mQuiet = false;
     bool mRunning = false;
+    RecordHook mRecordHook;
 };

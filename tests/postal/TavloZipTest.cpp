@@ -54,7 +54,8 @@ TEST(ToolUsage, AnswersHelpAndRefusesWrongUsage) {
         const ToolRun r = tavloZip(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: tavlo-zip")));
-        for (const char* command : {"find", "findall", "fill", "import", "wide", "narrow", "--db"})
+        for (const char* command :
+             {"find", "findall", "fill", "darang", "import", "wide", "narrow", "--db"})
             EXPECT_TRUE(r.out.contains(QLatin1String(command))) << command;
         EXPECT_TRUE(r.err.isEmpty());
     }

@@ -11,6 +11,9 @@
 #include "app/SettingsStore.h"
 #include "lists/ui/frmFilter.h"
 #include "lists/ui/frmFind.h"
+#include "postal/ui/frmCheckZip.h"
+#include "postal/ui/frmDarang.h"
+#include "postal/ui/frmZipManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,8 +293,7 @@ void frmDataInput::buildMenus() {
     mnuWide = action(tools, 1137, "mnuWide");
     mnuRegMail = action(tools, 1138, "mnuRegMail");
     // Windows of other parts of the program that are not here yet.
-    for (QAction* a : {mnuODBC, mnuExport, mnuListPrint, mnuBatchZip, mnuZipBook, mnuRegMail})
-        a->setEnabled(false);
+    for (QAction* a : {mnuODBC, mnuExport, mnuListPrint}) a->setEnabled(false);
 
     connect(mnuNewList, &QAction::triggered, this, [this] {
         if (mCommands && SavePending()) mCommands->NewList();
@@ -313,6 +315,9 @@ void frmDataInput::buildMenus() {
     connect(mnuFilter, &QAction::triggered, this, [this] { FilterCommand(); });
     connect(mnuDuplicates, &QAction::triggered, this, [this] { DuplicatesCommand(); });
     connect(mnuWide, &QAction::triggered, this, [this] { WideDigitsCommand(); });
+    connect(mnuBatchZip, &QAction::triggered, this, [this] { BatchZipCommand(); });
+    connect(mnuZipBook, &QAction::triggered, this, [this] { ZipBookCommand(); });
+    connect(mnuRegMail, &QAction::triggered, this, [this] { RegisteredMailCommand(); });
 }
 
 bool frmDataInput::Load() {
@@ -523,9 +528,12 @@ void frmDataInput::enableCommands() {
                        static_cast<QWidget*>(cmdDelField), static_cast<QWidget*>(cmdRenameField),
                        static_cast<QWidget*>(chkPrnSel), static_cast<QWidget*>(txtPrnCount)})
         w->setEnabled(edit);
-    for (QAction* a :
-         {mnuNewRec, mnuCopyRec, mnuDelRec, mnuAddField, mnuDelField, mnuDuplicates, mnuWide})
+    for (QAction* a : {mnuNewRec, mnuCopyRec, mnuDelRec, mnuAddField, mnuDelField, mnuDuplicates,
+                       mnuWide, mnuBatchZip})
         a->setEnabled(edit);
+    // The sources that forbid export also keep their records out of the registered-mail file.
+    static const QList<int> noExport = {18, 21, 22, 23, 25};
+    mnuRegMail->setEnabled(on && !noExport.contains(mManager.DBType()));
     for (QWidget* w : {static_cast<QWidget*>(cmdFind), static_cast<QWidget*>(cmdFilter),
                        static_cast<QWidget*>(cboSort), static_cast<QWidget*>(tglSort),
                        static_cast<QWidget*>(cmdZip), static_cast<QWidget*>(cmdExit)})
@@ -875,6 +883,28 @@ bool frmDataInput::handleKey(QObject* watched, QKeyEvent* key) {
         return true;
     }
     return false;
+}
+
+void frmDataInput::BatchZipCommand() {
+    if (mLocked || !SavePending()) return;
+    frmCheckZip window(mManager, mEnv, mUi, this);
+    if (onPostalWindow) onPostalWindow(&window);
+    window.exec();
+}
+
+void frmDataInput::ZipBookCommand() {
+    if (mLocked) return;
+    frmZipManager window(mEnv.ZipMdbPath(), mUi, this);
+    if (!window.Load()) return;
+    if (onPostalWindow) onPostalWindow(&window);
+    window.exec();
+}
+
+void frmDataInput::RegisteredMailCommand() {
+    if (mLocked || !SavePending()) return;
+    frmDarang window(mManager, mEnv, mUi, this);
+    if (onPostalWindow) onPostalWindow(&window);
+    window.exec();
 }
 
 void frmDataInput::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +80,12 @@ public:
     void GridFontCommand();
     // F3 / Ctrl+M in a field box (input form) or in a grid cell (list view).
     void PostalLookupCommand();
+    // The postal windows of the tools menu (modal).
+    void BatchZipCommand();
+    void ZipBookCommand();
+    void RegisteredMailCommand();
+    // Called with each postal window once it is built, before it is shown (tests drive it).
+    std::function<void(QDialog*)> onPostalWindow;
 
     // Controls, named as the form's.
     QStackedWidget* stkView = nullptr;

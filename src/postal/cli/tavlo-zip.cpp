@@ -8,6 +8,7 @@
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
 #include "app/db/Database.h"
+#include "postal/RegisteredMailFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -42,6 +44,17 @@ commands:
       --not-found TEXT     value written when no code is found (default: "000-000")
       --keep               when no code is found, keep a code the record already holds
       --wide               write full-width digits ("１２３－４５６")
+  darang LIST.adb -o FILE.sam
+                         write the post office's bulk registered-mail receipt file for every
+                         record of a list file (table DATA1, in entry order): CP949 fixed-width
+                         lines: number (4), code (7), name (30 bytes), address
+                         (70 bytes), two spaces between columns; at most 9,999
+                         records (the running number has four columns)
+      --zip FIELD          postal-code field (default: "우편번호")
+      --name FIELD         name field (default: "이름")
+      --address FIELD      address field (default: the first field whose name contains "주소")
+      --address2 FIELD     second address field (default: the next field whose name contains
+                           "주소"; "" for none)
   import TABLE.txt       load a postal table (tab-separated, UTF-8 or CP949) into the database,
                          replacing its rows; the database is created when missing
       --append             add the rows to those already there
@@ -242,6 +255,91 @@ int fill(const QString& dbPath, QStringList args) {
     return 0;
 }
 
+int darang(QStringList args) {
+    QString listPath, outPath, zipField = QStringLiteral("우편번호"), name = QStringLiteral("이름");
+    std::optional<QString> addr, addr2;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&](auto& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == QLatin1String("-o") || a == QLatin1String("--out"))
+            ok = value(outPath);
+        else if (a == QLatin1String("--zip"))
+            ok = value(zipField);
+        else if (a == QLatin1String("--name"))
+            ok = value(name);
+        else if (a == QLatin1String("--address"))
+            ok = value(addr);
+        else if (a == QLatin1String("--address2"))
+            ok = value(addr2);
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(QStringLiteral("unknown option %1").arg(a));
+        else if (listPath.isEmpty())
+            listPath = a;
+        else
+            return usageError(QStringLiteral("darang takes one list file"));
+        if (!ok) return usageError(QStringLiteral("%1 needs a value").arg(a));
+    }
+    if (listPath.isEmpty()) return usageError(QStringLiteral("darang needs a list file"));
+    if (outPath.isEmpty())
+        return usageError(QStringLiteral("darang needs an output file (-o FILE)"));
+    if (!QFileInfo(listPath).isFile()) {
+        err(QStringLiteral("tavlo-zip: no list file at %1").arg(listPath));
+        return 1;
+    }
+    db::DbError e;
+    auto list = db::Database::Open(listPath, false, true, {}, &e);
+    if (!list || !list->HasTable(QStringLiteral("DATA1"))) {
+        err(list ? QStringLiteral("tavlo-zip: %1 is not a list file (no table DATA1)").arg(listPath)
+                 : QStringLiteral("tavlo-zip: cannot open %1: %2").arg(listPath, e.description));
+        return 1;
+    }
+    const bool entryOrder =
+        list->QueryValue(QStringLiteral("SELECT 1 FROM pragma_table_info('DATA1') "
+                                        "WHERE name = 'wlIndex'"))
+            .isValid();
+    auto rs =
+        list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]") +
+                                (entryOrder ? QStringLiteral(" ORDER BY [wlIndex]") : QString()),
+                            db::dbOpenDynaset, 0, &e);
+    if (!rs) {
+        err(QStringLiteral("tavlo-zip: cannot read %1: %2").arg(listPath, e.description));
+        return kDatabaseError;
+    }
+    // Address fields default as in the window: the first two whose names contain 주소.
+    const QStringList names = rs->FieldNames();
+    QStringList addressFields;
+    for (const QString& n : names)
+        if (!isInternal(n) && n.contains(QStringLiteral("주소"))) addressFields << n;
+    if (!addr) addr = addressFields.value(0);
+    if (!addr2) addr2 = addressFields.value(addressFields.indexOf(*addr) + 1);
+    for (const QString& f : {zipField, name, *addr, *addr2})
+        if (!f.isEmpty() && rs->FieldIndex(f) < 0)
+            return usageError(QStringLiteral("the list has no field \"%1\" (fields: %2)")
+                                  .arg(f, names.join(QStringLiteral(", "))));
+    if (addr->isEmpty())
+        return usageError(
+            QStringLiteral("the list has no field whose name contains \"주소\"; use --address"));
+
+    // One read transaction: the rows are read under one file lock instead of one per row.
+    const bool own = list->BeginTrans().ok();
+    const RegisteredMail::Result r =
+        RegisteredMail::Write(*rs, {zipField, name, *addr, *addr2}, outPath);
+    if (own) list->CommitTrans();
+    const QString message = RegisteredMail::Message(r);
+    if (!r.ok()) {
+        err(QStringLiteral("tavlo-zip: ") + message);
+        return r.status == RegisteredMail::Result::Status::ReadFailed ? kDatabaseError : 1;
+    }
+    if (!message.isEmpty()) err(QStringLiteral("tavlo-zip: ") + message);
+    out(QStringLiteral("%1개의 데이타를 기록했습니다.").arg(r.records));
+    return 0;
+}
+
 int import(const QString& dbPath, const QStringList& args) {
     QString source;
     bool append = false;
@@ -309,6 +407,7 @@ int main(int argc, char** argv) {
     }
     if (command == QLatin1String("fill")) return fill(dbPath, args);
     if (command == QLatin1String("import")) return import(dbPath, args);
+    if (command == QLatin1String("darang")) return darang(args);
     if (command == QLatin1String("wide") || command == QLatin1String("narrow")) {
         if (args.isEmpty()) return usageError(QStringLiteral("%1 needs a text").arg(command));
         const QString text = args.join(QLatin1Char(' '));

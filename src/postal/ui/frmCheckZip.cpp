@@ -1,0 +1,258 @@
+#include "postal/ui/frmCheckZip.h"
+
+#include "lists/ListManager.h"
+#include "app/Messages.h"
+#include "postal/ui/PostalFieldBoxes.h"
+#include "app/ProgramEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The finder's questions and messages go to the window's interaction; letting events run is the
+// window's own business (it lets user input through, so Stop works, and only now and then).
+class BatchInteraction : public Interaction {
+public:
+    explicit BatchInteraction(Interaction& ui) : mUi(ui) {}
+    Answer Ask(const QString& t, const QString& title, Buttons b, Icon i) override {
+        return mUi.Ask(t, title, b, i);
+    }
+    void Tell(const QString& t, const QString& title, Icon i) override { mUi.Tell(t, title, i); }
+    std::optional<QString> PickFileToOpen(FileDialog& d) override { return mUi.PickFileToOpen(d); }
+    std::optional<QString> PickFileToSave(FileDialog& d) override { return mUi.PickFileToSave(d); }
+    std::optional<QString> AskText(const QString& p, const QString& t, const QString& i) override {
+        return mUi.AskText(p, t, i);
+    }
+
+private:
+    Interaction& mUi;
+};
+
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+frmCheckZip::frmCheckZip(ListManager& manager, const ProgramEnvironment& env, Interaction& ui,
+                         QWidget* parent)
+    : QDialog(parent), mManager(manager), mEnv(env), mUi(ui) {
+    setObjectName(QStringLiteral("frmCheckZip"));
+    setWindowTitle(wlGetText(2531));
+    lblNote = label(wlGetText(2537), "lblNote", this);
+    lblStep1 = label(wlGetText(2541), "lblStep1", this);
+    cboAddress = new QComboBox(this);
+    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    cboAddress2 = new QComboBox(this);
+    cboAddress2->setObjectName(QStringLiteral("cboAddress2"));
+    lblStep2 = label(wlGetText(2540), "lblStep2", this);
+    cboZip = new QComboBox(this);
+    cboZip->setObjectName(QStringLiteral("cboZip"));
+    lblStep3 = label(wlGetText(2539), "lblStep3", this);
+    optReplaceAll = new QRadioButton(wlGetText(2535), this);
+    optReplaceAll->setObjectName(QStringLiteral("optReplaceAll"));
+    optKeep = new QRadioButton(wlGetText(2534), this);
+    optKeep->setObjectName(QStringLiteral("optKeep"));
+    optKeep->setChecked(true);
+    lblStep4 = label(wlGetText(2538), "lblStep4", this);
+    txtNotFound = new QLineEdit(QStringLiteral("000-000"), this);
+    txtNotFound->setObjectName(QStringLiteral("txtNotFound"));
+    chkKeepExisting = new QCheckBox(wlGetText(2533), this);
+    chkKeepExisting->setObjectName(QStringLiteral("chkKeepExisting"));
+    chkKeepExisting->setChecked(true);
+    chkWide = new QCheckBox(wlGetText(2532), this);
+    chkWide->setObjectName(QStringLiteral("chkWide"));
+    chkWide->setChecked(true);
+    lblStep5 = label(wlGetText(6007), "lblStep5", this);
+    lblHelp = label(QString(), "lblHelp", this);
+    prgRun = new QProgressBar(this);
+    prgRun->setObjectName(QStringLiteral("prgRun"));
+    prgRun->setValue(0);
+    cmdStart = new QPushButton(wlGetText(6008), this);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart->setAutoDefault(false);
+    cmdClose = new QPushButton(QStringLiteral("닫기"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+
+    // Field choices: every field for the addresses, text fields only for the postal code.
+    const QStringList fields = mManager.UserFieldNames();
+    const QString first = PostalFieldBoxes::FirstContaining(fields, QStringLiteral("주소"));
+    const QString second = first.isEmpty()
+                               ? QString()
+                               : PostalFieldBoxes::FirstContaining(fields, QStringLiteral("주소"),
+                                                                   fields.indexOf(first) + 1);
+    PostalFieldBoxes::Fill(cboAddress, fields, first);
+    PostalFieldBoxes::Fill(cboAddress2, fields, second);
+    const QStringList textFields = PostalFieldBoxes::TextFields(mManager);
+    PostalFieldBoxes::Fill(cboZip, textFields,
+                           PostalFieldBoxes::DefaultPostalField(mManager, textFields));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblNote);
+    layout->addWidget(lblStep1);
+    auto* addresses = new QHBoxLayout;
+    addresses->addWidget(cboAddress, 1);
+    addresses->addWidget(cboAddress2, 1);
+    layout->addLayout(addresses);
+    layout->addWidget(lblStep2);
+    layout->addWidget(cboZip);
+    layout->addWidget(lblStep3);
+    auto* options = new QHBoxLayout;
+    options->addWidget(optReplaceAll);
+    options->addWidget(optKeep);
+    options->addStretch(1);
+    layout->addLayout(options);
+    layout->addWidget(lblStep4);
+    auto* notFound = new QHBoxLayout;
+    notFound->addWidget(txtNotFound);
+    notFound->addWidget(chkKeepExisting, 1);
+    layout->addLayout(notFound);
+    layout->addWidget(chkWide);
+    layout->addWidget(lblStep5);
+    layout->addWidget(prgRun);
+    layout->addWidget(lblHelp);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdStart);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+    resize(520, sizeHint().height());
+
+    connect(cmdStart, &QPushButton::clicked, this, &frmCheckZip::onStart);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+frmCheckZip::~frmCheckZip() = default;
+
+void frmCheckZip::closeEvent(QCloseEvent* event) {
+    if (mRunning) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmCheckZip::reject() {
+    if (!mRunning) QDialog::reject();  // Esc while running does not end the window
+}
+
+void frmCheckZip::onStart() {
+    if (mRunning) {
+        if (mFinder) mFinder->BatchFindStop();
+        cmdStart->setText(wlGetText(6008));
+        return;
+    }
+    run();
+}
+
+void frmCheckZip::run() {
+    const QString address = PostalFieldBoxes::Chosen(cboAddress);
+    const QString address2 = PostalFieldBoxes::Chosen(cboAddress2);
+    const QString zipField = PostalFieldBoxes::Chosen(cboZip);
+    const QString title = wlGetText(2531);
+    if (address.isEmpty() || zipField.isEmpty()) {
+        mUi.Tell(address.isEmpty() ? wlGetText(2541) : wlGetText(2540), title,
+                 Interaction::Icon::Warning);
+        return;
+    }
+    db::Recordset* shown = mManager.Recordset();
+    db::Database* database = mManager.Binding().ListDatabase();
+    if (!shown || !database || mManager.Locked() || mManager.RefuseReadOnly()) return;
+
+    BatchInteraction quietUi(mUi);
+    ZipWiz finder(quietUi);
+    if (!finder.SetDBPath(mEnv.ZipMdbPath())) {
+        mUi.Tell(QStringLiteral("DBPath 속성이 지정되어 있지 않거나, 지정된 파일이 없습니다.\n"
+                                "먼저 우편번호 데이타베이스의 경로를 지정해 주세요."),
+                 title, Interaction::Icon::Error);
+        return;
+    }
+    // A walk of its own over the manager's records (same order and condition), so the manager's
+    // current record stays where it was.
+    db::DbError e;
+    std::unique_ptr<db::Recordset> walk = shown->Clone(&e);
+    if (!walk) {
+        mUi.Tell(e.description, title, Interaction::Icon::Error);
+        return;
+    }
+    const qint64 count = mManager.RecordCount();
+
+    mRunning = true;
+    mFinder = &finder;
+    cmdStart->setText(wlGetText(6009));
+    cmdClose->setEnabled(false);
+    prgRun->setRange(0, int(std::min<qint64>(count, INT_MAX)));
+    prgRun->setValue(0);
+    {
+        ListManager::LongOperation hold(mManager);
+        const bool own = !database->InTransaction();
+        if (own) e = database->BeginTrans();
+        qint64 passedSoFar = 0;
+        // The finder's progress text reaches the label when the window's events run: laying
+        // out a label for every record would cost more than the lookups.
+        QString help;
+        QElapsedTimer sinceEvents, sinceCommit;
+        sinceEvents.start();
+        sinceCommit.start();
+        finder.SetRecordHook([&](qint64 passed) -> db::DbError {
+            passedSoFar = passed;
+            if (onRecord) onRecord(passed);
+            // The window answers (Stop, repaint) about 30 times a second.
+            if (sinceEvents.elapsed() >= 30 || passed == count) {
+                prgRun->setValue(int(std::min<qint64>(passed, INT_MAX)));
+                lblHelp->setText(help);
+                QApplication::processEvents();
+                sinceEvents.restart();
+            }
+            if (own && sinceCommit.elapsed() >= commitIntervalMs) {
+                if (db::DbError c = database->CommitTrans()) return c;
+                if (db::DbError b = database->BeginTrans()) return b;
+                sinceCommit.restart();
+            }
+            return {};
+        });
+        if (!e) {
+            mResult = finder.BatchFind(
+                *walk, address, address2, zipField, optReplaceAll->isChecked(), txtNotFound->text(),
+                chkKeepExisting->isChecked(), [&help](const QString& text) { help = text; },
+                chkWide->isChecked());
+            lblHelp->setText(help);
+            e = mResult.error;
+        }
+        if (own && database->InTransaction()) {
+            // Records committed at earlier checkpoints stay; an error that ended the run rolls
+            // back the records written since the last one.
+            if (e)
+                database->Rollback();
+            else
+                e = database->CommitTrans();
+            if (e && database->InTransaction()) database->Rollback();
+        }
+        walk.reset();
+        prgRun->setValue(int(std::min<qint64>(passedSoFar, INT_MAX)));
+    }
+    mFinder = nullptr;
+    mRunning = false;
+    cmdClose->setEnabled(true);
+    cmdStart->setText(wlGetText(6010));
+    cmdStart->setEnabled(false);
+    // The manager's view shows the new codes; its current record stays.
+    if (mManager.HasCurrent()) mManager.MoveTo(mManager.Recordset()->AbsolutePosition());
+    if (e) mUi.Tell(e.description, title, Interaction::Icon::Error);
+}

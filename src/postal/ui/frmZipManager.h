@@ -1,0 +1,60 @@
+#pragma once
+// The postal-code manager: the postal-code table as a tree of provinces, cities/districts and
+// rows, with find, add and delete. A row node keeps the row id of its table row, so a delete
+// removes exactly that row.
+
+#include "postal/ZipBook.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Interaction;
+
+class frmZipManager : public QDialog {
+    Q_OBJECT
+public:
+    // Roles of the tree's items.
+    enum { KeyRole = Qt::UserRole, RowIdRole, LevelRole, LoadedRole };
+
+    frmZipManager(const QString& zipPath, Interaction& ui, QWidget* parent = nullptr);
+
+    // Opens the postal-code database and lists its provinces; false (with the engine's message)
+    // when it cannot be read.
+    bool Load();
+
+    // Commands.
+    void FindCommand();
+    void AddCommand();
+    void DeleteCommand();
+    // Loads the children of a province or district node (once).
+    void LoadChildren(QTreeWidgetItem* node);
+    // A node was clicked: loads its children, or shows a row's address.
+    void NodeClicked(QTreeWidgetItem* node);
+
+    // The entry dialog for a new row; tests replace it.
+    std::function<std::optional<PostalRow>()> askNewRow;
+
+    QLabel* lblAddress = nullptr;
+    QTreeWidget* tvwZip = nullptr;
+    QLineEdit* txtFind = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& text) const;
+    QTreeWidgetItem* addRowNode(QTreeWidgetItem* district, const ZipBook::Row& row);
+    void tellError(const db::DbError& e);
+
+    QString mPath;
+    Interaction& mUi;
+    ZipBook mBook;
+};

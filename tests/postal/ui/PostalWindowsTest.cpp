@@ -1,0 +1,403 @@
+// The postal windows driven headless, reached as users reach them: from the list manager's tools
+// menu.
+#include "app/Cp949.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListFile.h"
+#include "app/Messages.h"
+#include "ScriptedInteraction.h"
+#include "app/SettingsStore.h"
+#include "TestPaths.h"
+#include "app/db/Database.h"
+#include "postal/ui/frmCheckZip.h"
+#include "postal/ui/frmDarang.h"
+#include "lists/ui/frmDataInput.h"
+#include "postal/ui/frmZipAdd.h"
+#include "postal/ui/frmZipManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace db;
+
+namespace {
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+void shot(QWidget* w, const QString& name) {
+    if (!qEnvironmentVariableIsSet("TAVLO_SHOTS")) return;
+    QApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("TAVLO_SHOTS") + QLatin1Char('/') + name);
+}
+
+QStringList comboItems(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+// An address list in a program folder with the shipped postal table, and its list manager.
+struct Lists {
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
+    ScriptedInteraction ui;
+    LabelDocument doc;
+    ListBinding binding{doc};
+    QString file = folder.file(QStringLiteral("Data/주소록.adb"));
+    std::unique_ptr<frmDataInput> w;
+
+    // Records of 이름, 주소, 상세주소, 우편번호 (text) and 번호 (a number).
+    void open(const std::vector<QStringList>& records) {
+        ListFile::Create(file, {{u("이름")},
+                                {u("주소")},
+                                {u("상세주소")},
+                                {u("우편번호")},
+                                {u("번호"), FieldType::Long}});
+        {
+            auto database = Database::Open(file);
+            database->BeginTrans();
+            for (const QStringList& r : records)
+                database->Execute(
+                    QStringLiteral("INSERT INTO DATA1 (wlPrnSel, [이름], [주소], [상세주소], "
+                                   "[우편번호]) VALUES (1, ?, ?, ?, ?)"),
+                    {r[0], r[1], r[2], r[3].isEmpty() ? QVariant() : QVariant(r[3])});
+            database->CommitTrans();
+        }
+        ASSERT_TRUE(binding.Connect(file, 0).ok());
+        w = std::make_unique<frmDataInput>(binding, env, settings, ui);
+        ASSERT_TRUE(w->Load());
+        w->show();
+        QApplication::processEvents();
+    }
+    // A column as stored in the file, read through a connection of its own.
+    QStringList column(const QString& field) const {
+        QStringList out;
+        auto database = Database::Open(file, false, true);
+        auto rs = database->OpenRecordset(
+            QStringLiteral("SELECT [") + field + QStringLiteral("] FROM DATA1 ORDER BY wlIndex"),
+            dbOpenForwardOnly);
+        for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Value(0).toString();
+        return out;
+    }
+    // Opens a postal window from the tools menu and runs `drive` on it while it is shown.
+    template <typename Window>
+    void throughMenu(QAction* action, const std::function<void(Window*)>& drive) {
+        bool driven = false;
+        w->onPostalWindow = [&](QDialog* dialog) {
+            auto* window = qobject_cast<Window*>(dialog);
+            ASSERT_TRUE(window);
+            QTimer::singleShot(0, window, [&, window] {
+                drive(window);
+                driven = true;
+                if (window->isVisible()) window->close();
+            });
+        };
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        w->onPostalWindow = nullptr;
+        EXPECT_TRUE(driven);
+    }
+};
+
+const QString k서울중구 = u("서울 중구");
+
+TEST(frmCheckZip, StopsAfterTheRecordsItPassedAndCommitsThem) {
+    Lists t;
+    std::vector<QStringList> records;
+    for (int i = 0; i < 8; ++i) records.push_back({u("가"), k서울중구, u("신당1동 193"), {}});
+    t.open(records);
+    const QString wide = u("１００－８８５");
+
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        EXPECT_EQ(z->windowTitle(), u("우편번호 일괄 입력"));
+        // Every field for the addresses; only text fields for the postal code.
+        EXPECT_EQ(
+            comboItems(z->cboAddress),
+            (QStringList{u(" "), u("이름"), u("주소"), u("상세주소"), u("우편번호"), u("번호")}));
+        EXPECT_EQ(comboItems(z->cboZip),
+                  (QStringList{u(" "), u("이름"), u("주소"), u("상세주소"), u("우편번호")}));
+        EXPECT_EQ(z->cboAddress->currentText(), u("주소"));
+        EXPECT_EQ(z->cboAddress2->currentText(), u("상세주소"));
+        EXPECT_EQ(z->cboZip->currentText(), u("우편번호"));
+        EXPECT_TRUE(z->optKeep->isChecked());
+        EXPECT_EQ(z->txtNotFound->text(), u("000-000"));
+        EXPECT_TRUE(z->chkKeepExisting->isChecked());
+        EXPECT_TRUE(z->chkWide->isChecked());
+        shot(z, QStringLiteral("checkzip-open.png"));
+
+        z->commitIntervalMs = 0;  // commit after every record
+        QStringList committedAtThird;
+        bool lockedWhileRunning = false, closeRefused = false;
+        z->onRecord = [&](qint64 passed) {
+            if (passed == 3) {
+                // Records before this one are committed already.
+                committedAtThird = t.column(u("우편번호"));
+                lockedWhileRunning = t.w->Manager().Locked() && !t.w->mnuBatchZip->isEnabled();
+                EXPECT_EQ(z->cmdStart->text(), u("일괄 입력 중단"));
+                EXPECT_FALSE(z->cmdClose->isEnabled());
+                z->close();
+                z->reject();
+                closeRefused = z->isVisible() && z->Running();
+                QTest::mouseClick(z->cmdStart, Qt::LeftButton);  // stop
+            }
+        };
+        QTest::mouseClick(z->cmdStart, Qt::LeftButton);
+        EXPECT_FALSE(z->Running());
+        EXPECT_TRUE(closeRefused);
+        EXPECT_TRUE(lockedWhileRunning);
+        EXPECT_EQ(committedAtThird, (QStringList{wide, wide, {}, {}, {}, {}, {}, {}}));
+        EXPECT_TRUE(z->LastResult().stopped);
+        EXPECT_EQ(z->LastResult().found, 3);
+        EXPECT_EQ(z->cmdStart->text(), u("일괄 입력 종료"));
+        EXPECT_FALSE(z->cmdStart->isEnabled());
+        EXPECT_TRUE(z->cmdClose->isEnabled());
+        EXPECT_EQ(z->prgRun->value(), 3);
+        EXPECT_EQ(z->prgRun->maximum(), 8);
+        EXPECT_EQ(z->lblHelp->text(), u("일괄 입력 끝 : 3개의 우편번호를 찾고, 0개 실패했습니다."));
+        shot(z, QStringLiteral("checkzip-stopped.png"));
+    });
+    // Exactly three records changed, and they are in the file.
+    EXPECT_EQ(t.column(u("우편번호")), (QStringList{wide, wide, wide, {}, {}, {}, {}, {}}));
+    EXPECT_FALSE(t.w->Manager().Locked());
+    EXPECT_TRUE(t.w->mnuBatchZip->isEnabled());
+    EXPECT_EQ(t.w->Manager().Value(u("우편번호")).toString(), wide);  // the view reads them
+
+    // "바꾸지 않음": the three that hold a code are skipped and not counted; "000-000" where the
+    // address is not found, in ASCII as typed.
+    {
+        auto database = Database::Open(t.file);
+        database->Execute(
+            QStringLiteral("UPDATE DATA1 SET [주소] = '서울 강남구', [상세주소] = "
+                           "'없는동 1' WHERE wlIndex = 8"));
+    }
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        z->chkWide->setChecked(false);
+        QTest::mouseClick(z->cmdStart, Qt::LeftButton);
+        EXPECT_FALSE(z->LastResult().stopped);
+        EXPECT_EQ(z->LastResult().found, 4);
+        EXPECT_EQ(z->LastResult().failed, 1);
+        EXPECT_EQ(z->prgRun->value(), 8);
+    });
+    EXPECT_EQ(t.column(u("우편번호")), (QStringList{wide, wide, wide, u("100-885"), u("100-885"),
+                                                    u("100-885"), u("100-885"), u("000-000")}));
+}
+
+TEST(frmCheckZip, AFullDiskEndsTheRunAndSaysWhy) {
+    Lists t;
+    // Rows packed by appending fill their pages: the first code written needs a new page.
+    t.open(std::vector<QStringList>(2000, {u("가나다"), k서울중구, u("신당1동 193"), {}}));
+    Database& list = *t.binding.ListDatabase();
+    const QString pages = list.QueryValue(QStringLiteral("PRAGMA page_count")).toString();
+    ASSERT_FALSE(list.Execute(QStringLiteral("PRAGMA max_page_count = ") + pages));
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        QTest::mouseClick(z->cmdStart, Qt::LeftButton);
+        EXPECT_TRUE(z->LastResult().error);
+        EXPECT_FALSE(z->LastResult().stopped);
+        EXPECT_EQ(t.ui.lastText(), z->LastResult().error.description);
+        EXPECT_EQ(t.ui.shown.back().icon, Interaction::Icon::Error);
+        EXPECT_TRUE(z->cmdClose->isEnabled());
+    });
+    EXPECT_EQ(t.column(u("우편번호")), QStringList(2000, QString()));
+    EXPECT_FALSE(t.w->Manager().Locked());
+}
+
+TEST(frmDarang, WritesTheRecordsTheManagerShows) {
+    Lists t;
+    t.open({{u("홍길동"), u("서울 종로구"), u("신당동 123"), u("１２３－４５６")},
+            {u("김"), u("서울 중구 신당동"), {}, u("100-450")},
+            {u("이"), u("부산 동구 범일동"), {}, u("601-060")}});
+    ASSERT_TRUE(t.w->Manager().ApplyFilter(u("[주소] LIKE '서울%'")));
+    const QString out = t.folder.file(QStringLiteral("Data/darang.sam"));
+
+    t.throughMenu<frmDarang>(t.w->mnuRegMail, [&](frmDarang* d) {
+        EXPECT_EQ(d->cboZip->currentText(), u("우편번호"));
+        EXPECT_EQ(d->cboName->currentText(), u("이름"));
+        EXPECT_EQ(d->cboAddress->currentText(), u("주소"));
+        EXPECT_EQ(d->cboAddress2->currentText(), u("상세주소"));
+        // Making the file needs a file; cancelling the choice says so.
+        EXPECT_FALSE(d->MakeFile());
+        EXPECT_FALSE(d->ChooseFile());
+        EXPECT_EQ(t.ui.lastText(), u("파일 이름 지정을 취소했습니다."));
+        t.ui.files.push_back(out);
+        QTest::mouseClick(d->cmdFile, Qt::LeftButton);
+        ASSERT_FALSE(t.ui.dialogs.empty());
+        EXPECT_EQ(t.ui.dialogs.back().initialName, u("darang.sam"));
+        EXPECT_EQ(t.ui.dialogs.back().filter, u("대량 등기 우편물 접수 파일(*.sam)|*.sam"));
+        EXPECT_TRUE(t.ui.dialogs.back().overwritePrompt);
+        EXPECT_EQ(d->FilePath(), out);
+        QTest::mouseClick(d->cmdMake, Qt::LeftButton);
+        EXPECT_TRUE(d->LastResult().ok());
+        EXPECT_EQ(d->lblHelp->text(), u("2개의 데이타를 기록했습니다."));
+        shot(d, QStringLiteral("darang.png"));
+    });
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray first = QByteArray("   1  123-456  ") + *EncodeCp949(u("홍길동")) +
+                             QByteArray(24, ' ') + "  " + *EncodeCp949(u("신당동 123")) +
+                             QByteArray(60, ' ') + "\r\n";
+    ASSERT_EQ(bytes.size(), 2 * first.size());
+    EXPECT_EQ(bytes.left(first.size()), first);
+    EXPECT_EQ(bytes.mid(first.size(), 15), "   2  100-450  ");
+}
+
+class ZipManagerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<frmZipManager>(env.ZipMdbPath(), ui);
+        ASSERT_TRUE(window->Load());
+        window->show();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem* node(QTreeWidgetItem* parent, const QString& text) {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == text) return parent->child(i);
+        return nullptr;
+    }
+    QTreeWidgetItem* province(const QString& text) {
+        const auto found = window->tvwZip->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    void click(QTreeWidgetItem* item) {
+        QTreeWidget* tree = window->tvwZip;
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+    }
+    qint64 rows(const QString& code) {
+        auto database = Database::Open(env.ZipMdbPath(), false, true);
+        return database
+            ->QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Zip] WHERE [Zip0] = ?"), {code})
+            .toLongLong();
+    }
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    ScriptedInteraction ui;
+    std::unique_ptr<frmZipManager> window;
+};
+
+TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
+    EXPECT_EQ(window->windowTitle(), u("우편번호 관리"));
+    QTreeWidgetItem* seoul = province(u("서울"));
+    ASSERT_TRUE(seoul);
+    EXPECT_EQ(window->tvwZip->topLevelItemCount(), 4);  // 강원, 경기, 부산, 서울
+    click(seoul);
+    QTreeWidgetItem* junggu = node(seoul, u("중구"));
+    ASSERT_TRUE(junggu);
+    EXPECT_TRUE(node(seoul, u("강남구")) && node(seoul, u("종로구")));
+    click(junggu);
+    QTreeWidgetItem* row = node(junggu, u("신당1동\t100-451"));
+    ASSERT_TRUE(row);
+    click(row);
+    EXPECT_EQ(window->lblAddress->text(), u("서울 중구 신당1동    100-451"));
+
+    // Find: an exact dong (or building) name.
+    window->txtFind->setText(u("신당동"));
+    QTest::keyClick(window->txtFind, Qt::Key_Return);
+    ASSERT_TRUE(window->tvwZip->currentItem());
+    EXPECT_EQ(window->tvwZip->currentItem()->text(0), u("신당동\t100-450"));
+    EXPECT_EQ(window->lblAddress->text(), u("서울 중구 신당동    100-450"));
+    window->txtFind->setText(u("신당"));
+    QTest::mouseClick(window->cmdFind, Qt::LeftButton);
+    EXPECT_EQ(ui.lastText(), u("찾는 주소가 없습니다."));
+    shot(window.get(), QStringLiteral("zipmanager.png"));
+
+    // The entry dialog hands over six fields: a comma is part of a value.
+    {
+        frmZipAdd add(window.get());
+        EXPECT_EQ(add.cboProvince->count(), 16);
+        EXPECT_EQ(add.cboProvince->currentText(), u("서울"));
+        add.cboProvince->setCurrentText(u("경기"));
+        add.txtDistrict->setText(u("고양시 일산동구"));
+        add.txtDong->setText(u("식사동"));
+        add.txtBuilding->setText(u("A,B동"));
+        add.txtZip->setText(u("410-999"));
+        add.show();
+        shot(&add, QStringLiteral("zipadd.png"));
+        QTimer::singleShot(0, &add, [&] { QTest::mouseClick(add.cmdOK, Qt::LeftButton); });
+        EXPECT_EQ(add.NewZip(),
+                  (PostalRow{
+                      u("410-999"), u("경기"), u("고양시 일산동구"), u("식사동"), u("A,B동"), {}}));
+        QTimer::singleShot(0, &add, [&] { QTest::mouseClick(add.cmdCancel, Qt::LeftButton); });
+        EXPECT_FALSE(add.NewZip());
+    }
+
+    // Add: the comma stays in the building name; an existing code is refused.
+    ASSERT_EQ(rows(u("199-999")), 0);
+    window->askNewRow = [] {
+        return PostalRow{u("199-999"), u("서울"), u("중구"), u("신당동"), u("A,B동"), u("1∼5")};
+    };
+    QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(rows(u("199-999")), 1);
+    EXPECT_TRUE(node(junggu, u("신당동 A,B동 1∼5\t199-999")));
+    QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(ui.lastText(), u("이미 같은 우편번호가 등록되어 있습니다."));
+    EXPECT_EQ(rows(u("199-999")), 1);
+    window->askNewRow = [] {
+        return PostalRow{u("1999991"), u("서울"), u("중구"), u("신당동"), {}, {}};
+    };
+    QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+    EXPECT_TRUE(ui.lastText().contains(u("123-456")));
+
+    // Delete the second of the rows that share 100-815: exactly that row goes.
+    QTreeWidgetItem* second = node(junggu, u("신당6동 832∼838\t100-815"));
+    ASSERT_TRUE(second);
+    const qint64 before = rows(u("100-815"));
+    ASSERT_GE(before, 2);
+    click(second);
+    ui.answers.push_back(Interaction::Answer::Cancel);
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(rows(u("100-815")), before);
+    ui.answers.push_back(Interaction::Answer::Ok);
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.back().text, u("삭제된 데이타는 복구할 수 없습니다."));
+    EXPECT_EQ(ui.shown.back().title, u("삭제확인"));
+    EXPECT_EQ(rows(u("100-815")), before - 1);
+    EXPECT_FALSE(node(junggu, u("신당6동 832∼838\t100-815")));
+    EXPECT_TRUE(node(junggu, u("신당6동 41∼44\t100-815")));
+    {
+        auto database = Database::Open(env.ZipMdbPath(), false, true);
+        EXPECT_FALSE(database
+                         ->QueryValue(QStringLiteral("SELECT 1 FROM [Zip] WHERE [Zip0] = "
+                                                     "'100-815' AND [Zip5] = '832∼838'"))
+                         .isValid());
+    }
+
+    // A province node leaves the tree only.
+    const qint64 all = [&] {
+        auto database = Database::Open(env.ZipMdbPath(), false, true);
+        return database->QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Zip]")).toLongLong();
+    }();
+    click(province(u("부산")));
+    window->tvwZip->setCurrentItem(province(u("부산")));
+    ui.answers.push_back(Interaction::Answer::Ok);
+    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    EXPECT_FALSE(province(u("부산")));
+    auto database = Database::Open(env.ZipMdbPath(), false, true);
+    EXPECT_EQ(database->QueryValue(QStringLiteral("SELECT COUNT(*) FROM [Zip]")).toLongLong(), all);
+}
+
+TEST(PostalWindows, TheManagerOpensTheBookFromItsToolsMenu) {
+    Lists t;
+    t.open({{u("가"), k서울중구, u("신당1동 193"), {}}});
+    t.throughMenu<frmZipManager>(
+        t.w->mnuZipBook, [&](frmZipManager* m) { EXPECT_GT(m->tvwZip->topLevelItemCount(), 0); });
+}
+
+}  // namespace
