@@ -532,7 +532,8 @@ void frmDataInput::enableCommands() {
                        mnuWide, mnuBatchZip})
         a->setEnabled(edit);
     // The sources that forbid export also keep their records out of the registered-mail file.
-    static const QList<int> noExport = {18, 21, 22, 23, 25};
+    static const QList<int> noExport = {kListProtected, kListPhoneMemo21, kListPhoneMemo22,
+                                        kListCompanyInfo, kListPhoneMemo25};
     mnuRegMail->setEnabled(on && !noExport.contains(mManager.DBType()));
     for (QWidget* w : {static_cast<QWidget*>(cmdFind), static_cast<QWidget*>(cmdFilter),
                        static_cast<QWidget*>(cboSort), static_cast<QWidget*>(tglSort),
