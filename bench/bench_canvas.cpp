@@ -3,11 +3,11 @@
 // drag of all 200 frames selected (overlay only), FrameAt over 1,000 frames, and how many frames
 // were painted during the drag (none: frames are painted once, at release).
 
+#include "app/Interaction.h"
+#include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
 #include "editor/core/DesignEditor.h"
-#include "app/Interaction.h"
 #include "render/KoreanFonts.h"
-#include "document/LabelDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     };
     const double repaint200 = repaintMs(2.0);
     const double repaint100 = repaintMs(1.0);
-    if (qEnvironmentVariableIsSet("TAVLO_BENCH_PNG")) canvas.grab().save(qEnvironmentVariable("TAVLO_BENCH_PNG"));
+    if (qEnvironmentVariableIsSet("TAVLO_BENCH_PNG"))
+        canvas.grab().save(qEnvironmentVariable("TAVLO_BENCH_PNG"));
     std::printf("full repaint, 200 frames: %.2f ms at 100 %%, %.2f ms at 200 %%\n", repaint100,
                 repaint200);
 

@@ -4,11 +4,11 @@
 // periodic commits at work.
 
 #include "app/Interaction.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListManager.h"
-#include "app/ProgramEnvironment.h"
-#include "app/SettingsStore.h"
 #include "postal/ui/frmCheckZip.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 //
 // Measuring runs in a process of its own so the peak memory is that of the writing alone.
 
-#include "postal/RegisteredMailFile.h"
 #include "app/db/Database.h"
+#include "postal/RegisteredMailFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // With TAVLO_SHOTS=DIR it saves both views as PNG files there.
 
 #include "app/Interaction.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ui/ListTableModel.h"
-#include "app/ProgramEnvironment.h"
-#include "app/SettingsStore.h"
 #include "lists/ui/frmDataInput.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 // Measuring runs in a process of its own so the peak memory is that of the batch fill alone.
 
 #include "app/Interaction.h"
-#include "postal/ZipWiz.h"
 #include "app/db/Database.h"
+#include "postal/ZipWiz.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // "bench_print build DIR N") and draws preview pages as the preview window does: the first page,
 // then page 4,000 straight from the page box, then the page after it. Figures: the time of each.
 
-#include "document/DesignFile.h"
 #include "app/Interaction.h"
-#include "render/KoreanFonts.h"
+#include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "printing/PageCount.h"
 #include "printing/PrintPreview.h"
 #include "printing/RecordsToPrint.h"
+#include "render/KoreanFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,11 +5,11 @@
 // "measure TAVLO_PRINT DIR" prints the whole list to DIR/out.pdf with tavlo-print in a child
 // process and reports its wall time, labels per second, peak memory and PDF size.
 
+#include "app/db/Database.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
-#include "lists/ListFile.h"
 #include "document/Picture.h"
-#include "app/db/Database.h"
+#include "lists/ListFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,13 +3,13 @@
 // a 300-dpi image, as a print run paints every cell; reports the labels per second on one thread
 // and the peak memory.
 
+#include "app/Units.h"
+#include "document/LabelDocument.h"
+#include "document/Picture.h"
 #include "render/FramePainter.h"
 #include "render/KoreanFonts.h"
-#include "document/LabelDocument.h"
 #include "render/LabelPainter.h"
-#include "document/Picture.h"
 #include "render/RenderState.h"
-#include "app/Units.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 // "우편번호" over every record of a list (a copy of it is converted; the file is left as it is).
 
 #include "app/Interaction.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListManager.h"
-#include "app/ProgramEnvironment.h"
-#include "app/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // Builds a template design from a readable description: the sheet is a preset of the catalogue,
 // frames are given in millimetres from the label's corner (converted to twips), texts in markup.
 
-#include "document/DesignFile.h"
 #include "app/Units.h"
+#include "document/DesignFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,13 +39,15 @@ int main(int argc, char** argv) {
     QJsonParseError perr;
     const QJsonObject description =
         QJsonDocument::fromJson(descriptionFile.readAll(), &perr).object();
-    if (perr.error != QJsonParseError::NoError) return fail(args[2] + QStringLiteral(": ") + perr.errorString());
+    if (perr.error != QJsonParseError::NoError)
+        return fail(args[2] + QStringLiteral(": ") + perr.errorString());
 
     db::DbError e;
     auto wl = db::Database::Open(args[3], false, true, {}, &e);
     if (!wl) return fail(e.description);
     const QString preset = description.value(QStringLiteral("preset")).toString();
-    auto rs = wl->OpenRecordset(QStringLiteral("SELECT * FROM LabelPset0 WHERE Name = ?"), db::dbOpenDynaset, 0, &e, {preset});
+    auto rs = wl->OpenRecordset(QStringLiteral("SELECT * FROM LabelPset0 WHERE Name = ?"),
+                                db::dbOpenDynaset, 0, &e, {preset});
     if (!rs || rs->RecordCount() == 0) return fail(QStringLiteral("no preset ") + preset);
 
     LabelDocument doc;

@@ -3,8 +3,8 @@
 // lock), LabelDesign (one row per frame) and, for sheets with shapes, LabelFrame. Columns are
 // addressed by position, so their order is the format.
 
-#include "document/LabelDocument.h"
 #include "app/db/Database.h"
+#include "document/LabelDocument.h"
 
 namespace DesignFile {
 
@@ -51,7 +51,8 @@ FrameRecord ReadFrameRow(const db::Recordset& rs);
 
 // Appends the picture's bytes to a long-binary field in pieces of 32768 bytes; returns the
 // number of pieces written (0 for no picture).
-int StorePictureInField(db::Recordset& rs, int field, const Picture& picture, db::DbError* error = nullptr);
+int StorePictureInField(db::Recordset& rs, int field, const Picture& picture,
+                        db::DbError* error = nullptr);
 // The picture held by a long-binary field, or no picture when the field is empty.
 Picture LoadPictureFromField(const db::Recordset& rs, int field);
 

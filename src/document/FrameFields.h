@@ -2,8 +2,8 @@
 // What a frame's overloaded fields mean for each frame kind. Tag, Tag2 and Tag3 stay stored as the
 // design file has them; code reads and writes their meaning only through these accessors.
 
-#include "document/FrameRecord.h"
 #include "app/Units.h"
+#include "document/FrameRecord.h"
 
 // Text frames (kFrameText): Tag the rotation, Tag2 the wrap flag, Tag3 the vertical alignment.
 enum TextVerticalAlign : int {

@@ -2,10 +2,10 @@
 // The catalogue of label sheets: presets in the system database (WL.MDB), the user's own sheets
 // (user.mdb), the shapes of sheets with an overlay, and the template designs.
 
-#include "document/FrameRecord.h"
 #include "app/ProgramEnvironment.h"
-#include "document/SheetSettings.h"
 #include "app/db/Database.h"
+#include "document/FrameRecord.h"
+#include "document/SheetSettings.h"
 
 #include <QStringList>
 

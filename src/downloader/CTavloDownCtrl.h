@@ -2,8 +2,8 @@
 // The download control: starts one worker per Download, and on its own thread turns the workers'
 // counters and end into OnProgress and Done events from a 500 ms timer.
 
-#include "downloader/DownloadState.h"
 #include "TavloDownInterface.h"
+#include "downloader/DownloadState.h"
 
 #include <QObject>
 #include <QTimer>

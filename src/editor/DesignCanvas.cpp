@@ -2,11 +2,11 @@
 
 #include "document/FrameFields.h"
 
-#include "editor/core/FrameGeometry.h"
+#include "app/Units.h"
 #include "document/LabelDocument.h"
+#include "editor/core/FrameGeometry.h"
 #include "render/LabelPainter.h"
 #include "render/Ruler.h"
-#include "app/Units.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 // The program's start-up: splash window, update check, environment checks, the command line and
 // the main window it chooses.
 
-#include "document/LabelDocument.h"
 #include "app/ProgramEnvironment.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
+#include "document/LabelDocument.h"
 
 #include <QStringList>
 

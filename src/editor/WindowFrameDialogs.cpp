@@ -1,10 +1,10 @@
 #include "editor/WindowFrameDialogs.h"
 
-#include "render/barcode/ui/BarcodeDialogContext.h"
 #include "app/SettingsStore.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
 #include "render/barcode/ui/frmBarCodeTool.h"
-#include "render/ui/frmDateTime.h"
 #include "render/barcode/ui/frmPostCodeTool.h"
+#include "render/ui/frmDateTime.h"
 #include "render/ui/frmSerialNum.h"
 
 WindowFrameDialogs::WindowFrameDialogs(QWidget* parent, Interaction& ui, SettingsStore& settings,

@@ -3,15 +3,15 @@
 
 #include "editor/frmDesign.h"
 
-#include "render/barcode/ui/BarcodeDialogContext.h"
-#include "editor/DesignCanvas.h"
-#include "editor/core/DesignEditor.h"
-#include "document/LabelDocument.h"
-#include "lists/ListBinding.h"
 #include "app/Messages.h"
 #include "app/Units.h"
+#include "document/LabelDocument.h"
+#include "editor/DesignCanvas.h"
 #include "editor/WindowFrameDialogs.h"
+#include "editor/core/DesignEditor.h"
 #include "editor/frmReduceRatio.h"
+#include "lists/ListBinding.h"
+#include "render/barcode/ui/BarcodeDialogContext.h"
 
 #include <QComboBox>
 #include <QCursor>

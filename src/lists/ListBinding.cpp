@@ -1,8 +1,8 @@
 #include "lists/ListBinding.h"
 
-#include "document/LabelDocument.h"
 #include "app/Messages.h"
 #include "app/db/SqlText.h"
+#include "document/LabelDocument.h"
 
 #include <QDir>
 #include <QFileInfo>

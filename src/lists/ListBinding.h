@@ -4,9 +4,9 @@
 // the design editor, the list manager and the print engine share. It serves the current record's
 // values to the painters.
 
+#include "app/db/Database.h"
 #include "document/CurrentRecord.h"
 #include "lists/ListFile.h"
-#include "app/db/Database.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "lists/ListCommands.h"
 
-#include "render/FieldReferences.h"
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
-#include "lists/ListHost.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
+#include "document/LabelDocument.h"
+#include "lists/ListHost.h"
+#include "render/FieldReferences.h"
 
 #include <QFileInfo>
 

@@ -1,14 +1,14 @@
 #include "lists/ListManager.h"
 
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
-#include "lists/ListFile.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
+#include "app/db/SqlText.h"
+#include "document/LabelDocument.h"
+#include "lists/ListFile.h"
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
-#include "app/db/SqlText.h"
 
 #include <QDateTime>
 
@@ -86,7 +86,8 @@ std::unique_ptr<db::Recordset> ListManager::openQuery(const QString& sql, DbErro
         if (error) *error = DbError::make(kObjectClosed);
         return nullptr;
     }
-    return database->OpenRecordset(sql, dbOpenDynaset, DBType() == kListOdbc ? dbSeeChanges : 0, error);
+    return database->OpenRecordset(sql, dbOpenDynaset, DBType() == kListOdbc ? dbSeeChanges : 0,
+                                   error);
 }
 
 void ListManager::replace(std::unique_ptr<db::Recordset> rs, const QString& query) {
@@ -169,7 +170,9 @@ QStringList ListManager::FormFieldNames() const {
     if (!mRs) return names;
     for (int i = 0; i < mRs->FieldCount(); ++i) {
         const FieldDef& f = mRs->Field(i).def;
-        if (hiddenInForm(f.type) || (DBType() == kListProgramFile && ListFile::IsInternalColumn(f.name))) continue;
+        if (hiddenInForm(f.type) ||
+            (DBType() == kListProgramFile && ListFile::IsInternalColumn(f.name)))
+            continue;
         names << f.name;
     }
     return names;
@@ -611,8 +614,8 @@ bool ListManager::DeleteField() {
 
 bool ListManager::DeleteFieldNamed(const QString& name) {
     if (!mRs || mLocked || RefuseReadOnly()) return false;
-    if (fieldIndex(name) < 0 ||
-        (DBType() == kListProgramFile && ListFile::IsInternalColumn(mRs->Field(fieldIndex(name)).def.name)))
+    if (fieldIndex(name) < 0 || (DBType() == kListProgramFile &&
+                                 ListFile::IsInternalColumn(mRs->Field(fieldIndex(name)).def.name)))
         return false;
     const QString table = mBinding.Document().DataTblName;
     const QString stored = mRs->Field(fieldIndex(name)).def.name;
@@ -649,7 +652,8 @@ bool ListManager::RenameFieldNamed(const QString& oldName, const QString& newNam
         mUi.Tell(wlGetText(2243), wlGetText(2350), Interaction::Icon::Error);
         return false;
     }
-    if (!IsValidName(newName) || (DBType() == kListProgramFile && ListFile::IsInternalColumn(newName))) {
+    if (!IsValidName(newName) ||
+        (DBType() == kListProgramFile && ListFile::IsInternalColumn(newName))) {
         mUi.Tell(DbError::make(kInvalidName, newName).description, wlGetText(2350),
                  Interaction::Icon::Error);
         return false;

@@ -3,8 +3,8 @@
 // the rows of a district; finding a place, adding a row and deleting one row by its row id. Values
 // reach SQL only as bound parameters.
 
-#include "postal/PostalTableImport.h"
 #include "app/db/Database.h"
+#include "postal/PostalTableImport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "postal/ZipWiz.h"
 
 #include "app/Interaction.h"
-#include "postal/WideDigits.h"
 #include "app/db/Connection.h"
 #include "app/db/SqlText.h"
+#include "postal/WideDigits.h"
 
 #include <QFileInfo>
 
@@ -932,10 +932,10 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
                 // A value the field refuses fails this record only; an error that ends the
                 // list's transaction (a full disk, an I/O error) ends the run, or the records
                 // after it would be written one by one outside it.
-                if (written && (written.number == db::kDiskFull ||
-                                written.number == db::kDiskError ||
-                                written.number == db::kUnrecognisedFormat ||
-                                (inListTransaction && !vRS.InTransaction()))) {
+                if (written &&
+                    (written.number == db::kDiskFull || written.number == db::kDiskError ||
+                     written.number == db::kUnrecognisedFormat ||
+                     (inListTransaction && !vRS.InTransaction()))) {
                     result.error = written;
                     break;
                 }

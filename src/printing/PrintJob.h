@@ -3,9 +3,9 @@
 // calibration, the person at the screen, the surface it draws on, and a callback after every label
 // that reports progress and can stop the run.
 
+#include "app/SettingsStore.h"
 #include "printing/PrintOptions.h"
 #include "render/RenderState.h"
-#include "app/SettingsStore.h"
 
 #include <QString>
 

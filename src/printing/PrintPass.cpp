@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "printing/CellCursor.h"
-#include "render/FieldReader.h"
-#include "render/FieldReferences.h"
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
-#include "render/LabelPainter.h"
-#include "lists/ListBinding.h"
-#include "lists/ListFile.h"
 #include "app/Messages.h"
-#include "printing/PaperPlacement.h"
-#include "printing/RecordWalk.h"
 #include "app/Units.h"
 #include "app/db/Database.h"
 #include "app/db/Recordset.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "lists/ListFile.h"
+#include "printing/CellCursor.h"
+#include "printing/PaperPlacement.h"
+#include "printing/RecordWalk.h"
+#include "render/FieldReader.h"
+#include "render/FieldReferences.h"
+#include "render/LabelPainter.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "printing/PrintPreview.h"
 
+#include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "printing/PrintPass.h"
 #include "printing/RecordsToPrint.h"
-#include "app/Units.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "printing/RecordWalk.h"
 
+#include "app/db/Recordset.h"
 #include "document/LabelDocument.h"
 #include "lists/ListFile.h"
 #include "printing/PrintOptions.h"
-#include "app/db/Recordset.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "printing/RecordsToPrint.h"
 
+#include "app/db/SqlText.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListFile.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintOptions.h"
 #include "printing/RecordWalk.h"
-#include "app/db/SqlText.h"
 
 #include <algorithm>
 #include <limits>
@@ -74,8 +74,8 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
         // Negative copy counts print nothing, so they add nothing here either.
         DbError e;
         const QVariant sum = database->QueryValue(
-            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn +
-                QStringLiteral("], ") + QString::number(ListFile::kMaxRecordCopies) +
+            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn + QStringLiteral("], ") +
+                QString::number(ListFile::kMaxRecordCopies) +
                 QStringLiteral(")) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
                 ListFile::kCountColumn + QStringLiteral("] > 0"),
             {}, &e);

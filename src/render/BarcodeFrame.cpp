@@ -1,10 +1,10 @@
 #include "render/BarcodeFrame.h"
 
-#include "render/barcode/BarcodePainter.h"
-#include "render/barcode/BarcodeValueSource.h"
+#include "app/Units.h"
 #include "render/NumberText.h"
 #include "render/SerialNumber.h"
-#include "app/Units.h"
+#include "render/barcode/BarcodePainter.h"
+#include "render/barcode/BarcodeValueSource.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "render/FramePainter.h"
 
-#include "render/BarcodeFrame.h"
+#include "app/Units.h"
 #include "document/FrameFields.h"
 #include "document/FrameRecord.h"
+#include "render/BarcodeFrame.h"
 #include "render/NumberText.h"
 #include "render/PicturePainter.h"
 #include "render/PostalBarcode.h"
 #include "render/TextFramePainter.h"
-#include "app/Units.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
 #include "render/LabelPainter.h"
 
-#include "render/FramePainter.h"
-#include "document/LabelDocument.h"
-#include "render/PaintContext.h"
 #include "app/Units.h"
+#include "document/LabelDocument.h"
+#include "render/FramePainter.h"
+#include "render/PaintContext.h"
 
 #include <QPaintDevice>
 #include <QPainter>

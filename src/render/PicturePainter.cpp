@@ -1,8 +1,8 @@
 #include "render/PicturePainter.h"
 
-#include "render/FieldReader.h"
-#include "document/FrameRecord.h"
 #include "app/Units.h"
+#include "document/FrameRecord.h"
+#include "render/FieldReader.h"
 
 #include <QFileInfo>
 #include <QMutex>

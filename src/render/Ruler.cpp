@@ -1,7 +1,7 @@
 #include "render/Ruler.h"
 
-#include "render/RenderState.h"
 #include "app/Units.h"
+#include "render/RenderState.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "render/SerialNumber.h"
 
-#include "render/NumberText.h"
 #include "app/Units.h"
+#include "render/NumberText.h"
 
 #include <QStringList>
 

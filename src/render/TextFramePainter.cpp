@@ -1,9 +1,9 @@
 #include "render/TextFramePainter.h"
 
+#include "app/Units.h"
 #include "document/FrameFields.h"
 #include "document/FrameRecord.h"
 #include "render/TextMarkup.h"
-#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
 #include "render/TextMarkup.h"
 
+#include "app/Units.h"
 #include "render/FieldReader.h"
 #include "render/NumberText.h"
 #include "render/RenderState.h"
 #include "render/SerialNumber.h"
-#include "app/Units.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "update/CheckUpdates.h"
 
+#include "app/Interaction.h"
+#include "app/Messages.h"
 #include "update/ComponentLoader.h"
 #include "update/DownloadAddress.h"
 #include "update/DownloadRunner.h"
-#include "app/Interaction.h"
-#include "app/Messages.h"
 #include "update/UpdateHost.h"
 #include "update/UpdateList.h"
 

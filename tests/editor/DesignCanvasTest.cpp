@@ -1,16 +1,16 @@
 // The design window's work area driven with mouse and key events, checked on the document.
 
-#include "editor/DesignCanvas.h"
-#include "editor/core/DesignEditor.h"
-#include "document/DesignFile.h"
-#include "document/DesignStorage.h"
-#include "document/LabelDocument.h"
+#include "ScriptedInteraction.h"
+#include "TestPaths.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "app/RecentFiles.h"
-#include "ScriptedInteraction.h"
 #include "app/SettingsStore.h"
-#include "TestPaths.h"
+#include "document/DesignFile.h"
+#include "document/DesignStorage.h"
+#include "document/LabelDocument.h"
+#include "editor/DesignCanvas.h"
+#include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
 #include "editor/frmReduceRatio.h"
 

@@ -1,11 +1,11 @@
 // The bound list fills the field references of text frames in a print or preview pass.
 
-#include "render/FramePainter.h"
-#include "render/KoreanFonts.h"
-#include "document/LabelDocument.h"
-#include "lists/ListBinding.h"
 #include "ListFixtures.h"
 #include "RenderFixtures.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
+#include "render/FramePainter.h"
+#include "render/KoreanFonts.h"
 #include "render/RenderState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "document/LabelDocument.h"
-#include "lists/ListBinding.h"
 #include "ListFixtures.h"
 #include "app/db/SqlText.h"
+#include "document/LabelDocument.h"
+#include "lists/ListBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "ListFixtures.h"
+#include "ScriptedInteraction.h"
+#include "TestPaths.h"
+#include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "lists/ListCommands.h"
-#include "ListFixtures.h"
 #include "lists/ListHost.h"
-#include "ScriptedInteraction.h"
-#include "app/SettingsStore.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +283,8 @@ TEST(ListCommands, CloseListUnbinds) {
     EXPECT_EQ(f.doc.DBType, 0);
     EXPECT_EQ(f.binding.ListDatabase(), nullptr);
     // The list manager works on the list's recordset: it is closed first.
-    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseListManager"), QStringLiteral("SwitchOffDataListView"),
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseListManager"),
+                                         QStringLiteral("SwitchOffDataListView"),
                                          QStringLiteral("ShowListStatus")}));
     // Closing again is harmless.
     f.commands.CloseList();

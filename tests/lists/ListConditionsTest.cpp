@@ -1,6 +1,6 @@
+#include "ListFixtures.h"
 #include "app/Cp949.h"
 #include "lists/ListConditions.h"
-#include "ListFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "lists/ListFile.h"
 #include "ListFixtures.h"
+#include "lists/ListFile.h"
 
 #include <gtest/gtest.h>
 

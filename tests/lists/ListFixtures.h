@@ -1,8 +1,8 @@
 #pragma once
 // Small list files for tests, written with the engine directly.
 
-#include "lists/ListFile.h"
 #include "app/db/Database.h"
+#include "lists/ListFile.h"
 
 #include <QString>
 #include <QVariantList>

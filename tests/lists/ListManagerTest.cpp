@@ -1,12 +1,12 @@
+#include "ListFixtures.h"
+#include "ScriptedInteraction.h"
+#include "TestPaths.h"
+#include "app/Messages.h"
+#include "app/SettingsStore.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
-#include "ListFixtures.h"
 #include "lists/ListManager.h"
-#include "app/Messages.h"
-#include "ScriptedInteraction.h"
-#include "app/SettingsStore.h"
-#include "TestPaths.h"
 #include "postal/WideDigits.h"
 
 #include <gtest/gtest.h>

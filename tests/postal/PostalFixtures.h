@@ -1,8 +1,8 @@
 #pragma once
 // Postal-code databases and lists for the postal tests.
 
-#include "postal/PostalTableImport.h"
 #include "app/db/Database.h"
+#include "postal/PostalTableImport.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "app/Cp949.h"
 #include "PostalFixtures.h"
+#include "app/Cp949.h"
 #include "postal/RegisteredMailFile.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // does (a plan pass over the same design, list and options), and pages started from a saved page
 // start checked against the same pages reached from the first label.
 
-#include "printing/PageCount.h"
 #include "PrintFixtures.h"
+#include "printing/PageCount.h"
 #include "printing/RecordsToPrint.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // black box, small list files with marks and copy counts, the engine's label sequence through its
 // callback, and PDF pages read back with poppler (pdftoppm, pdftotext -bbox).
 
+#include "ScriptedInteraction.h"
+#include "app/Units.h"
+#include "app/db/Database.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListFile.h"
 #include "printing/PrintPass.h"
-#include "ScriptedInteraction.h"
-#include "app/Units.h"
-#include "app/db/Database.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The print pass: which cell, page, record and serial number every label gets, read through the
 // engine's label callback; its questions, its messages and its ends.
 
-#include "app/Messages.h"
 #include "PrintFixtures.h"
+#include "app/Messages.h"
 #include "printing/RecordsToPrint.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The preview: its defaults, and that its page N is the printed page N (read back from the PDF).
 
 #include "PrintFixtures.h"
-#include "printing/PrintPreview.h"
 #include "RenderFixtures.h"
+#include "printing/PrintPreview.h"
 
 #include <gtest/gtest.h>
 

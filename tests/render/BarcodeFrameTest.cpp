@@ -1,6 +1,6 @@
 #include "BarcodeDecoder.h"
-#include "render/FramePainter.h"
 #include "RenderFixtures.h"
+#include "render/FramePainter.h"
 #include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Barcodes as they come out on paper: EAN/UPC digits between their guard bars and inside the
 // frame, and module widths on whole printer pixels in every orientation, on a printer and in a PDF.
 
+#include "BarcodeDecoder.h"
+#include "RenderFixtures.h"
+#include "render/FramePainter.h"
 #include "render/barcode/BarcodeControl.h"
 #include "render/barcode/BarcodeData.h"
-#include "BarcodeDecoder.h"
 #include "render/barcode/BarcodeEncoder.h"
 #include "render/barcode/BarcodePainter.h"
-#include "render/FramePainter.h"
-#include "RenderFixtures.h"
 #include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
+#include "RenderFixtures.h"
+#include "app/Units.h"
+#include "document/LabelDocument.h"
 #include "render/BarcodeFrame.h"
 #include "render/FramePainter.h"
-#include "document/LabelDocument.h"
 #include "render/LabelPainter.h"
 #include "render/PicturePainter.h"
-#include "RenderFixtures.h"
 #include "render/RenderState.h"
 #include "render/Ruler.h"
-#include "app/Units.h"
 
 #include <gtest/gtest.h>
 

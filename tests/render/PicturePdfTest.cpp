@@ -1,8 +1,8 @@
 // Pictures in a PDF: flat-colour pictures come back pixel for pixel; only JPEG files stay JPEG.
 
-#include "render/FramePainter.h"
-#include "document/Picture.h"
 #include "RenderFixtures.h"
+#include "document/Picture.h"
+#include "render/FramePainter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "document/LabelDocument.h"
 #include "render/DateTimeFormats.h"
 #include "render/FieldReferences.h"
-#include "document/LabelDocument.h"
 #include "render/NumberText.h"
 #include "render/RenderState.h"
 #include "render/SerialNumber.h"

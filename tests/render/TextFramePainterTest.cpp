@@ -1,7 +1,7 @@
-#include "render/FramePainter.h"
-#include "document/LabelDocument.h"
-#include "render/LabelPainter.h"
 #include "RenderFixtures.h"
+#include "document/LabelDocument.h"
+#include "render/FramePainter.h"
+#include "render/LabelPainter.h"
 #include "render/RenderState.h"
 #include "render/TextFramePainter.h"
 

@@ -1,11 +1,11 @@
 // The update check end to end: a served update list over HTTPS with a certificate made for the
 // test, the real download component and download window, and a program folder in a temp dir.
 
-#include "update/CheckUpdates.h"
-#include "update/ComponentLoader.h"
-#include "app/Messages.h"
 #include "ScriptedInteraction.h"
 #include "ServerProcess.h"
+#include "app/Messages.h"
+#include "update/CheckUpdates.h"
+#include "update/ComponentLoader.h"
 #include "update/ui/StartupUpdateHost.h"
 
 #include <gtest/gtest.h>

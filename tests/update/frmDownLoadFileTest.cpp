@@ -1,8 +1,8 @@
 // The download window driven headless with the real download component and an HTTP server.
 
-#include "update/ComponentLoader.h"
-#include "app/Messages.h"
 #include "ServerProcess.h"
+#include "app/Messages.h"
+#include "update/ComponentLoader.h"
 #include "update/ui/frmDownLoadFile.h"
 
 #include <gtest/gtest.h>

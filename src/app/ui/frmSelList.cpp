@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {

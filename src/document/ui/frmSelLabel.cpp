@@ -1,9 +1,9 @@
 #include "document/ui/frmSelLabel.h"
 
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
+#include "document/LabelDocument.h"
 #include "document/ui/SheetPreviewBox.h"
 #include "document/ui/frmSetLabel.h"
 
@@ -22,7 +22,9 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
 
-QString mm(float v) { return QString::number(double(v), 'g', 6); }
+QString mm(float v) {
+    return QString::number(double(v), 'g', 6);
+}
 }  // namespace
 
 frmSelLabel::frmSelLabel(const ProgramEnvironment& env, Interaction& ui, QWidget* parent)
@@ -46,7 +48,8 @@ void frmSelLabel::build() {
     lstPset->setObjectName(QStringLiteral("lstPset"));
     lstPset->setSortingEnabled(true);
     QFont mono = lstPset->font();
-    mono.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    mono.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Monospace")});
     mono.setStyleHint(QFont::Monospace);
     lstPset->setFont(mono);
     lstPset->setMinimumWidth(380);
@@ -124,8 +127,10 @@ void frmSelLabel::build() {
     });
     connect(lstPset, &QListWidget::currentRowChanged, this, [this] {
         if (mUpdating) return;
-        if (mTemplateMode) ShowTemplateSheet();
-        else ShowPreset();
+        if (mTemplateMode)
+            ShowTemplateSheet();
+        else
+            ShowPreset();
     });
     connect(cboDirect, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!mUpdating && !mTemplateMode) ShowPreset(i);
@@ -145,7 +150,8 @@ void frmSelLabel::setPSet() {
         if (!mCatalogue.HasSystem()) cboStyle->clear();
     }
     if (!missing.isEmpty()) {
-        mUi.Tell(missing + wlGetText(2447) + QStringLiteral("\r\n") + wlGetText(2448), mEnv.ProductName, Interaction::Icon::Error);
+        mUi.Tell(missing + wlGetText(2447) + QStringLiteral("\r\n") + wlGetText(2448),
+                 mEnv.ProductName, Interaction::Icon::Error);
         if (!mCatalogue.HasSystem()) {
             lstPset->clear();
             mPresets.clear();
@@ -171,8 +177,10 @@ void frmSelLabel::FillSheetList(int categoryIndex) {
             lstPset->addItem(item);
         }
     }
-    if (lstPset->count() > 0) lstPset->setCurrentRow(0);
-    else drawPreview();
+    if (lstPset->count() > 0)
+        lstPset->setCurrentRow(0);
+    else
+        drawPreview();
 }
 
 const SheetPreset* frmSelLabel::currentPreset() const {
@@ -260,8 +268,10 @@ void frmSelLabel::preSetting(const QString& sheetName) {
                 break;
             }
     if (lstPset->count() > 0) {
-        if (lstPset->currentRow() == row) ShowPreset();
-        else lstPset->setCurrentRow(row);
+        if (lstPset->currentRow() == row)
+            ShowPreset();
+        else
+            lstPset->setCurrentRow(row);
     }
 }
 
@@ -320,7 +330,8 @@ QString frmSelLabel::SelTemplate(int kind) {
 void frmSelLabel::Accept() {
     if (mTemplateMode) {
         // Template files live in the program's template folder, whatever its letter case.
-        if (QListWidgetItem* item = lstPset->currentItem()) mTemplateResult = mCatalogue.TemplatePath(item->text());
+        if (QListWidgetItem* item = lstPset->currentItem())
+            mTemplateResult = mCatalogue.TemplatePath(item->text());
         accept();
         return;
     }
@@ -337,16 +348,20 @@ void frmSelLabel::Accept() {
 }
 
 void frmSelLabel::Delete() {
-    if (mUi.Ask(wlGetText(2429), windowTitle(), Interaction::Buttons::OkCancel, Interaction::Icon::Question) != Interaction::Answer::Ok)
+    if (mUi.Ask(wlGetText(2429), windowTitle(), Interaction::Buttons::OkCancel,
+                Interaction::Icon::Question) != Interaction::Answer::Ok)
         return;
     const SheetPreset* p = currentPreset();
     if (!p) return;
     switch (mCatalogue.DeleteSheet(*p)) {
-        case SheetCatalogue::DeleteResult::Deleted: FillSheetList(cboStyle->currentIndex()); break;
+        case SheetCatalogue::DeleteResult::Deleted:
+            FillSheetList(cboStyle->currentIndex());
+            break;
         case SheetCatalogue::DeleteResult::NotUserSheet:
             mUi.Tell(wlGetText(2431), wlGetText(2432), Interaction::Icon::Error);
             break;
-        case SheetCatalogue::DeleteResult::Failed: break;
+        case SheetCatalogue::DeleteResult::Failed:
+            break;
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include "document/FrameFields.h"
 
-#include "editor/core/FrameGeometry.h"
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
 #include "app/Messages.h"
-#include "render/RichTextMarkup.h"
 #include "app/Units.h"
+#include "document/LabelDocument.h"
+#include "editor/core/FrameGeometry.h"
+#include "render/RichTextMarkup.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

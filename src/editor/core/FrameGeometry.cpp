@@ -2,8 +2,8 @@
 
 #include "document/FrameFields.h"
 
-#include "document/FrameRecord.h"
 #include "app/Units.h"
+#include "document/FrameRecord.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "lists/ui/ListTableModel.h"
 
-#include "lists/ListManager.h"
 #include "app/db/Recordset.h"
+#include "lists/ListManager.h"
 
 #include <QFont>
 

@@ -1,9 +1,9 @@
 #include "lists/ui/frmCreateData.h"
 
 #include "app/Interaction.h"
-#include "lists/ListCommands.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
+#include "lists/ListCommands.h"
 #include "lists/ui/frmCreateDataTemplate.h"
 
 #include <QComboBox>

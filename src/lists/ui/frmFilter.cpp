@@ -1,9 +1,9 @@
 #include "lists/ui/frmFilter.h"
 
 #include "app/Interaction.h"
+#include "app/Messages.h"
 #include "lists/ListConditions.h"
 #include "lists/ListManager.h"
-#include "app/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>

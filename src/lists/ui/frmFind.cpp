@@ -1,7 +1,7 @@
 #include "lists/ui/frmFind.h"
 
-#include "lists/ListManager.h"
 #include "app/Messages.h"
+#include "lists/ListManager.h"
 
 #include <QComboBox>
 #include <QGridLayout>

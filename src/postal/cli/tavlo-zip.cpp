@@ -3,12 +3,12 @@
 
 #include "app/ConsoleTool.h"
 #include "app/Interaction.h"
-#include "postal/PostalTableImport.h"
 #include "app/ProgramEnvironment.h"
+#include "app/db/Database.h"
+#include "postal/PostalTableImport.h"
+#include "postal/RegisteredMailFile.h"
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
-#include "app/db/Database.h"
-#include "postal/RegisteredMailFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,8 +23,12 @@ namespace {
 
 constexpr int kDatabaseError = 3;
 
-void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
-void err(const QString& text) { ConsoleTool::WriteLine(stderr, text); }
+void out(const QString& text) {
+    ConsoleTool::WriteLine(stdout, text);
+}
+void err(const QString& text) {
+    ConsoleTool::WriteLine(stderr, text);
+}
 
 const char* kUsage = R"(usage: tavlo-zip [--db ZIP.MDB] COMMAND [ARGUMENTS]
 
@@ -400,7 +404,8 @@ int main(int argc, char** argv) {
         }
         if (db::DbError e = finder.LastError()) {
             // Told already by Find; FindAll is quiet.
-            if (command != QLatin1String("find")) err(QStringLiteral("tavlo-zip: ") + e.description);
+            if (command != QLatin1String("find"))
+                err(QStringLiteral("tavlo-zip: ") + e.description);
             return kDatabaseError;
         }
         return printList(finder);

@@ -1,9 +1,9 @@
 #include "postal/ui/frmCheckZip.h"
 
-#include "lists/ListManager.h"
 #include "app/Messages.h"
-#include "postal/ui/PostalFieldBoxes.h"
 #include "app/ProgramEnvironment.h"
+#include "lists/ListManager.h"
+#include "postal/ui/PostalFieldBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "postal/ui/frmDarang.h"
 
 #include "app/Interaction.h"
-#include "lists/ListManager.h"
 #include "app/Messages.h"
-#include "postal/ui/PostalFieldBoxes.h"
 #include "app/ProgramEnvironment.h"
+#include "lists/ListManager.h"
+#include "postal/ui/PostalFieldBoxes.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,17 +2,17 @@
 // line, through the same print engine as the program. See kUsage and the README.
 
 #include "app/ConsoleTool.h"
-#include "document/DesignFile.h"
 #include "app/Interaction.h"
-#include "render/KoreanFonts.h"
+#include "app/Messages.h"
+#include "app/SettingsStore.h"
+#include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
-#include "app/Messages.h"
 #include "printing/PdfOutput.h"
 #include "printing/PrintPass.h"
-#include "printing/ui/PrinterSetup.h"
 #include "printing/RecordsToPrint.h"
-#include "app/SettingsStore.h"
+#include "printing/ui/PrinterSetup.h"
+#include "render/KoreanFonts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,8 +35,12 @@
 
 namespace {
 
-void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
-void err(const QString& text) { ConsoleTool::WriteLine(stderr, QStringLiteral("tavlo-print: ") + text); }
+void out(const QString& text) {
+    ConsoleTool::WriteLine(stdout, text);
+}
+void err(const QString& text) {
+    ConsoleTool::WriteLine(stderr, QStringLiteral("tavlo-print: ") + text);
+}
 
 const char* kUsage = R"(usage: tavlo-print [OPTIONS] DESIGN.ald
 

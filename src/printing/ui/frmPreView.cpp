@@ -1,8 +1,8 @@
 #include "printing/ui/frmPreView.h"
 
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
 #include "app/Messages.h"
+#include "document/LabelDocument.h"
 #include "printing/PageCount.h"
 #include "printing/ui/frmPrint.h"
 

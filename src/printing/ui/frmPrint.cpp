@@ -1,19 +1,19 @@
 #include "printing/ui/frmPrint.h"
 
-#include "printing/CalibrationSheet.h"
-#include "render/FramePainter.h"
 #include "app/Interaction.h"
-#include "document/LabelDocument.h"
-#include "lists/ListBinding.h"
 #include "app/Messages.h"
+#include "app/WebPage.h"
+#include "app/db/Recordset.h"
+#include "document/LabelDocument.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "lists/ListBinding.h"
+#include "printing/CalibrationSheet.h"
 #include "printing/PageCount.h"
 #include "printing/PdfOutput.h"
 #include "printing/PrintPass.h"
-#include "printing/ui/PrinterSetup.h"
 #include "printing/RecordsToPrint.h"
-#include "document/ui/SheetPreviewBox.h"
-#include "app/WebPage.h"
-#include "app/db/Recordset.h"
+#include "printing/ui/PrinterSetup.h"
+#include "render/FramePainter.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

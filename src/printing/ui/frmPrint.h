@@ -4,8 +4,8 @@
 // controls into the print options, keeps the calibration in the settings ("print"), and prints
 // or asks for the preview.
 
-#include "printing/ui/PrintSession.h"
 #include "app/SettingsStore.h"
+#include "printing/ui/PrintSession.h"
 
 #include <QDialog>
 

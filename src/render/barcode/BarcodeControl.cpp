@@ -1,8 +1,8 @@
 #include "render/barcode/BarcodeControl.h"
 
+#include "app/Units.h"
 #include "render/barcode/BarcodeEncoder.h"
 #include "render/barcode/BarcodeSymbol.h"
-#include "app/Units.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "render/barcode/BarcodePainter.h"
 
+#include "app/Units.h"
 #include "render/barcode/BarcodeControl.h"
 #include "render/barcode/BarcodeData.h"
 #include "render/barcode/SymbologyTable.h"
-#include "app/Units.h"
 
 #include <cmath>
 

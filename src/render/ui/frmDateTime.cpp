@@ -1,7 +1,7 @@
 #include "render/ui/frmDateTime.h"
 
-#include "render/DateTimeFormats.h"
 #include "app/Messages.h"
+#include "render/DateTimeFormats.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

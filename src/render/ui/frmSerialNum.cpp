@@ -2,8 +2,8 @@
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
-#include "render/NumberText.h"
 #include "app/Units.h"
+#include "render/NumberText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "update/ui/StartupUpdateHost.h"
 
-#include "update/ComponentLoader.h"
 #include "app/SettingsStore.h"
-#include "update/ui/frmDownLoadFile.h"
 #include "app/ui/frmSplash.h"
+#include "update/ComponentLoader.h"
+#include "update/ui/frmDownLoadFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "update/ui/frmDownLoadFile.h"
 
-#include "update/DownloadAddress.h"
 #include "app/Messages.h"
+#include "update/DownloadAddress.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

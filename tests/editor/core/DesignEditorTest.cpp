@@ -1,8 +1,8 @@
+#include "ScriptedInteraction.h"
+#include "app/Messages.h"
+#include "document/LabelDocument.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/core/FrameGeometry.h"
-#include "document/LabelDocument.h"
-#include "app/Messages.h"
-#include "ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
+#include "ListFixtures.h"
 #include "ProgramContext.h"
+#include "ScriptedInteraction.h"
+#include "TestPaths.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
 #include "document/DesignFile.h"
 #include "document/DesignStorage.h"
-#include "lists/ListBinding.h"
-#include "ListFixtures.h"
-#include "app/RecentFiles.h"
-#include "ScriptedInteraction.h"
-#include "app/SettingsStore.h"
-#include "TestPaths.h"
 #include "editor/frmDesign.h"
+#include "lists/ListBinding.h"
 
 #include <gtest/gtest.h>
 

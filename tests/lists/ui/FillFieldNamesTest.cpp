@@ -1,7 +1,7 @@
-#include "lists/ui/FillFieldNames.h"
+#include "ListFixtures.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
-#include "ListFixtures.h"
+#include "lists/ui/FillFieldNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The postal windows driven headless, reached as users reach them: from the list manager's tools
 // menu.
+#include "ScriptedInteraction.h"
+#include "TestPaths.h"
 #include "app/Cp949.h"
+#include "app/Messages.h"
+#include "app/SettingsStore.h"
+#include "app/db/Database.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListFile.h"
-#include "app/Messages.h"
-#include "ScriptedInteraction.h"
-#include "app/SettingsStore.h"
-#include "TestPaths.h"
-#include "app/db/Database.h"
+#include "lists/ui/frmDataInput.h"
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
-#include "lists/ui/frmDataInput.h"
 #include "postal/ui/frmZipAdd.h"
 #include "postal/ui/frmZipManager.h"
 

@@ -1,9 +1,9 @@
 // The calibration sheet read back from its PDF: the marks where a ruler would find them, and the
 // margins measured from them giving the print pass an exact placement.
 
+#include "PrintFixtures.h"
 #include "printing/CalibrationSheet.h"
 #include "printing/PaperPlacement.h"
-#include "PrintFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // The print dialog and `tavlo-print -p` print a template design on it, and the PDF the queue
 // writes is checked against tavlo-print's plan: its pages, and labels in the planned cells.
 
-#include "document/DesignFile.h"
 #include "DialogFixtures.h"
-#include "printing/ui/PrinterSetup.h"
 #include "RenderFixtures.h"
+#include "document/DesignFile.h"
+#include "printing/ui/PrinterSetup.h"
 #include "printing/ui/frmPrint.h"
 
 #include <gtest/gtest.h>

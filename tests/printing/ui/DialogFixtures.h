@@ -3,8 +3,8 @@
 // their own, and the session both windows work on.
 
 #include "PrintFixtures.h"
-#include "printing/ui/PrintSession.h"
 #include "app/SettingsStore.h"
+#include "printing/ui/PrintSession.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The design window's print and preview commands end to end: a template design with its list,
 // the print dialog driven as a person would, and the PDF checked against tavlo-print's plan.
 
-#include "document/DesignStorage.h"
 #include "DialogFixtures.h"
-#include "app/RecentFiles.h"
 #include "TestPaths.h"
+#include "app/RecentFiles.h"
+#include "document/DesignStorage.h"
 #include "editor/frmDesign.h"
 #include "printing/ui/frmPreView.h"
 #include "printing/ui/frmPrint.h"

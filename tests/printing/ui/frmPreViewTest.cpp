@@ -2,9 +2,9 @@
 // the list and by mouse clicks, the scroll bars, and every page against the printed PDF page.
 
 #include "DialogFixtures.h"
+#include "RenderFixtures.h"
 #include "app/Messages.h"
 #include "printing/RecordsToPrint.h"
-#include "RenderFixtures.h"
 #include "printing/ui/frmPreView.h"
 
 #include <gtest/gtest.h>

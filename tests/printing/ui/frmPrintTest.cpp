@@ -2,8 +2,8 @@
 // refusals, the calibration kept in the settings, and printing to a PDF file.
 
 #include "DialogFixtures.h"
-#include "app/Messages.h"
 #include "RenderFixtures.h"
+#include "app/Messages.h"
 #include "document/ui/SheetPreviewBox.h"
 #include "printing/ui/frmPrint.h"
 

@@ -1,6 +1,6 @@
+#include "app/Messages.h"
 #include "render/barcode/BarcodeData.h"
 #include "render/barcode/BarcodeValueSource.h"
-#include "app/Messages.h"
 #include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>

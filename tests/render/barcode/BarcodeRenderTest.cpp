@@ -1,8 +1,8 @@
-#include "render/barcode/BarcodeControl.h"
 #include "BarcodeDecoder.h"
+#include "RenderFixtures.h"
+#include "render/barcode/BarcodeControl.h"
 #include "render/barcode/BarcodePainter.h"
 #include "render/barcode/BarcodeValueSource.h"
-#include "RenderFixtures.h"
 #include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>

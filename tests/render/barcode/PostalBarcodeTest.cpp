@@ -1,7 +1,7 @@
 #include "BarcodeDecoder.h"
+#include "RenderFixtures.h"
 #include "render/FramePainter.h"
 #include "render/barcode/PostalBarcodePainter.h"
-#include "RenderFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../RenderFixtures.h"
-#include "render/DateTimeFormats.h"
 #include "ScriptedInteraction.h"
+#include "render/DateTimeFormats.h"
 #include "render/ui/frmDateTime.h"
 #include "render/ui/frmSerialNum.h"
 

@@ -1,11 +1,11 @@
 #include "render/barcode/ui/frmBarCodeTool.h"
 
-#include "render/barcode/ui/BarcodePreviewBox.h"
 #include "app/Interaction.h"
 #include "app/Messages.h"
-#include "render/SerialNumber.h"
 #include "app/SettingsStore.h"
+#include "render/SerialNumber.h"
 #include "render/barcode/SymbologyTable.h"
+#include "render/barcode/ui/BarcodePreviewBox.h"
 #include "render/ui/frmSerialNum.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "BarcodeDecoder.h"
-#include "render/barcode/ui/BarcodePreviewBox.h"
-#include "app/Messages.h"
 #include "RenderFixtures.h"
 #include "ScriptedInteraction.h"
+#include "app/Messages.h"
 #include "app/SettingsStore.h"
 #include "render/barcode/SymbologyTable.h"
+#include "render/barcode/ui/BarcodePreviewBox.h"
 #include "render/barcode/ui/frmBarCodeTool.h"
 
 #include <gtest/gtest.h>

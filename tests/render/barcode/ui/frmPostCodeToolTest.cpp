@@ -1,5 +1,5 @@
-#include "app/Messages.h"
 #include "ScriptedInteraction.h"
+#include "app/Messages.h"
 #include "render/barcode/ui/frmPostCodeTool.h"
 
 #include <gtest/gtest.h>
