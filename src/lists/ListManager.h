@@ -5,6 +5,7 @@
 // recordset to the binding when the window closes. Questions and messages go through the
 // interaction seam; the window learns of changes through ListManagerView.
 
+#include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListConditions.h"
 
