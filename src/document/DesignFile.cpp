@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,6 +52,19 @@ FrameRecord readFrame(const Recordset& rs) {
     f.Tag2 = toFloat(rs.Value(10));
     f.Tag3 = toFloat(rs.Value(11));
     return f;
+}
+
+// The first stored geometry column of a frame that is not a usable number (not finite, or
+// farther than any sheet reaches); empty when the frame is sound.
+QString damagedFrameValue(const FrameRecord& f) {
+    const double limitTwips = SheetSettings::kMaxLengthMm * 1440.0 / 25.4;
+    const std::pair<float, const char*> lengths[] = {
+        {f.Top, "Top"}, {f.Left, "Left"}, {f.Width, "Width"}, {f.Height, "Height"}};
+    for (const auto& [value, column] : lengths)
+        if (!std::isfinite(value) || std::abs(value) > limitTwips) return QString::fromLatin1(column);
+    if (!std::isfinite(f.Tag2)) return QStringLiteral("Tag2");
+    if (!std::isfinite(f.Tag3)) return QStringLiteral("Tag3");
+    return {};
 }
 
 DbError addFrameRow(Recordset& rs, const FrameRecord& f, const QString* code) {
@@ -290,8 +304,11 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
     s.PageHeight = toFloat(rs->Value(4));
     s.LeftMargin = toFloat(rs->Value(5));
     s.TopMargin = toFloat(rs->Value(6));
-    s.Cols = toShort(rs->Value(7));
-    s.Rows = toShort(rs->Value(8));
+    const qint64 cols = rs->Value(7).toLongLong(), rows = rs->Value(8).toLongLong();
+    if (cols < -32768 || cols > 32767) return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Cols"));
+    if (rows < -32768 || rows > 32767) return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Rows"));
+    s.Cols = qint16(cols);
+    s.Rows = qint16(rows);
     s.Width = toFloat(rs->Value(9));
     s.Height = toFloat(rs->Value(10));
     s.HPitch = toFloat(rs->Value(11));
@@ -300,20 +317,28 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
     s.EWidth = toFloat(rs->Value(14));
     s.EHeight = toFloat(rs->Value(15));
     s.StartCell = 1;
+    // Geometry becomes pixels and loop counts: a damaged number refuses the file.
+    if (const QString damaged = s.DamagedValue(); !damaged.isEmpty())
+        return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.") + damaged);
     doc.BackgroundPicture = LoadPictureFromField(*rs, 19);
     doc.DesignLocked = rs->FieldCount() == kSettingColumns ? rs->Value(23).toBool() : false;
     rs->Close();
 
     if (s.HasShapes()) {
         if (auto shapes = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame"))) {
-            for (bool more = shapes->RecordCount() > 0 && shapes->MoveFirst().ok(); more && !shapes->Eof(); shapes->MoveNext())
+            for (bool more = shapes->RecordCount() > 0 && shapes->MoveFirst().ok(); more && !shapes->Eof(); shapes->MoveNext()) {
                 doc.SheetShapes.push_back(readFrame(*shapes));
+                if (const QString damaged = damagedFrameValue(doc.SheetShapes.back()); !damaged.isEmpty())
+                    return DbError::make(kWrongValueType, QStringLiteral("LabelFrame.") + damaged);
+            }
         }
     }
     if (auto frames = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelDesign"))) {
         for (bool more = frames->RecordCount() > 0 && frames->MoveFirst().ok(); more && !frames->Eof(); frames->MoveNext()) {
             if (int(doc.Frames.size()) >= LabelDocument::kMaxFrames) break;
             doc.Frames.push_back(readFrame(*frames));
+            if (const QString damaged = damagedFrameValue(doc.Frames.back()); !damaged.isEmpty())
+                return DbError::make(kWrongValueType, QStringLiteral("LabelDesign.") + damaged);
         }
     }
     db->Close();

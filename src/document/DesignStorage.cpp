@@ -97,6 +97,7 @@ bool DesignStorage::SaveDesign(const QString& path) {
         fromDialog = true;
     }
     if (fileName.isEmpty()) return false;
+    fileName = QFileInfo(fileName).absoluteFilePath();
 
     if (db::DbError e = DesignFile::Write(mDoc, fileName)) {
         // The file on disk is untouched; the design stays marked as changed.
@@ -127,7 +128,8 @@ bool DesignStorage::OpenDesign(const QString& path, bool designOnly) {
         return false;
     }
     mHost.CloseList(mDoc);
-    loaded.FileName = path;
+    // A path given relative to the working folder stays valid when the folder changes.
+    loaded.FileName = QFileInfo(path).absoluteFilePath();
     loaded.FileTitle = QFileInfo(path).fileName();
     mDoc = std::move(loaded);
     mHost.ShowDesignLock(mDoc.DesignLocked);
@@ -142,7 +144,7 @@ bool DesignStorage::OpenDesign(const QString& path, bool designOnly) {
     }
     mHost.UpdateListCommands();
     mDoc.DesignChanged = false;
-    addRecent(path);
+    addRecent(mDoc.FileName);
     return true;
 }
 

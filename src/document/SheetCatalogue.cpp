@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 using namespace db;
 
 namespace {
@@ -185,6 +187,26 @@ int SheetCatalogue::AddUserSheet(const NewSheet& sheet) {
     if (sheet.values.size() != 10) return 5088;
     static const char* columns[] = {"PageWidth", "PageHeight", "TopMargin", "LeftMargin", "Cols",
                                     "Rows",      "Width",      "Height",    "VPitch",     "HPitch"};
+    // The typed values must make a sheet that prints: numbers, cells of some size, on the page.
+    double typed[10];
+    for (int i = 0; i < 10; ++i) {
+        bool isNumber = false;
+        typed[i] = sheet.values[i].trimmed().toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(typed[i]) || typed[i] < 0) return 5088;
+    }
+    if (typed[4] > 32767 || typed[5] > 32767) return 5088;
+    SheetSettings check;
+    check.PageWidth = float(typed[0]);
+    check.PageHeight = float(typed[1]);
+    check.TopMargin = float(typed[2]);
+    check.LeftMargin = float(typed[3]);
+    check.Cols = qint16(typed[4]);
+    check.Rows = qint16(typed[5]);
+    check.Width = float(typed[6]);
+    check.Height = float(typed[7]);
+    check.VPitch = float(typed[8]);
+    check.HPitch = float(typed[9]);
+    if (!check.PrintProblem().isEmpty()) return 5088;
     if (rs->AddNew()) return 5088;
     bool ok = rs->SetValue(QStringLiteral("Name"), sheet.name).ok() && rs->SetValue(QStringLiteral("direct"), sheet.direction).ok() &&
               rs->SetValue(QStringLiteral("Type"), sheet.paper).ok() && rs->SetValue(QStringLiteral("Shape"), sheet.shape).ok() &&

@@ -64,7 +64,8 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
     p.drawRect(QRectF(g.x0, g.y0, s.PageWidth * g.f, s.PageHeight * g.f));
     p.setBrush(Qt::NoBrush);
 
-    const int cols = std::max<int>(s.Cols, 0), rows = std::max<int>(s.Rows, 0);
+    // Only the cells that begin on the page are drawn (a damaged sheet may ask for millions).
+    const int cols = s.CellsOnPage(true), rows = s.CellsOnPage(false);
     const int outer = in.fillDown ? cols : rows, inner = in.fillDown ? rows : cols;
     int number = 0;
     for (int a = 0; a < outer; ++a) {

@@ -41,4 +41,22 @@ struct SheetSettings {
     bool HasShapes() const { return 형식 == 5 || 형식 == 7 || 형식 == 8; }
     // The geometry turned by 90°: every across/down pair swapped.
     void Turn();
+
+    // Limits of stored geometry: lengths in millimetres within ±kMaxLengthMm; pages up to
+    // kMaxPageMm; labels at least kMinLabelMm; cells may reach kFitToleranceMm past the page.
+    static constexpr double kMaxLengthMm = 10000;
+    static constexpr double kMaxPageMm = 3000;
+    static constexpr double kMinLabelMm = 1;
+    static constexpr double kFitToleranceMm = 1;
+
+    // The stored column whose value makes the sheet unusable (not finite or beyond the length
+    // limit); empty when every value is a usable number.
+    QString DamagedValue() const;
+    // The stored column that keeps the sheet from being printed: a damaged value, a page or label
+    // without size, no rows or columns, or cells that do not fit the page. Empty when it prints.
+    QString PrintProblem() const;
+    // Columns (across) or rows (down) whose cells begin on the page: the cells worth drawing.
+    // Never more than Cols/Rows, nor than kMaxCellsDrawn.
+    static constexpr int kMaxCellsDrawn = 1000;
+    int CellsOnPage(bool across) const;
 };

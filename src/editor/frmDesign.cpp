@@ -9,6 +9,7 @@
 #include "frmDataInput.h"
 #include "ListCommands.h"
 #include "Messages.h"
+#include "PrintSession.h"
 #include "ProgramEnvironment.h"
 #include "RecentFiles.h"
 #include "SettingsStore.h"
@@ -114,8 +115,8 @@ void frmDesign::buildMenus() {
     file->addSeparator();
     mnu_Print = action(file, 1007, "mnu_Print", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnu_PreView = action(file, 1008, "mnu_PreView");
-    mnu_Print->setEnabled(false);
-    mnu_PreView->setEnabled(false);
+    connect(mnu_Print, &QAction::triggered, this, [this] { RunPrint(false); });
+    connect(mnu_PreView, &QAction::triggered, this, [this] { RunPrint(true); });
     file->addSeparator();
     for (int i = 0; i < 4; ++i) {
         QAction* a = file->addAction(QString());
@@ -366,4 +367,11 @@ void frmDesign::closeEvent(QCloseEvent* event) {
     saveSettings();
     Language::SaveAtExit();
     event->accept();
+}
+
+void frmDesign::RunPrint(bool preview) {
+    PrintSession session{mDoc, mList.get(), SharedPrintOptions(), mSettings, mUi, this,
+                         [this] { ClearHelperText(); }};
+    RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
+    picWork->update();
 }

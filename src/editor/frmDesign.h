@@ -42,6 +42,8 @@ public:
     // Sheet previews draw a sheet's shapes with the frame painter, at the screen's scale.
     static ShapePainter SheetShapePainter();
     void RefreshRecentMenuNow() { RefreshRecentMenu(); }
+    // "인쇄" and "미리보기": the print dialog, or the preview with its defaults.
+    void RunPrint(bool preview);
 
     // DesignHost
     void SetCaption(const QString& caption) override;

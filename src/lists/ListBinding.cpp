@@ -2,6 +2,7 @@
 
 #include "LabelDocument.h"
 #include "Messages.h"
+#include "db/SqlText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +27,7 @@ QString lastComponent(const QString& path) {
 }
 
 QString selectQuery(const QString& fields, const QString& table) {
-    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM [") + table +
-           QLatin1Char(']');
+    return QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + QuoteIdentifier(table);
 }
 
 bool isHiddenType(FieldType t) {
@@ -73,7 +73,7 @@ DbError ListBinding::Connect(const QString& path, int type) {
     if (!recordset) return e;
 
     take(std::move(database), std::move(recordset));
-    mDoc.DataDBPath = path;
+    mDoc.DataDBPath = QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : path;
     mDoc.DataTblName = table;
     mDoc.DBType = qint16(type);
     mDoc.DBConnectStr = connect;
@@ -121,9 +121,15 @@ DbError ListBinding::Reopen() {
     }
     SelectFields = QStringLiteral("*");
 
+    // The table name comes from a design file: it must be a name, never a piece of SQL.
+    if (mDoc.DBType != 1 && !IsValidName(mDoc.DataTblName))
+        return DbError::make(kInvalidName, mDoc.DataTblName);
+
     DbError e;
     auto database = Database::Open(mDoc.DataDBPath, false, false, mDoc.DBConnectStr, &e);
     if (!database) return e;
+    // A program list written by an older version gets today's column names however it is opened.
+    if (mDoc.DBType == 0) ListFile::RenameLegacyColumns(*database);
     // The condition comes from a design file: it may only read the list's own table.
     if (!mDoc.DataFilter.isEmpty())
         if (DbError c = database->CheckCondition(mDoc.DataTblName, mDoc.DataFilter)) return c;

@@ -34,6 +34,8 @@ bool ListCommands::NewList() {
     LabelDocument& doc = mBinding.Document();
     doc.DataFilter.clear();
     doc.DataUsed = true;
+    // The binding is saved with the design.
+    doc.DesignChanged = true;
     if (mHost.ListManagerLoaded()) mHost.SetListManagerInputView();
     // The list manager shows a new list in its input-form view.
     mSettings.Write(Settings::DataForm, QStringLiteral("Mode"), QStringLiteral("0"));
@@ -62,9 +64,11 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     if (!doc.DataUsed) {
         // A failed open leaves the design without a list.
         mBinding.Close();
+        if (wasBound) doc.DesignChanged = true;
         mHost.ShowListStatus();
         return false;
     }
+    doc.DesignChanged = true;
     if (showManager) mHost.LoadListManager();
     if (wasBound && source.isEmpty()) {
         const QStringList fields =
@@ -122,6 +126,7 @@ ListCommands::Failure ListCommands::ConnectFailure(const DbError& error) {
 void ListCommands::CloseList() {
     // The list manager works on the list's recordset: it goes first.
     mHost.CloseListManager();
+    if (mBinding.Document().DataUsed) mBinding.Document().DesignChanged = true;
     mBinding.Document().ClearBinding();
     mBinding.Close();
     mHost.SwitchOffDataListView();

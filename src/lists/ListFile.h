@@ -15,6 +15,8 @@ inline const QString kTable = QStringLiteral("DATA1");
 inline const QString kIndexColumn = QStringLiteral("wlIndex");     // entry order, auto-increment
 inline const QString kSelectColumn = QStringLiteral("wlPrnSel");   // selected for printing
 inline const QString kCountColumn = QStringLiteral("wlPrnCount");  // copies of the record's label
+// The copy count is a 16-bit number: a stored value beyond it prints this many copies.
+inline constexpr qint64 kMaxRecordCopies = 32767;
 // The condition that finds the records selected for printing.
 inline const QString kSelectedCondition = QStringLiteral("wlPrnSel = TRUE");
 

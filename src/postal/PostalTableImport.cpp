@@ -55,7 +55,8 @@ QString sqliteMessage(sqlite3* h) {
 }
 
 // Fields of one line. Comma-separated fields may be double-quoted (to hold a comma; "" is a quote).
-QStringList splitFields(const QString& line, QChar separator) {
+// Nothing when a quoted field is not closed on its line.
+std::optional<QStringList> splitFields(const QString& line, QChar separator) {
     if (separator == u'\t') return line.split(separator);
     QStringList fields;
     QString field;
@@ -81,9 +82,13 @@ QStringList splitFields(const QString& line, QChar separator) {
             field += c;
         }
     }
+    if (quoted) return std::nullopt;
     fields << field;
     return fields;
 }
+
+// The widths of columns Zip0 to Zip5, in characters.
+constexpr int kColumnWidths[6] = {7, 20, 50, 50, 100, 50};
 
 }  // namespace
 
@@ -105,7 +110,14 @@ std::optional<PostalRow> PostalRowFromFields(const QStringList& fields, QString*
         return std::nullopt;
     };
     QStringList f;
-    for (const QString& x : fields) f << x.trimmed();
+    for (const QString& x : fields) {
+        for (QChar c : x)
+            if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                return fail(QStringLiteral("a field holds a control character (U+%1)")
+                                .arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        f << x.trimmed();
+    }
     PostalRow row;
     if (f.size() == 6) {
         for (int i = 0; i < 6; ++i) row[size_t(i)] = f[i];
@@ -127,6 +139,11 @@ std::optional<PostalRow> PostalRowFromFields(const QStringList& fields, QString*
         return fail(QStringLiteral("\"%1\" is not a postal code of the form 123-456").arg(row[0]));
     if (row[1].isEmpty() || row[3].isEmpty())
         return fail(QStringLiteral("the province or the dong is empty"));
+    for (int c = 0; c < 6; ++c)
+        if (row[size_t(c)].size() > kColumnWidths[c])
+            return fail(QStringLiteral("Zip%1 is longer than %2 characters")
+                            .arg(c)
+                            .arg(kColumnWidths[c]));
     return row;
 }
 
@@ -146,15 +163,34 @@ PostalImportResult ImportPostalTable(const QString& source, const QString& datab
     const QStringList lines = text->split(QLatin1Char('\n'));
     bool first = true;
     QChar separator = u'\t';
+    int layout = 0;  // 6: the table's own columns; 7: the published list (7 or 8 columns)
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (line.trimmed().isEmpty()) continue;
         if (first && !line.contains(u'\t')) separator = u',';
-        const QStringList fields = splitFields(line, separator);
+        const auto split = splitFields(line, separator);
+        if (!split) {
+            result.error = QStringLiteral("%1, line %2: a quoted field is not closed")
+                               .arg(source)
+                               .arg(i + 1);
+            return result;
+        }
+        const QStringList& fields = *split;
         if (first) {
             first = false;
             if (!codePattern().match(fields[0].trimmed()).hasMatch()) continue;  // a header line
+        }
+        // Every line keeps the layout of the first row.
+        const int lineLayout = fields.size() == 6 ? 6 : fields.size() == 7 || fields.size() == 8 ? 7 : 0;
+        if (layout == 0) layout = lineLayout;
+        if (lineLayout != 0 && lineLayout != layout) {
+            result.error = QStringLiteral("%1, line %2: %3 columns where the file has %4")
+                               .arg(source)
+                               .arg(i + 1)
+                               .arg(fields.size())
+                               .arg(layout == 6 ? QStringLiteral("6") : QStringLiteral("7 or 8"));
+            return result;
         }
         QString why;
         auto row = PostalRowFromFields(fields, &why);

@@ -3,6 +3,7 @@
 #include "Interaction.h"
 #include "WideDigits.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 
 #include <QFileInfo>
 
@@ -117,6 +118,16 @@ QString joinedWithSpaces(const QStringList& words, int from) {
     return out;
 }
 
+// Tabs and line breaks in a typed or listed address are spaces: the words are what count, and
+// an entry of the result list never holds a break.
+QString breaksToSpaces(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 QString collapseSpaces(QString text) {
     while (text.contains(QStringLiteral("  ")))
         text.replace(QStringLiteral("  "), QStringLiteral(" "));
@@ -205,10 +216,14 @@ class ZipWiz::Walk {
 public:
     sqlite3_stmt* st = nullptr;
     bool row = false;
+    db::DbError* error = nullptr;  // where a failed step is reported
 
     bool atRow() const { return row; }
     bool next() {
-        row = st && sqlite3_step(st) == SQLITE_ROW;
+        const int rc = st ? sqlite3_step(st) : SQLITE_DONE;
+        row = rc == SQLITE_ROW;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && error && !*error)
+            *error = db::MapSqliteError(sqlite3_db_handle(st), rc);
         if (!row) stop();
         return row;
     }
@@ -252,7 +267,8 @@ struct ZipWiz::Statements {
 bool ZipWiz::SetDBPath(const QString& vZipDBPath) {
     mStatements.reset();
     mDb.reset();
-    mHasExactIndex = false;
+    mIndexes.clear();
+    mError = {};
     mDbPath = vZipDBPath;
     if (mDbPath.isEmpty() || !QFileInfo(mDbPath).isFile()) return false;
     db::DbError e;
@@ -265,9 +281,6 @@ bool ZipWiz::SetDBPath(const QString& vZipDBPath) {
         mDb.reset();
         return false;
     }
-    for (const db::IndexDef& i : def->indexes)
-        if (i.name.compare(QLatin1String("ZIP12345"), Qt::CaseInsensitive) == 0)
-            mHasExactIndex = true;
     // A full table is some megabytes: let the batch fill keep the pages it visits.
     sqlite3_exec(mDb->handle(), "PRAGMA cache_size = -32000; PRAGMA mmap_size = 268435456", nullptr,
                  nullptr, nullptr);
@@ -275,23 +288,79 @@ bool ZipWiz::SetDBPath(const QString& vZipDBPath) {
     return true;
 }
 
+namespace {
+
+// The columns of the search order `order`: its digits ("ZIP123" is Zip1, Zip2, Zip3).
+QStringList orderColumns(const QString& order) {
+    QStringList columns;
+    for (int i = 3; i < order.size(); ++i) columns << QStringLiteral("Zip") + order[i];
+    return columns;
+}
+
+// Each index of table Zip with its columns in order, read from the database itself.
+std::vector<std::pair<QString, QStringList>> zipIndexes(sqlite3* h) {
+    std::vector<std::pair<QString, QStringList>> out;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_index_list('Zip')", -1, &list, nullptr) !=
+        SQLITE_OK)
+        return out;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        out.emplace_back(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0))),
+            QStringList());
+    sqlite3_finalize(list);
+    for (auto& [name, columns] : out) {
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", -1, &info,
+                               nullptr) != SQLITE_OK)
+            continue;
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(info, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            columns << (text ? QString::fromUtf8(text) : QString());  // "" for an expression
+        }
+        sqlite3_finalize(info);
+    }
+    return out;
+}
+
+bool sameColumns(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+QString ZipWiz::indexFor(const QString& order) {
+    if (auto it = mIndexes.find(order); it != mIndexes.end()) return it->second;
+    const QStringList wanted = orderColumns(order);
+    auto lookUp = [&]() -> QString {
+        for (const auto& [name, columns] : zipIndexes(mDb->handle()))
+            if (sameColumns(columns, wanted)) return name;
+        return {};
+    };
+    QString name = lookUp();
+    if (name.isEmpty()) {
+        // Made on the table itself the first time it is needed (the database file changes). A
+        // read-only table is searched without it: slower, but the answers are the same.
+        if (!mDb->AppendIndex(QStringLiteral("Zip"), db::IndexDef{order, wanted})) name = lookUp();
+    }
+    mIndexes[order] = name;
+    return name;
+}
+
 ZipWiz::Walk* ZipWiz::seek(const QString& indexName, const QString& op, const QStringList& keys) {
     if (!mDb || !mStatements) return nullptr;
     Walk& walk = mStatements->walk;
     walk.stop();
-    if (indexName == QLatin1String("ZIP12345") && !mHasExactIndex) {
-        // Made on the table itself the first time it is needed (the database file changes).
-        db::IndexDef idx{indexName,
-                         {QStringLiteral("Zip1"), QStringLiteral("Zip2"), QStringLiteral("Zip3"),
-                          QStringLiteral("Zip4"), QStringLiteral("Zip5")}};
-        const db::DbError e = mDb->AppendIndex(QStringLiteral("Zip"), idx);
-        if (e && e.number != db::kIndexExists) return nullptr;
-        mHasExactIndex = true;
-    }
-    // The index's columns are the digits of its name: "ZIP123" is Zip1, Zip2, Zip3.
+    walk.error = &mError;
+    if (mError) return nullptr;  // the search has failed already
+    const QString index = indexFor(indexName);
     QStringList columns;
-    for (int i = 3; i < indexName.size(); ++i)
-        columns << QStringLiteral("[Zip") + indexName[i] + QLatin1Char(']');
+    for (const QString& c : orderColumns(indexName)) columns << db::QuoteIdentifier(c);
     if (columns.isEmpty() || keys.isEmpty() || keys.size() > columns.size()) return nullptr;
     const QStringList used = columns.mid(0, keys.size());
     QStringList marks;
@@ -304,14 +373,19 @@ ZipWiz::Walk* ZipWiz::seek(const QString& indexName, const QString& op, const QS
                           : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString where = lhs + QLatin1Char(' ') + op + QLatin1Char(' ') + rhs;
     const QString order = columns.join(QStringLiteral(", ")) + QStringLiteral(", _rowid_");
+    const QString indexed =
+        index.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + db::QuoteIdentifier(index);
     const QString sql = QStringLiteral(
-                            "SELECT [Zip0], [Zip1], [Zip2], [Zip3], [Zip4], [Zip5] FROM [Zip] "
-                            "INDEXED BY [Zip.%1] WHERE %2 ORDER BY %3")
-                            .arg(indexName, where, order);
+                            "SELECT [Zip0], [Zip1], [Zip2], [Zip3], [Zip4], [Zip5] FROM [Zip]%1 "
+                            "WHERE %2 ORDER BY %3")
+                            .arg(indexed, where, order);
     auto it = mStatements->bySql.find(sql);
     if (it == mStatements->bySql.end()) {
         db::Statement st;
-        if (st.prepare(mDb->handle(), sql)) return nullptr;  // the table lacks the index
+        if (db::DbError e = st.prepare(mDb->handle(), sql)) {
+            mError = e;  // a database that cannot be searched, never "not found"
+            return nullptr;
+        }
         it = mStatements->bySql.emplace(sql, std::move(st)).first;
     }
     walk.st = it->second.get();
@@ -354,9 +428,11 @@ void ZipWiz::List2(int Index, QString& vZip, QString& /*vZip5*/) const {
 // ---------------------------------------------------------------------------------------------
 // Find
 
-void ZipWiz::Find(const QString& vAddr1, const QString& /*vAddr2*/) {
-    if (vAddr1.isEmpty()) return;
+void ZipWiz::Find(const QString& typed, const QString& /*vAddr2*/) {
+    if (typed.isEmpty()) return;
     mList.clear();
+    mError = {};
+    const QString vAddr1 = breaksToSpaces(typed);
     if (mDbPath.isEmpty() || !QFileInfo(mDbPath).isFile() || !mDb) {
         // Shown even when quiet: without a database nothing can be found.
         tell(QStringLiteral("DBPath 속성이 지정되어 있지 않거나, 지정된 파일이 없습니다.\n"
@@ -402,6 +478,12 @@ void ZipWiz::Find(const QString& vAddr1, const QString& /*vAddr2*/) {
 
     if (mStatements) mStatements->walk.stop();
 
+    if (mError) {
+        // A search that failed found nothing about the address: say what failed instead.
+        mList.clear();
+        if (!mQuiet) tell(mError.description, Interaction::Icon::Error);
+        return;
+    }
     if (mList.size() == 1) {
         // The user's own lot number or building replaces the row's range.
         QString row = mList[0].trimmed();
@@ -423,7 +505,7 @@ void ZipWiz::Find(const QString& vAddr1, const QString& /*vAddr2*/) {
 void ZipWiz::zipSearch() {
     if (Walk* w = seek(QStringLiteral("ZIP0"), QStringLiteral("="), {mQuery})) {
         addRow(*w);
-    } else if (!mQuiet) {
+    } else if (!mQuiet && !mError) {
         tell(QStringLiteral("우편번호에 대한 주소를 찾을 수 없습니다."),
              Interaction::Icon::Warning);
     }
@@ -708,10 +790,12 @@ void ZipWiz::rangeSeek(const QString& word, double box) {
 // ---------------------------------------------------------------------------------------------
 // FindAll and BatchFind
 
-void ZipWiz::FindAll(const QString& vAddr) {
+void ZipWiz::FindAll(const QString& typed) {
     mList.clear();
     mDepth = 0;
     mDetail.clear();
+    mError = {};
+    const QString vAddr = breaksToSpaces(typed);
     mQuery = collapseSpaces(vAddr.trimmed());
     if (mQuery.isEmpty()) return;
     mWords = mQuery.split(QLatin1Char(' '));
@@ -756,6 +840,7 @@ void ZipWiz::FindAll(const QString& vAddr) {
         w->next();
     }
     if (mStatements) mStatements->walk.stop();
+    if (mError) mList.clear();
 }
 
 ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld,
@@ -775,6 +860,7 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
     // One read transaction on the postal-code database for the whole run: the lookups then share
     // one file lock and page cache instead of taking them again for every statement.
     const bool ownTransaction = mDb && !mDb->InTransaction() && mDb->BeginTrans().ok();
+    const bool inListTransaction = vRS.InTransaction();
     auto show = [&](const QString& text) {
         if (vLblHelper) vLblHelper(text);
     };
@@ -788,6 +874,11 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
             if (!address.trimmed().isEmpty()) {
                 Cls();
                 FindAll(address);
+                if (mError) {
+                    // The postal table cannot be searched: every further record would fail too.
+                    result.error = mError;
+                    break;
+                }
                 QString code;
                 if (mList.size() == 1) {
                     code = ListZip(0);
@@ -819,22 +910,33 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
                 QString value;
                 if (!code.isEmpty()) {
                     value = vNum2Wide ? ToWideDigits(code) : code;
-                    ++result.found;
                 } else {
-                    ++result.failed;
                     if (vNFReplace && !existing.isEmpty())
                         write = false;  // the old code stays
                     else
                         value = vNFChar;
                 }
+                // A record counts as found only when its code was written.
+                db::DbError written;
                 if (write) {
-                    // Database errors are ignored record by record.
-                    if (vRS.Edit().ok()) {
-                        if (vRS.SetValue(vZipFld, value))
-                            vRS.CancelUpdate();
-                        else if (vRS.Update())
-                            vRS.CancelUpdate();
-                    }
+                    written = vRS.Edit();
+                    if (!written) written = vRS.SetValue(vZipFld, value);
+                    if (!written) written = vRS.Update();
+                    if (written) vRS.CancelUpdate();
+                }
+                if (!code.isEmpty() && !written)
+                    ++result.found;
+                else
+                    ++result.failed;
+                // A value the field refuses fails this record only; an error that ends the
+                // list's transaction (a full disk, an I/O error) ends the run, or the records
+                // after it would be written one by one outside it.
+                if (written && (written.number == db::kDiskFull ||
+                                written.number == db::kDiskError ||
+                                written.number == db::kUnrecognisedFormat ||
+                                (inListTransaction && !vRS.InTransaction()))) {
+                    result.error = written;
+                    break;
                 }
                 show(QString::number(result.found) +
                      QStringLiteral("개의 우편번호를 찾았습니다. (") +
@@ -846,7 +948,7 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
         if (vRS.MoveNext()) break;
     }
     if (ownTransaction) mDb->CommitTrans();
-    result.stopped = !mRunning && !vRS.Eof();
+    result.stopped = !result.error && !mRunning && !vRS.Eof();
     mRunning = false;
     show(QStringLiteral("일괄 입력 끝 : ") + QString::number(result.found) +
          QStringLiteral("개의 우편번호를 찾고, ") + QString::number(result.failed) +

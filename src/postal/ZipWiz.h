@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,9 @@ public:
         int failed = 0;
         bool stopped = false;  // BatchFindStop ended the run early
         bool ran = false;      // false when the recordset had no records
+        // A database error that ended the run (the list's transaction or the postal table):
+        // the caller rolls the list back. Empty when the run went through.
+        db::DbError error;
     };
 
     // Messages go through `ui` (none while quiet); `ui` must outlive the finder.
@@ -47,6 +51,10 @@ public:
                           const QString& vZipFld, bool vReplace, const QString& vNFChar,
                           bool vNFReplace, const ProgressLabel& vLblHelper, bool vNum2Wide);
     void BatchFindStop() { mRunning = false; }
+
+    // The database error of the last search, if one failed: its empty list then means nothing
+    // about the address. Find tells it (unless quiet) instead of "not found".
+    const db::DbError& LastError() const { return mError; }
 
     void Cls() { mList.clear(); }
     int ListCount() const { return int(mList.size()); }
@@ -88,7 +96,11 @@ private:
     std::unique_ptr<db::Database> mDb;
     std::unique_ptr<Statements>
         mStatements;  // prepared lookups, finished before the database closes
-    bool mHasExactIndex = false;
+    // The table's index for each search order ("ZIP13": Zip1, Zip3), found by its columns
+    // whatever it is called; empty when there is none and none could be made.
+    std::map<QString, QString> mIndexes;
+    QString indexFor(const QString& order);
+    db::DbError mError;
 
     QStringList mList;
     QString mQuery;

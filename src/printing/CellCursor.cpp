@@ -21,6 +21,12 @@ CellCursor::CellCursor(const SheetSettings& sheet, bool fillDown, int startCell)
     }
 }
 
+CellCursor CellCursor::AtPage(const SheetSettings& sheet, bool fillDown, int page) {
+    CellCursor c(sheet, fillDown, 1);
+    c.mPage = std::max(page, 1);
+    return c;
+}
+
 bool CellCursor::BeginLabel() {
     if (!mPending) return false;
     mPending = false;

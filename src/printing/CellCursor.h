@@ -10,6 +10,9 @@ public:
     // `startCell` from 1; a start cell outside 1 … Cols × Rows starts at the first cell.
     CellCursor(const SheetSettings& sheet, bool fillDown, int startCell);
 
+    // A cursor at the first cell of page `page`, no label on it yet (a pass started at a page).
+    static CellCursor AtPage(const SheetSettings& sheet, bool fillDown, int page);
+
     // Column and row (from 0) of the next label.
     int Column() const { return mColumn; }
     int Row() const { return mRow; }

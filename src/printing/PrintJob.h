@@ -29,6 +29,17 @@ struct PlacedLabel {
     qint64 labelsSoFar = 0;  // labels placed so far in this pass, this one included
 };
 
+// Where a page of a run begins: the state of the pass just before the page's first label, enough to
+// start a pass there without walking the labels of the pages before it.
+struct PageStart {
+    int page = 1;                // from 1
+    int repetition = 0;          // the repetition of the run, from 0
+    qint64 recordPosition = -1;  // the current record's position in the list recordset; -1 none
+    qint64 recordNumber = 0;     // its number among the records the run walks, from 1
+    qint64 copy = 0;             // copies of that record placed before the page
+    qint32 serial = 0;           // the serial counter
+};
+
 struct PrintJob {
     PrintJob(const LabelDocument& doc, ListBinding* list, PrintOptions& options, Interaction& ui,
              const Settings::Calibration& calibration = {})
@@ -47,6 +58,11 @@ struct PrintJob {
     std::function<bool(int orientation)> setPrinterOrientation;
     // Clears the status bar's hint panel.
     std::function<void()> clearHint;
+    // Called when the first label of every page after the first is about to be placed.
+    std::function<void(const PageStart&)> pageBegun;
+    // A pass that starts at a page begun earlier in a run of the same design, list and options
+    // (as pageBegun reported it) instead of at the first label; null starts at the first label.
+    const PageStart* startAt = nullptr;
 };
 
 // Where a pass draws.
@@ -75,3 +91,10 @@ struct PassResult {
     int pages = 0;      // pages begun (for a preview: the last page reached)
     QString error;      // description of a failure
 };
+
+// The copies a record's stored count asks for: negative counts print none, counts beyond the
+// 16-bit field print its maximum.
+qint64 ClampRecordCopies(qint64 stored);
+
+// The message for a sheet that cannot be printed; `column` names the stored value at fault.
+QString UnprintableSheetText(const QString& column);

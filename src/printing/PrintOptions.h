@@ -26,9 +26,10 @@ struct PrintOptions {
     bool KeepPrinterSettings = true;
     // Print the label outlines.
     bool CutLines = false;
-    // The page a preview pass draws; -1 while printing.
-    qint16 PreviewPage = -1;
+    // The page a preview pass draws; -1 while printing. 32 bits: a long list runs past 32,767
+    // pages.
+    qint32 PreviewPage = -1;
     // What CountRecordsToPrint found, and the page count the dialog and the preview show.
     qint32 RecordsToPrint = 0;
-    qint16 PagesToPrint = 0;
+    qint32 PagesToPrint = 0;
 };

@@ -1,5 +1,7 @@
 #include "PrintPass.h"
 
+#include <algorithm>
+
 #include "CellCursor.h"
 #include "FieldReader.h"
 #include "FieldReferences.h"
@@ -117,6 +119,10 @@ private:
     FieldReader mFields;
     QPainter mPainter;
     int mPreviewPage = 1;
+    // Where the pass stands, for the page starts it reports.
+    int mRepetition = 0;
+    qint64 mCopy = 0;
+    const RecordWalk* mWalk = nullptr;
     PassResult mResult;
 };
 
@@ -124,6 +130,13 @@ PassResult Pass::Run() {
     const LabelDocument& doc = mJob.doc;
     mListBound = doc.DataUsed;
     const int kind = doc.DBType;
+
+    // A sheet whose cells cannot lie on the page (no rows, no size, damaged numbers) prints
+    // nothing: its loops and pixel sizes would be meaningless.
+    if (const QString problem = mSheet.PrintProblem(); !problem.isEmpty()) {
+        fail(UnprintableSheetText(problem));
+        return mResult;
+    }
 
     // 1. The fields the design's texts name.
     if (!confirmFields(mJob, mListBound)) {
@@ -151,9 +164,14 @@ PassResult Pass::Run() {
     // of once for every record read.
     Database* database = mRecords ? mJob.list->ListDatabase() : nullptr;
     const bool ownTransaction = database && !database->InTransaction() && !database->BeginTrans();
-    // 5. Start cell, serial counter, page.
-    mCursor.emplace(mSheet, mOptions.FillDown, mSheet.StartCell);
+    // 5. Start cell, serial counter, page (or the page the pass starts at).
+    const PageStart* start = mJob.startAt;
+    if (start)
+        mCursor.emplace(CellCursor::AtPage(mSheet, mOptions.FillDown, start->page));
+    else
+        mCursor.emplace(mSheet, mOptions.FillDown, mSheet.StartCell);
     mState.StartSerialCount();
+    if (start) mState.SerialCounter = start->serial;
     // 6, 7. Copies of the records' own, repetitions.
     if (recordCopies) mOptions.CollateByRecord = true;
     int repetitions = 1;
@@ -164,13 +182,21 @@ PassResult Pass::Run() {
         recordCopies && mRecords ? mRecords->FieldIndex(ListFile::kCountColumn) : -1;
     bool going = true;
     // 8. The repetitions of the run.
-    for (int repetition = 0; going && repetition < repetitions; ++repetition) {
+    for (int repetition = start ? start->repetition : 0; going && repetition < repetitions;
+         ++repetition) {
+        mRepetition = repetition;
+        // The first repetition of a pass started at a page goes on where that page began.
+        const bool resuming = start && repetition == start->repetition;
         std::optional<RecordWalk> walk;
         if (mListBound) {
-            mState.StartSerialCount();
+            if (!resuming) mState.StartSerialCount();
             DbError e;
             if (mRecords) walk.emplace(*mRecords, kind, mOptions);
-            if (!walk || !walk->First(&e)) {
+            mWalk = walk ? &*walk : nullptr;
+            const bool first =
+                walk && (resuming ? walk->Resume(start->recordPosition, start->recordNumber, &e)
+                                  : walk->First(&e));
+            if (!first) {
                 if (e) {
                     fail(e.description);
                 } else {
@@ -180,6 +206,8 @@ PassResult Pass::Run() {
                 break;
             }
         }
+        // Copies of the current record placed before the pass started.
+        qint64 copiesBefore = resuming ? start->copy : 0;
         for (;;) {
             // The copies of this record.
             qint64 copies = mOptions.Copies;
@@ -191,11 +219,12 @@ PassResult Pass::Run() {
                     going = false;
                     break;
                 }
-                copies = v.toLongLong();
+                copies = ClampRecordCopies(v.toLongLong());
             } else if (mListBound && !mOptions.CollateByRecord) {
                 copies = 1;
             }
-            for (qint64 k = 0; going && k < copies; ++k) going = placeLabel();
+            for (mCopy = copiesBefore; going && mCopy < copies; ++mCopy) going = placeLabel();
+            copiesBefore = 0;
             if (!going) break;
             if (mListBound && mOptions.NewPagePerRepeat && mOptions.CollateByRecord)
                 mCursor->ForceNewPage();
@@ -215,6 +244,7 @@ PassResult Pass::Run() {
             mCursor->ForceNewPage();
         if (mResult.outcome != PassOutcome::Done) break;
     }
+    mWalk = nullptr;
     if (ownTransaction) database->CommitTrans();
     endPass();
     return mResult;
@@ -253,6 +283,16 @@ void Pass::prepareSurface() {
 
 bool Pass::placeLabel() {
     CellCursor& cursor = *mCursor;
+    if (mJob.pageBegun && cursor.NextLabelPage() > cursor.Page()) {
+        PageStart start;
+        start.page = cursor.NextLabelPage();
+        start.repetition = mRepetition;
+        start.recordPosition = mListBound && mRecords ? mRecords->AbsolutePosition() : -1;
+        start.recordNumber = mWalk ? mWalk->Number() : 0;
+        start.copy = mCopy;
+        start.serial = mState.SerialCounter;
+        mJob.pageBegun(start);
+    }
     // The preview ends once its page is drawn.
     if (!mPrinter && cursor.NextLabelPage() > mPreviewPage) return false;
     const bool newPage = cursor.BeginLabel();
@@ -325,4 +365,14 @@ void Pass::endPass() {
 PassResult RunPrintPass(PrintJob& job, const PrintSurface& surface, bool printer) {
     Pass pass(job, surface, printer);
     return pass.Run();
+}
+
+qint64 ClampRecordCopies(qint64 stored) {
+    return std::clamp<qint64>(stored, 0, ListFile::kMaxRecordCopies);
+}
+
+QString UnprintableSheetText(const QString& column) {
+    // "용지 정보" and the engine's out-of-range text naming the value.
+    return wlGetText(12401) + QStringLiteral("\r\n\r\n") +
+           DbError::make(kWrongValueType, column).description;
 }

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 PreviewPicture PreparePreview(PrintJob& job, bool reset, RenderState& screen) {
     PrintOptions& o = job.options;
     const SheetSettings& sheet = job.doc.SheetSettings;
@@ -46,5 +48,24 @@ PreviewPicture PreparePreview(PrintJob& job, bool reset, RenderState& screen) {
     surface.picture = &out.image;
     surface.screen = screen;
     out.result = RunPrintPass(job, surface, false);
+    return out;
+}
+
+PreviewPicture PreviewPages::Draw(PrintJob& job, RenderState& screen, int page) {
+    job.options.PreviewPage = std::max(page, 1);
+    // The nearest page at or before `page` whose start is known; page 1 starts the run.
+    std::optional<PageStart> start;
+    if (auto it = mStarts.upper_bound(job.options.PreviewPage); it != mStarts.begin())
+        start = std::prev(it)->second;
+    const auto keepStart = job.startAt;
+    const auto keepBegun = job.pageBegun;
+    job.startAt = start ? &*start : nullptr;
+    job.pageBegun = [this, &keepBegun](const PageStart& s) {
+        mStarts.emplace(s.page, s);
+        if (keepBegun) keepBegun(s);
+    };
+    PreviewPicture out = PreparePreview(job, false, screen);
+    job.startAt = keepStart;
+    job.pageBegun = keepBegun;
     return out;
 }

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <map>
+
 struct PreviewPicture {
     QImage image;  // the whole page at the preview's zoom, white where nothing is drawn
     PassResult result;
@@ -18,3 +20,18 @@ struct PreviewPicture {
 // Then draws page job.options.PreviewPage of the run at `screen` (the screen's render state at
 // the preview's zoom, RenderState::ForScreen) into a picture of the page's size.
 PreviewPicture PreparePreview(PrintJob& job, bool reset, RenderState& screen);
+
+// The pages of one preview: draws any page of the run, starting each pass at the nearest page
+// whose start an earlier pass saw, so that moving to page N does not walk the run from its first
+// label. Valid for one design, list and set of options; Clear() after any of them changes.
+class PreviewPages {
+public:
+    // Draws page `page` (PreviewPage is set to it) at `screen`, like PreparePreview without reset.
+    PreviewPicture Draw(PrintJob& job, RenderState& screen, int page);
+    void Clear() { mStarts.clear(); }
+    // The pages whose start is known.
+    std::size_t KnownStarts() const { return mStarts.size(); }
+
+private:
+    std::map<int, PageStart> mStarts;
+};

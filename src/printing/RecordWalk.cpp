@@ -84,3 +84,13 @@ bool RecordWalk::Next(DbError* error) {
     ++mNumber;
     return !mRecords.Eof();
 }
+
+bool RecordWalk::Resume(qint64 position, qint64 number, DbError* error) {
+    if (position < 0 || position >= mRecords.RecordCount()) return false;
+    if (DbError e = mRecords.SetAbsolutePosition(position)) {
+        if (error) *error = e;
+        return false;
+    }
+    mNumber = number;
+    return !mRecords.Eof();
+}

@@ -26,6 +26,11 @@ public:
     bool First(db::DbError* error);
     // Makes the next record to print current. False after the last one.
     bool Next(db::DbError* error);
+    // The current record's number among the records walked, from 1.
+    qint64 Number() const { return mNumber; }
+    // Makes the record at `position` current as the `number`-th record of the walk (a place the
+    // walk reached before). False when it cannot be reached.
+    bool Resume(qint64 position, qint64 number, db::DbError* error);
 
 private:
     // Moves on from the current record (or starts at the first) to the next marked one.

@@ -3,6 +3,7 @@
 #include "LabelDocument.h"
 #include "ListBinding.h"
 #include "ListFile.h"
+#include "PrintJob.h"
 #include "PrintOptions.h"
 #include "RecordWalk.h"
 #include "db/SqlText.h"
@@ -28,9 +29,10 @@ bool coversTable(Database& database, Recordset& records, const QString& table) {
 }
 
 // Walks the records the pass prints on a clone of the list recordset; adds each one's copies
-// (record copies) or 1.
+// (record copies) or 1, and hands each one's copies to `each` when given.
 std::optional<qint64> walk(Database& database, Recordset& records, int kind,
-                           const PrintOptions& options, bool recordCopies) {
+                           const PrintOptions& options, bool recordCopies,
+                           const std::function<void(qint64)>& each = {}) {
     DbError e;
     std::unique_ptr<Recordset> clone = records.Clone(&e);
     if (!clone) return std::nullopt;
@@ -46,7 +48,9 @@ std::optional<qint64> walk(Database& database, Recordset& records, int kind,
         }
         const QVariant copies = countColumn >= 0 ? clone->Value(countColumn, &e) : QVariant();
         if (e) break;
-        total += std::max(copies.toLongLong(), 0LL);
+        const qint64 n = ClampRecordCopies(copies.toLongLong());
+        total += n;
+        if (each) each(n);
     }
     if (ownTransaction) database.CommitTrans();
     if (e) return std::nullopt;
@@ -70,8 +74,9 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
         // Negative copy counts print nothing, so they add nothing here either.
         DbError e;
         const QVariant sum = database->QueryValue(
-            QStringLiteral("SELECT SUM([") + ListFile::kCountColumn +
-                QStringLiteral("]) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
+            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn +
+                QStringLiteral("], ") + QString::number(ListFile::kMaxRecordCopies) +
+                QStringLiteral(")) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
                 ListFile::kCountColumn + QStringLiteral("] > 0"),
             {}, &e);
         if (!e) count = sum.toLongLong();
@@ -91,4 +96,13 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
     }
     options.RecordsToPrint = clamp32(count.value_or(0));
     return options.RecordsToPrint;
+}
+
+bool ForEachRecordCopies(const LabelDocument& doc, ListBinding* list, const PrintOptions& options,
+                         const std::function<void(qint64)>& copies) {
+    Recordset* records = list && doc.DataUsed ? list->ListRecordset() : nullptr;
+    Database* database = list ? list->ListDatabase() : nullptr;
+    if (!records || !database || !records->IsOpen()) return false;
+    if (records->RecordCount() == 0) return true;
+    return walk(*database, *records, doc.DBType, options, true, copies).has_value();
 }

@@ -88,8 +88,10 @@ void PaintLabel(QPainter& surface, const LabelDocument& doc, const RenderState& 
 
     // Whole-sheet designs show every cell of the page with the sheet's shapes in it.
     if (sheet.IsWholeSheet() && !s.PrinterMode) {
-        for (int row = 0; row < sheet.Rows; ++row)
-            for (int col = 0; col < sheet.Cols; ++col) {
+        // Only the cells that begin on the page can be seen.
+        const int rows = sheet.CellsOnPage(false), cols = sheet.CellsOnPage(true);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col) {
                 const double x =
                     (sheet.LeftMargin + (sheet.HPitch + sheet.Width) * col) * s.TwipsPerMmX;
                 const double y =

@@ -33,6 +33,9 @@ std::optional<SerialCode> SerialCode::Parse(const QString& inside) {
     const auto increment = wholeNumber(f[4]);
     const auto digits = wholeNumber(f[5]);
     if (!mode || !increment || !digits) return std::nullopt;
+    // The serial dialog offers widths up to kMaxSerialDigits; a wider stored code is malformed
+    // (a width of two billion would build a two-billion-character text for every label).
+    if (*digits > kMaxSerialDigits) return std::nullopt;
     SerialCode c;
     c.mode = int(*mode);
     c.prefix = f[1];

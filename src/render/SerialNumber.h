@@ -10,6 +10,9 @@
 // Fill of numbers shorter than their width.
 enum class SerialFill { None = 0, Spaces = 1, Zeros = 2 };
 
+// The widest number the serial dialog makes; codes asking for more are not serial codes.
+inline constexpr int kMaxSerialDigits = 99;
+
 struct SerialCode {
     int mode = 0;    // 0 no fill, 1 spaces, 2 (or any other non-zero) zeros
     QString prefix;  // fixed text before the number; cannot hold "," or "}"
@@ -21,7 +24,7 @@ struct SerialCode {
     // The code's inside text, "mode,prefix,start,suffix,increment,digits".
     QString ToText() const;
     // Reads an inside text: exactly six fields, numeric mode, increment and digits (fractions round
-    // half to even). Nothing when the text is not a serial code.
+    // half to even; at most kMaxSerialDigits digits). Nothing when the text is not a serial code.
     static std::optional<SerialCode> Parse(const QString& inside);
 };
 

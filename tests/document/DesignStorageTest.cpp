@@ -263,3 +263,26 @@ TEST(DesignStorage, QuickDesignsAndTemplatesStayUnchanged) {
     file.open(QIODevice::ReadOnly);
     EXPECT_EQ(file.readAll(), before);
 }
+
+// Paths given relative to the working folder are kept whole: the recent list and the design's
+// own name still name the file when the program starts from another folder.
+TEST(DesignStorage, RelativePathsAreKeptWhole) {
+    Fixture f;
+    const QString a = f.data(QStringLiteral("a.ald"));
+    ASSERT_TRUE(DesignFile::Write(FullDesign(), a).ok());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(a).absolutePath()));
+    f.storage.LoadStartupDesign(QStringLiteral("a.ald"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(f.doc.FileName, QFileInfo(a).absoluteFilePath());
+    EXPECT_EQ(f.recent.entries[0], QFileInfo(a).absoluteFilePath());
+
+    // Saving under a relative name does the same.
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(a).absolutePath()));
+    f.doc.FileTitle = QStringLiteral("b");
+    EXPECT_TRUE(f.storage.SaveDesign(QStringLiteral("b.ald")));
+    QDir::setCurrent(before);
+    EXPECT_EQ(f.doc.FileName, QFileInfo(f.data(QStringLiteral("b.ald"))).absoluteFilePath());
+    EXPECT_EQ(f.recent.entries[0], f.doc.FileName);
+    EXPECT_TRUE(QFileInfo::exists(f.data(QStringLiteral("b.ald"))));
+}

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 using namespace db;
 
 namespace {
@@ -209,4 +211,60 @@ TEST(Templates, ShippedTemplatesOpenWithTheirLists) {
             EXPECT_LE(fr.Top + fr.Height, doc.SheetSettings.Height * tw + 1);
         }
     }
+}
+
+// A user sheet that could not be printed is refused as it is typed: no cells, cells off the page,
+// numbers that are not finite.
+TEST(SheetCatalogue, UserSheetsMustFitTheirPage) {
+    TempProgramFolder pf;
+    SheetCatalogue c(pf.environment());
+    ASSERT_TRUE(c.Open().isEmpty());
+    const QStringList good = {QStringLiteral("210"), QStringLiteral("297"), QStringLiteral("10"),
+                              QStringLiteral("5"),   QStringLiteral("2"),   QStringLiteral("5"),
+                              QStringLiteral("95"),  QStringLiteral("50"),  QStringLiteral("2"),
+                              QStringLiteral("10")};
+    const std::pair<int, const char*> refused[] = {
+        {4, "30000"}, {5, "30000"}, {4, "0"}, {6, "0"}, {7, "inf"}, {0, "nan"}, {6, "1e30"}, {5, "40000"},
+    };
+    int n = 0;
+    for (const auto& [column, value] : refused) {
+        SheetCatalogue::NewSheet s;
+        s.name = QStringLiteral("틀린 용지 %1").arg(++n);
+        s.values = good;
+        s.values[column] = QString::fromLatin1(value);
+        EXPECT_EQ(c.AddUserSheet(s), 5088) << column << " = " << value;
+    }
+    EXPECT_TRUE(c.Presets(int(c.Categories().size()) - 1).empty());
+}
+
+// Only the cells that begin on the page are drawn, however many a damaged sheet asks for.
+TEST(SheetPreview, CellsOnThePageBoundTheDrawing) {
+    SheetSettings s;  // 3 × 7 of 64 × 38.1 mm on A4
+    EXPECT_EQ(s.CellsOnPage(true), 3);
+    EXPECT_EQ(s.CellsOnPage(false), 7);
+    s.Cols = 30000;
+    s.Rows = 30000;
+    EXPECT_EQ(s.CellsOnPage(true), 4);   // 7.48 + 3 × 66.05 < 210 < 7.48 + 4 × 66.05
+    EXPECT_EQ(s.CellsOnPage(false), 8);
+    s.Width = 0.0001f;
+    s.HPitch = 0;
+    EXPECT_LE(s.CellsOnPage(true), SheetSettings::kMaxCellsDrawn);
+    s.Width = -5;
+    EXPECT_EQ(s.CellsOnPage(true), 1);
+    s.Rows = 0;
+    EXPECT_EQ(s.CellsOnPage(false), 0);
+    s.PageHeight = NAN;
+    s.Rows = 5;
+    EXPECT_EQ(s.CellsOnPage(false), 1);
+
+    // Drawing a sheet of 30,000 × 30,000 cells ends: only what is on the page is drawn.
+    SheetSettings big;
+    big.Cols = 30000;
+    big.Rows = 30000;
+    QImage image(400, 560, QImage::Format_RGB32);
+    QPainter p(&image);
+    SheetPreviewInput in;
+    in.boxTwips = QSizeF(400 * 15, 560 * 15);
+    in.twipsPerPixel = 15;
+    DrawSheetPreview(p, big, in);
 }

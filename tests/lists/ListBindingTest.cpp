@@ -1,6 +1,7 @@
 #include "LabelDocument.h"
 #include "ListBinding.h"
 #include "ListFixtures.h"
+#include "db/SqlText.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,142 @@ TEST(ListBinding, OlderListOpensWithTheCurrentColumnNames) {
               QStringLiteral("나"));  // positioned by the renamed column
     t.binding.Close();
     EXPECT_EQ(ListColumns(file).mid(0, 3),
+              QStringList({QStringLiteral("wlIndex"), QStringLiteral("wlPrnSel"),
+                           QStringLiteral("wlPrnCount")}));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Conditions that read nothing but the row id or constants reach the authorizer as a read of
+// column "" without a database name; they select exactly what SQLite selects, and Find takes
+// them the same way.
+TEST(ListBinding, ConditionsOnTheRowIdAndConstantsSelectWhatSqliteSelects) {
+    const char* accepted[] = {
+        "1=1",
+        "1=0",
+        "wlIndex > 0",
+        "wlIndex > 2",
+        "_rowid_ % 2 = 0",
+        "wlIndex IN (SELECT wlIndex FROM DATA1 WHERE [주소1] = '서울')",
+        "EXISTS (SELECT 1 FROM DATA1 AS d WHERE d.wlIndex = DATA1.wlIndex + 1)",
+    };
+    for (const char* condition : accepted) {
+        Bound t;
+        const QString file = t.path(QStringLiteral("목록.adb"));
+        WriteList(file, kFields, kPeople);
+        int expected = -1;
+        {
+            auto direct = Database::Open(file);
+            expected = direct
+                           ->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE (%1)")
+                                            .arg(QString::fromUtf8(condition)))
+                           .toInt();
+        }
+        t.doc.DataUsed = true;
+        t.doc.DataDBPath = file;
+        t.doc.DataTblName = QStringLiteral("DATA1");
+        t.doc.DataFilter = QString::fromUtf8(condition);
+        ASSERT_TRUE(t.binding.Reopen().ok()) << condition;
+        EXPECT_EQ(t.binding.ListRecordset()->RecordCount(), expected) << condition;
+        // Find runs the same guard.
+        auto all = t.binding.ListDatabase()->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
+        ASSERT_TRUE(all);
+        EXPECT_TRUE(all->FindFirst(QString::fromUtf8(condition)).ok()) << condition;
+        EXPECT_EQ(all->NoMatch(), expected == 0) << condition;
+    }
+}
+
+TEST(ListBinding, HostileConditionsStayRefusedAndLeaveTheFileAsItWas) {
+    const char* refused[] = {
+        "1=1; DROP TABLE DATA1",
+        "1) UNION SELECT * FROM DATA1 WHERE (1",
+        "(SELECT count(*) FROM sqlite_master) > 0",
+        "(SELECT count(*) FROM main.sqlite_master) > 0",
+        "wlIndex IN (SELECT rowid FROM Secret)",
+        "ATTACH DATABASE '/tmp/x.db' AS x",
+        "load_extension('x') IS NULL",
+        "(SELECT count(*) FROM pragma_table_info('DATA1')) > 0",
+        "wlIndex = ?1",
+        "wlIndex = :n",
+        "wlIndex IN (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+        "SELECT n FROM c LIMIT 3)",
+        "wlIndex IN (SELECT _rowid_ FROM temp.sqlite_temp_master)",
+    };
+    for (const char* condition : refused) {
+        Bound t;
+        const QString file = t.path(QStringLiteral("목록.adb"));
+        WriteList(file, kFields, kPeople);
+        {
+            auto database = Database::Open(file);
+            database->Execute(QStringLiteral("CREATE TABLE Secret (x TEXT)"));
+            database->Execute(QStringLiteral("INSERT INTO Secret VALUES ('s')"));
+        }
+        const QByteArray before = fileBytes(file);
+        t.doc.DataUsed = true;
+        t.doc.DataDBPath = file;
+        t.doc.DataTblName = QStringLiteral("DATA1");
+        t.doc.DataFilter = QString::fromUtf8(condition);
+        EXPECT_EQ(t.binding.Reopen().number, kConditionSyntax) << condition;
+        EXPECT_EQ(t.binding.ListRecordset(), nullptr) << condition;
+        // Find refuses it as well.
+        {
+            auto database = Database::Open(file);
+            auto rs = database->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
+            ASSERT_TRUE(rs);
+            EXPECT_FALSE(rs->FindFirst(QString::fromUtf8(condition)).ok()) << condition;
+        }
+        t.binding.Close();
+        EXPECT_EQ(fileBytes(file), before) << condition;
+    }
+}
+
+// The table name of a design file is a name: quoted as one, and refused when it could not be one.
+TEST(ListBinding, TableNamesFromADesignAreNamesNotSql) {
+    const char* refused[] = {
+        "DATA1] WHERE wlIndex<3 --",
+        "DATA1]",
+        "",
+        "DATA1; DROP TABLE DATA1",
+    };
+    for (const char* table : refused) {
+        Bound t;
+        const QString file = t.path(QStringLiteral("목록.adb"));
+        WriteList(file, kFields, kPeople);
+        const QByteArray before = fileBytes(file);
+        t.doc.DataUsed = true;
+        t.doc.DataDBPath = file;
+        t.doc.DataTblName = QString::fromUtf8(table);
+        const DbError e = t.binding.Reopen();
+        EXPECT_TRUE(e.number == kInvalidName || e.number == kTableNotFound) << table;
+        EXPECT_EQ(t.binding.ListRecordset(), nullptr) << table;
+        t.binding.Close();
+        EXPECT_EQ(fileBytes(file), before) << table;
+    }
+    // A name with "]" is still quoted as one identifier wherever it is used.
+    EXPECT_EQ(QuoteIdentifier(QStringLiteral("a] x")), QStringLiteral("\"a] x\""));
+    EXPECT_EQ(QuoteIdentifier(QStringLiteral("a]\"b")), QStringLiteral("\"a]\"\"b\""));
+    EXPECT_EQ(QuoteIdentifier(QStringLiteral("DATA1")), QStringLiteral("[DATA1]"));
+}
+
+// A design re-opening an older list renames its columns as "목록 열기" does, so marks count.
+TEST(ListBinding, ReopenRenamesTheOlderColumns) {
+    Bound t;
+    const QString file = t.path(QStringLiteral("옛목록.adb"));
+    WriteOlderList(file, {{false, QStringLiteral("가")}, {true, QStringLiteral("나")}});
+    t.doc.DataUsed = true;
+    t.doc.DataDBPath = file;
+    t.doc.DataTblName = QStringLiteral("DATA1");
+    t.doc.DBType = 0;
+    ASSERT_TRUE(t.binding.Reopen().ok());
+    EXPECT_EQ(t.current(QStringLiteral("이름")), QStringLiteral("나"));
+    EXPECT_EQ(t.binding.ListRecordset()->FieldNames().mid(0, 3),
               QStringList({QStringLiteral("wlIndex"), QStringLiteral("wlPrnSel"),
                            QStringLiteral("wlPrnCount")}));
 }

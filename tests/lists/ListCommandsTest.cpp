@@ -338,3 +338,45 @@ TEST(ListCommands, ShowListManagerOnlyWithAList) {
               QStringList({QStringLiteral("CloseListManager"), QStringLiteral("LoadListManager")}));
     EXPECT_EQ(f.ui.busyDepth, 0);
 }
+
+// Binding, replacing and closing a list are changes of the design: the save prompt must see them.
+TEST(ListCommands, ListBindingChangesMarkTheDesignChanged) {
+    Fixture f;
+    const QString a = f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")});
+    const QString b = f.list(QStringLiteral("b.adb"), {QStringLiteral("이름")});
+
+    EXPECT_FALSE(f.doc.DesignChanged);
+    ASSERT_TRUE(f.commands.OpenDataSource(a, 0, false));
+    EXPECT_TRUE(f.doc.DesignChanged) << "bound";
+
+    f.doc.DesignChanged = false;
+    ASSERT_TRUE(f.commands.OpenDataSource(b, 0, false));
+    EXPECT_TRUE(f.doc.DesignChanged) << "replaced";
+
+    f.doc.DesignChanged = false;
+    f.commands.CloseList();
+    EXPECT_TRUE(f.doc.DesignChanged) << "closed";
+
+    // Closing when nothing is bound changes nothing.
+    f.doc.DesignChanged = false;
+    f.commands.CloseList();
+    EXPECT_FALSE(f.doc.DesignChanged);
+
+    // A failed open that drops the bound list is a change; one with nothing bound is not.
+    ASSERT_TRUE(f.commands.OpenDataSource(a, 0, false));
+    f.doc.DesignChanged = false;
+    EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("없음.adb")), 0, false));
+    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DesignChanged);
+    f.doc.DesignChanged = false;
+    EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("없음.adb")), 0, false));
+    EXPECT_FALSE(f.doc.DesignChanged);
+
+    // A new list.
+    f.host.createDB = [&] {
+        return f.binding.CreateAndBind(f.data(QStringLiteral("n.adb")), {{QStringLiteral("이름")}})
+            .ok();
+    };
+    ASSERT_TRUE(f.commands.NewList());
+    EXPECT_TRUE(f.doc.DesignChanged) << "new list";
+}

@@ -160,3 +160,63 @@ TEST(BatchFillStop, EndsAfterTheCurrentRecord) {
 }
 
 }  // namespace
+
+// A full disk in the middle of a run ends it at once with the engine's error; rolled back, the
+// list is as it was (no record written one by one after the transaction ended).
+TEST(BatchFillDiskFull, StopsAtTheFirstErrorThatEndsTheTransaction) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(MakeSampleZipDatabase(dir.filePath(QStringLiteral("ZIP.MDB"))));
+    ScriptedInteraction ui;
+    ZipWiz finder(ui);
+    ASSERT_TRUE(finder.SetDBPath(dir.filePath(QStringLiteral("ZIP.MDB"))));
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({u("이름"), u("없는 주소 %1").arg(i), {}, {}});
+    const QString path = dir.filePath(QStringLiteral("list.adb"));
+    auto list = MakeList(path, kFields, rows);
+    ASSERT_TRUE(list);
+    const QStringList before = ListColumn(*list, QStringLiteral("우편번호"));
+    // Room for a few more pages only: the long "not found" value fills them within a few records.
+    const int pages = list->QueryValue(QStringLiteral("PRAGMA page_count")).toInt();
+    list->QueryValue(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 3));
+    ASSERT_TRUE(list->BeginTrans().ok());
+    auto rs = list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
+    ASSERT_TRUE(rs);
+    int shown = 0;
+    const ZipWiz::BatchResult r =
+        finder.BatchFind(*rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), false,
+                         QString(200, QLatin1Char('x')), false,
+                         [&](const QString&) { ++shown; }, false);
+    EXPECT_EQ(r.error.number, db::kDiskFull) << r.error.description.toStdString();
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.found, 0);
+    EXPECT_LT(r.failed, 200);  // it did not go on record by record
+    rs->Close();
+    list->Rollback();
+    EXPECT_EQ(ListColumn(*list, QStringLiteral("우편번호")), before);
+}
+
+// A value the field refuses fails that record only, and is not counted as found.
+TEST(BatchFillRefusedValue, CountsOnlyWrittenCodes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(MakeSampleZipDatabase(dir.filePath(QStringLiteral("ZIP.MDB"))));
+    ScriptedInteraction ui;
+    ZipWiz finder(ui);
+    ASSERT_TRUE(finder.SetDBPath(dir.filePath(QStringLiteral("ZIP.MDB"))));
+    auto list = db::Database::CreateInMemory();
+    db::TableDef t(QStringLiteral("DATA1"));
+    t.CreateField(QStringLiteral("wlIndex"), db::FieldType::Long).attributes = db::dbAutoIncrField;
+    t.CreateField(QStringLiteral("주소"), db::FieldType::Text, 255);
+    t.CreateField(QStringLiteral("우편번호"), db::FieldType::Long);  // a number field
+    ASSERT_FALSE(list->AppendTableDef(t));
+    ASSERT_TRUE(list->Execute(QStringLiteral("INSERT INTO DATA1 ([주소]) VALUES (?)"),
+                              {u("서울 중구 신당1동")})
+                    .ok());
+    auto rs = list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
+    ASSERT_TRUE(rs);
+    const ZipWiz::BatchResult r = finder.BatchFind(*rs, QStringLiteral("주소"), {},
+                                                   QStringLiteral("우편번호"), true,
+                                                   QStringLiteral("000-000"), false, {}, false);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.found, 0);
+    EXPECT_EQ(r.failed, 1);
+}

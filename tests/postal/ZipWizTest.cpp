@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -356,3 +360,145 @@ TEST_F(LotFilter, OneWordWithThreeDigitsIsAPostalCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every answer of the finder for a set of addresses: the entries of Find and of FindAll.
+QStringList answers(const QString& path, Interaction& ui) {
+    ZipWiz f(ui);
+    if (!f.SetDBPath(path)) return {QStringLiteral("(cannot open)")};
+    QStringList out;
+    for (const char* a :
+         {"서울특별시 중구 신당1동 123", "100-451", "광화문사서함 123", "강남구 개포1동 우성3차아파트 3동 201호",
+          "강남구 도곡1동 산6", "부산 동구 범일1동 1415-15", "경기 고양시 일산동구 식사동 123",
+          "서울 중구 신당1동", "신당", "양평읍 양근리", "없는마을"}) {
+        f.Find(u(a));
+        out << QStringLiteral("find %1: %2").arg(u(a)).arg(f.ListCount());
+        for (int i = 0; i < f.ListCount(); ++i) out << f.List(i);
+    }
+    f.SetQuiet(true);
+    for (const char* a : {"서울 중구 신당1동 193", "경기도 양평군 양평읍 양근리 5"}) {
+        f.FindAll(u(a));
+        out << QStringLiteral("findall %1: %2").arg(u(a)).arg(f.ListCount());
+        for (int i = 0; i < f.ListCount(); ++i) out << f.List(i);
+    }
+    return out;
+}
+
+// Renames every index of table Zip with `rename` (empty: drops it).
+void renameZipIndexes(const QString& path, const std::function<QString(QString)>& rename) {
+    auto db = db::Database::Open(path);
+    ASSERT_TRUE(db);
+    std::vector<std::pair<QString, QString>> indexes;  // name, CREATE statement
+    const QString listed =
+        db->QueryValue(QStringLiteral("SELECT group_concat(name || char(1) || sql, char(2)) FROM "
+                                      "sqlite_master WHERE type = 'index' AND tbl_name = 'Zip' "
+                                      "AND sql IS NOT NULL"))
+            .toString();
+    for (const QString& entry : listed.split(QChar(2), Qt::SkipEmptyParts))
+        indexes.emplace_back(entry.section(QChar(1), 0, 0), entry.section(QChar(1), 1));
+    ASSERT_FALSE(indexes.empty());
+    for (const auto& [name, sql] : indexes) {
+        ASSERT_TRUE(db->Execute(QStringLiteral("DROP INDEX [%1]").arg(name)).ok());
+        const QString to = rename(name);
+        if (to.isEmpty()) continue;
+        QString create = sql;
+        create.replace(QStringLiteral("[%1]").arg(name), QStringLiteral("[%1]").arg(to));
+        ASSERT_TRUE(db->Execute(create).ok()) << create.toStdString();
+    }
+}
+
+}  // namespace
+
+// The finder finds its indexes by their columns: plain names ("ZIP3", as the finder's own words
+// call them) or no indexes at all give the same answers as the shipped names.
+TEST_F(ShippedSample, IndexNamesDoNotChangeTheAnswers) {
+    const QStringList shipped = answers(path, ui);
+    ASSERT_GT(shipped.size(), 20);
+
+    const QString plain = dir.filePath(QStringLiteral("plain.mdb"));
+    ASSERT_TRUE(MakeSampleZipDatabase(plain));
+    renameZipIndexes(plain, [](const QString& name) { return name.section(QLatin1Char('.'), 1); });
+    EXPECT_EQ(answers(plain, ui), shipped);
+
+    const QString none = dir.filePath(QStringLiteral("none.mdb"));
+    ASSERT_TRUE(MakeSampleZipDatabase(none));
+    renameZipIndexes(none, [](const QString&) { return QString(); });
+    EXPECT_EQ(answers(none, ui), shipped);
+
+    // Read-only and without indexes: nothing can be made, the answers stay the same.
+    const QString readOnly = dir.filePath(QStringLiteral("readonly.mdb"));
+    ASSERT_TRUE(QFile::copy(none, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+    // (As root the file stays writable and the indexes are made; the answers must agree either way.)
+    EXPECT_EQ(answers(readOnly, ui), shipped);
+    // Nothing but the "not found" of the address that is not there was said.
+    for (const auto& shown : ui.shown)
+        EXPECT_EQ(shown.text, u("주소를 찾을 수 없습니다.")) << shown.text.toStdString();
+}
+
+TEST_F(ShippedSample, PlainIndexNamesAreSeekedNotScanned) {
+    const QString plain = dir.filePath(QStringLiteral("plain.mdb"));
+    ASSERT_TRUE(MakeSampleZipDatabase(plain));
+    renameZipIndexes(plain, [](const QString& name) { return name.section(QLatin1Char('.'), 1); });
+    {
+        ZipWiz f(ui);
+        ASSERT_TRUE(f.SetDBPath(plain));
+        f.Find(u("서울 중구 신당1동"));  // makes the exact-match index, reading the table once
+    }
+    auto probe = db::Database::CreateInMemory();
+    const qint64 before = probe->FullScanSteps();
+    {
+        ZipWiz f(ui);
+        ASSERT_TRUE(f.SetDBPath(plain));
+        for (const char* a : {"서울특별시 중구 신당1동 123", "100-451", "신당", "강남구 도곡1동 산6",
+                              "서울 중구 신당1동"})
+            f.Find(u(a));
+    }
+    EXPECT_EQ(probe->FullScanSteps(), before);
+}
+
+// A table that cannot be searched is a database error, told as one, never "not found".
+TEST(ZipWizDatabase, ADatabaseErrorIsNotNotFound) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZIP.MDB"));
+    {
+        auto db = db::Database::Create(path);
+        ASSERT_TRUE(db);
+        // A table "Zip" without the address columns.
+        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [Zip] ([Zip0] TEXT, [Zip1] TEXT)")).ok());
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [Zip] VALUES ('100-451', '서울')")).ok());
+    }
+    ScriptedInteraction ui;
+    ZipWiz finder(ui);
+    ASSERT_TRUE(finder.SetDBPath(path));
+    for (const char* a : {"100-451", "서울 중구 신당1동", "신당"}) {
+        ui.shown.clear();
+        finder.Find(u(a));
+        EXPECT_EQ(finder.ListCount(), 0) << a;
+        EXPECT_TRUE(finder.LastError()) << a;
+        ASSERT_EQ(ui.shown.size(), 1u) << a;
+        EXPECT_FALSE(ui.shown[0].text.contains(u("찾을 수 없습니다"))) << ui.shown[0].text.toStdString();
+        EXPECT_EQ(ui.shown[0].text, finder.LastError().description) << a;
+        EXPECT_EQ(ui.shown[0].icon, Interaction::Icon::Error) << a;
+    }
+    // A later search on a sound database starts without the old error.
+    const QString sound = dir.filePath(QStringLiteral("sound.mdb"));
+    ASSERT_TRUE(MakeSampleZipDatabase(sound));
+    ASSERT_TRUE(finder.SetDBPath(sound));
+    finder.Find(u("100-451"));
+    EXPECT_FALSE(finder.LastError());
+    EXPECT_EQ(finder.ListCount(), 1);
+}
+
+// Line breaks and tabs in an address are spaces: the words are found and no entry holds a break.
+TEST_F(ShippedSample, BreaksInAnAddressAreSpaces) {
+    finder.Find(u("서울특별시\n중구\t신당1동\r\n123"));
+    ASSERT_EQ(finder.ListCount(), 1);
+    EXPECT_EQ(finder.ListZip(0), QStringLiteral("100-819"));
+    finder.Find(u("서울 중구 신당1동 123\n999-999\t가짜"));
+    for (int i = 0; i < finder.ListCount(); ++i) {
+        EXPECT_FALSE(finder.List(i).contains(QLatin1Char('\n')));
+        EXPECT_EQ(finder.List(i).count(QLatin1Char('\t')), 1);
+    }
+}

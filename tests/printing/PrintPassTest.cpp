@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 using CR = std::pair<int, int>;  // column, row from 0
@@ -329,3 +332,52 @@ TEST(PrintPass, CalibrationMovesAndScalesTheCells) {
 }
 
 }  // namespace
+
+// Copy counts are a 16-bit field: a stored count beyond it prints its maximum, never billions;
+// the count of labels agrees with what prints.
+TEST(PrintPass, RecordCopiesAreHeldToTheSixteenBitCount) {
+    PrintBench b;
+    b.BindList({{true, 2147483647, U("가")}, {true, -7, U("나")}, {true, 40000, U("다")}});
+    b.options.UseRecordCopies = true;
+    EXPECT_EQ(CountRecordsToPrint(b.doc, &b.binding, b.options), 2 * 32767);
+    b.options.RangeOn = true;  // the walk, not the SUM query
+    b.options.RangeStart = 1;
+    b.options.RangeEnd = 3;
+    EXPECT_EQ(CountRecordsToPrint(b.doc, &b.binding, b.options), 2 * 32767);
+    b.options.RangeOn = false;
+    EXPECT_EQ(b.Plan().outcome, PassOutcome::Done);
+    EXPECT_EQ(b.cells.size(), size_t(2 * 32767));
+}
+
+// A sheet whose cells cannot lie on the page prints nothing and says why, before any question.
+TEST(PrintPass, AnUnprintableSheetIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(SheetSettings&)> damage;
+        const char* column;
+    } cases[] = {
+        {"no rows", [](SheetSettings& s) { s.Rows = 0; }, "Rows"},
+        {"30,000 columns", [](SheetSettings& s) { s.Cols = 30000; }, "Cols"},
+        {"label width 0", [](SheetSettings& s) { s.Width = 0; }, "Width"},
+        {"negative height", [](SheetSettings& s) { s.Height = -3; }, "Height"},
+        {"huge height", [](SheetSettings& s) { s.Height = 1e30f; }, "Height"},
+        {"infinite margin", [](SheetSettings& s) { s.LeftMargin = INFINITY; }, "LeftMargin"},
+        {"page without size", [](SheetSettings& s) { s.PageHeight = 0; }, "PageHeight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintBench b;
+        b.options.CutLines = true;
+        c.damage(b.doc.SheetSettings);
+        PassResult r;
+        const QString pdf = b.PrintPdf(&r);
+        EXPECT_EQ(r.outcome, PassOutcome::Failed);
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.column))) << r.error.toStdString();
+        EXPECT_TRUE(b.cells.empty());
+        ASSERT_EQ(b.ui.shown.size(), 1u);
+        EXPECT_EQ(b.ui.shown[0].text, r.error);
+    }
+    // The shipped sheets all print.
+    PrintBench ok;
+    EXPECT_TRUE(ok.doc.SheetSettings.PrintProblem().isEmpty());
+}

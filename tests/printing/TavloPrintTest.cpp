@@ -181,4 +181,67 @@ TEST_F(Samples, FailsClearlyAndKeepsAnEarlierPdf) {
     EXPECT_TRUE(printer.err.contains(QStringLiteral("no printer named tavlo-no-such-printer")));
 }
 
+// Stored numbers that cannot become pixels or loop counts: the design is refused with a clear
+// message (at open for damaged numbers, before printing for a sheet that cannot be printed), no
+// PDF is written, and nothing is undefined behaviour on the way.
+TEST_F(Samples, DamagedGeometryIsRefusedClearly) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"label height 1e30", "UPDATE LabelSetting SET Height = 1e30", "LabelSetting.Height"},
+        {"page width infinite", "UPDATE LabelSetting SET PageWidth = 9e999", "LabelSetting.PageWidth"},
+        {"frame left infinite",
+         "UPDATE LabelDesign SET [Left] = 9e999 WHERE rowid = (SELECT min(rowid) FROM LabelDesign)",
+         "LabelDesign.Left"},
+        {"frame height NaN-like huge",
+         "UPDATE LabelDesign SET Height = -1e38 WHERE rowid = (SELECT max(rowid) FROM LabelDesign)",
+         "LabelDesign.Height"},
+        {"a million rows", "UPDATE LabelSetting SET Rows = 1000000", "LabelSetting.Rows"},
+        {"30,000 rows", "UPDATE LabelSetting SET Rows = 30000", "no usable label sheet (Rows"},
+        {"30,000 columns", "UPDATE LabelSetting SET Cols = 30000", "no usable label sheet (Cols"},
+        {"label width 0", "UPDATE LabelSetting SET Width = 0", "no usable label sheet (Width"},
+        {"label height negative", "UPDATE LabelSetting SET Height = -5", "no usable label sheet (Height"},
+        {"label width NULL", "UPDATE LabelSetting SET Width = NULL", "no usable label sheet (Width"},
+        {"no rows", "UPDATE LabelSetting SET Rows = 0", "no usable label sheet (Rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString design = path("damaged.ald");
+        QFile::remove(design);
+        ASSERT_TRUE(QFile::copy(path("주소용-기본.ald"), design));
+        QFile::setPermissions(design, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto db = db::Database::Open(design);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->Execute(QString::fromUtf8(c.sql)).ok());
+        }
+        const QString pdf = dir.filePath(QStringLiteral("damaged.pdf"));
+        const ToolRun r = tavloPrint({QStringLiteral("-o"), pdf, QStringLiteral("--cut-lines"),
+                                      QStringLiteral("-y"), design});
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// A serial code asking for two billion digits is a malformed code, printed as its text.
+TEST_F(Samples, HugeSerialWidthIsAMalformedCode) {
+    const QString design = path("serial.ald");
+    ASSERT_TRUE(QFile::copy(path("주소용-기본.ald"), design));
+    QFile::setPermissions(design, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto db = db::Database::Open(design);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE LabelDesign SET Cont = '{$1,,1,,1,2000000000}' "
+                                               "WHERE Type = 1"))
+                        .ok());
+    }
+    const QString pdf = dir.filePath(QStringLiteral("serial.pdf"));
+    const ToolRun r = tavloPrint({QStringLiteral("-o"), pdf, QStringLiteral("-y"), design});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_GE(PdfPageCount(pdf), 1);
+}
+
 }  // namespace

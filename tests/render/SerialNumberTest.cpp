@@ -31,6 +31,9 @@ TEST(FormatSerialNumber, Codes) {
         {"x,,5,,1,3", 0, nullptr},    // mode not a number
         {"2,,5,,a,3", 0, nullptr},
         {"2,,5,,1,", 0, nullptr},
+        // Widths beyond the serial dialog's 99 are malformed (no label builds a huge text).
+        {"1,,1,,1,2000000000", 0, nullptr},
+        {"2,,1,,1,100", 0, nullptr},
     };
     for (const Case& c : cases) {
         const auto got = FormatSerialNumber(QString::fromUtf8(c.code), c.counter);
@@ -40,6 +43,13 @@ TEST(FormatSerialNumber, Codes) {
             EXPECT_EQ(got.value_or(QStringLiteral("<none>")), QString::fromUtf8(c.expected))
                 << c.code << " @" << c.counter;
     }
+}
+
+TEST(FormatSerialNumber, WidestCodeTheDialogMakes) {
+    const auto got = FormatSerialNumber(QStringLiteral("2,,1,,1,99"), 0);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->size(), 99);
+    EXPECT_TRUE(got->endsWith(QStringLiteral("01")));
 }
 
 TEST(FormatSerialNumber, CodeText) {

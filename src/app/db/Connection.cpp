@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <cstring>
 
 namespace db {
 
@@ -169,9 +170,13 @@ int guardAuthorizer(void* ctx, int action, const char* a1, const char* a2, const
         case SQLITE_SELECT: return SQLITE_OK;
         case SQLITE_READ: {
             const QString table = QString::fromUtf8(a1 ? a1 : "");
-            const QString db = QString::fromUtf8(dbName ? dbName : "");
-            if (db != QLatin1String("main")) return SQLITE_DENY;
-            return table.compare(g->table, Qt::CaseInsensitive) == 0 ? SQLITE_OK : SQLITE_DENY;
+            if (table.compare(g->table, Qt::CaseInsensitive) != 0) return SQLITE_DENY;
+            if (dbName && std::strcmp(dbName, "main") == 0) return SQLITE_OK;
+            // The row id of the table (or a condition that reads no column at all) arrives as a
+            // read of column "" without a database name. Nothing but main is attached to the
+            // connections that check conditions, so this can only be the allowed table.
+            if (!dbName && (!a2 || !*a2)) return SQLITE_OK;
+            return SQLITE_DENY;
         }
         case SQLITE_FUNCTION: {
             const QString fn = QString::fromUtf8(a2 ? a2 : "").toLower();

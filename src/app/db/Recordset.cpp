@@ -582,6 +582,10 @@ RecordsetType Recordset::Type() const { return d->type; }
 bool Recordset::Updatable() const { return d->updatable && !d->conn->readOnly; }
 bool Recordset::IsOpen() const { return d->checkOpen().ok(); }
 
+bool Recordset::InTransaction() const {
+    return IsOpen() && d->conn && d->conn->handle && sqlite3_get_autocommit(d->conn->handle) == 0;
+}
+
 void Recordset::Close() {
     d->cancelEdit();
     d->rowStmt.reset();

@@ -39,6 +39,9 @@ public:
     bool Updatable() const;
     bool IsOpen() const;
     void Close();
+    // True while the recordset's database has a transaction open (the engine may end one by
+    // itself after a full disk or an I/O error).
+    bool InTransaction() const;
 
     // Fields.
     int FieldCount() const;

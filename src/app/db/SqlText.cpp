@@ -2,7 +2,14 @@
 
 namespace db {
 
-QString QuoteIdentifier(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString QuoteIdentifier(const QString& name) {
+    if (!name.contains(QLatin1Char(']'))) return QLatin1Char('[') + name + QLatin1Char(']');
+    // Brackets have no escape: a name that holds "]" (never a valid name) is still quoted so that
+    // it stays one identifier.
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
 
 QString QuoteString(const QString& text) {
     QString t = text;

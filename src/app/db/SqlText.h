@@ -9,7 +9,8 @@
 
 namespace db {
 
-// "[name]". Names holding "[" or "]" are not valid names (see IsValidName).
+// "[name]". Names holding "[" or "]" are not valid names (see IsValidName); one holding "]" is
+// still quoted as one identifier ("na]me").
 QString QuoteIdentifier(const QString& name);
 // 'text' with inner quotes doubled.
 QString QuoteString(const QString& text);

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kDatabaseError = 3;
+
 void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
 void err(const QString& text) { ConsoleTool::WriteLine(stderr, text); }
 
@@ -51,7 +53,8 @@ options:
   -h, --help             show this help
 
 exit status: 0 success, 1 nothing found or the operation failed, 2 wrong usage,
-130 fill interrupted (the list is left unchanged).
+3 a database error (the postal table or the list could not be read or written; a fill
+leaves the list unchanged), 130 fill interrupted (the list is left unchanged).
 
 Tables for import: tab- or comma-separated text, UTF-8 or CP949, one row a line, either in the
 table's own six columns (Zip0 to Zip5: code, province, city/district, dong, ri or building,
@@ -108,9 +111,18 @@ bool openFinder(ZipWiz& finder, const QString& dbPath) {
 
 int printList(const ZipWiz& finder) {
     for (int i = 0; i < finder.ListCount(); ++i) {
-        QString entry = finder.List(i);
-        while (entry.endsWith(QLatin1Char(' '))) entry.chop(1);  // the appended detail may be empty
-        out(entry);
+        // One line a result: the code, a tab, the address; no other tab or break in it.
+        QString address = finder.List(i);
+        const qsizetype tab = address.indexOf(QLatin1Char('\t'));
+        const QString code = tab >= 0 ? address.left(tab) : QString();
+        address = address.mid(tab + 1);
+        for (QChar& c : address)
+            if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                c = u' ';
+        while (address.endsWith(QLatin1Char(' ')))
+            address.chop(1);  // the appended detail may be empty
+        out(tab >= 0 ? code + QLatin1Char('\t') + address : address);
     }
     return finder.ListCount() > 0 ? 0 : 1;
 }
@@ -211,6 +223,11 @@ int fill(const QString& dbPath, QStringList args) {
         list->Rollback();
         return 1;
     }
+    if (r.error) {
+        list->Rollback();
+        err(QStringLiteral("tavlo-zip: %1; %2 was not changed").arg(r.error.description, listPath));
+        return kDatabaseError;
+    }
     if (r.stopped || ConsoleTool::Interrupted()) {
         list->Rollback();
         err(QStringLiteral("tavlo-zip: interrupted; %1 was not changed").arg(listPath));
@@ -219,7 +236,7 @@ int fill(const QString& dbPath, QStringList args) {
     if (db::DbError c = list->CommitTrans()) {
         list->Rollback();
         err(QStringLiteral("tavlo-zip: cannot write %1: %2").arg(listPath, c.description));
-        return 1;
+        return kDatabaseError;
     }
     out(last);
     return 0;
@@ -282,6 +299,11 @@ int main(int argc, char** argv) {
         else {
             finder.SetQuiet(true);
             finder.FindAll(address);
+        }
+        if (db::DbError e = finder.LastError()) {
+            // Told already by Find; FindAll is quiet.
+            if (command != QLatin1String("find")) err(QStringLiteral("tavlo-zip: ") + e.description);
+            return kDatabaseError;
         }
         return printList(finder);
     }

@@ -291,8 +291,9 @@ int run(const Arguments& a) {
     doc.FileName = QFileInfo(a.design).absoluteFilePath();
     doc.FileTitle = QFileInfo(a.design).fileName();
     SheetSettings& sheet = doc.SheetSettings;
-    if (sheet.Cols < 1 || sheet.Rows < 1 || sheet.PageWidth <= 0 || sheet.PageHeight <= 0) {
-        err(QStringLiteral("%1 has no usable label sheet").arg(a.design));
+    if (const QString problem = sheet.PrintProblem(); !problem.isEmpty()) {
+        err(QStringLiteral("%1 has no usable label sheet (%2 is out of range)")
+                .arg(a.design, problem));
         return 1;
     }
 

@@ -1,0 +1,288 @@
+#include "frmPreView.h"
+
+#include "Interaction.h"
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "PageCount.h"
+#include "frmPrint.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr double kScreenDpi = 96;
+
+// The picture of the page; a left click asks for a larger zoom, a right click for a smaller one.
+class PreviewCanvas : public QWidget {
+public:
+    PreviewCanvas(const QImage& image, std::function<void(int)> zoomStep, QWidget* parent)
+        : QWidget(parent), mImage(image), mZoomStep(std::move(zoomStep)) {
+        setObjectName(QStringLiteral("picPView"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, mImage);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) mZoomStep(-1);
+        if (e->button() == Qt::RightButton) mZoomStep(+1);
+    }
+
+private:
+    const QImage& mImage;
+    std::function<void(int)> mZoomStep;
+};
+
+// The frame of the picture: after it lays out its scroll bars, the window sets their steps.
+class PreviewScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    std::function<void()> afterLayout;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (afterLayout) afterLayout();
+    }
+    bool event(QEvent* e) override {
+        const bool r = QScrollArea::event(e);
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::StyleChange ||
+             e->type() == QEvent::Show) &&
+            afterLayout)
+            afterLayout();
+        return r;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const bool r = QScrollArea::eventFilter(o, e);
+        if (o == widget() && e->type() == QEvent::Resize && afterLayout) afterLayout();
+        return r;
+    }
+};
+
+}  // namespace
+
+const std::array<std::pair<const char*, double>, 5>& frmPreView::ZoomEntries() {
+    // "10%" draws at one fifth: smaller would leave nothing to see.
+    static const std::array<std::pair<const char*, double>, 5> entries{
+        {{"100%", 1.0}, {"75%", 0.75}, {"50%", 0.5}, {"25%", 0.25}, {"10%", 0.2}}};
+    return entries;
+}
+
+frmPreView::frmPreView(PrintSession& session, bool reset)
+    : QDialog(session.parent),
+      mSession(session),
+      mJob(session.doc, session.list, session.options, session.ui) {
+    setObjectName(QStringLiteral("frmPreView"));
+    setWindowTitle(wlGetText(9000) + QLatin1Char(' ') + wlGetText(2691));
+    mJob.clearHint = session.clearHint;
+
+    auto* root = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(new QLabel(wlGetText(2692), this));
+    cboReduce = new QComboBox(this);
+    cboReduce->setObjectName(QStringLiteral("cboReduce"));
+    for (const auto& [text, zoom] : ZoomEntries()) cboReduce->addItem(QLatin1String(text));
+    tools->addWidget(cboReduce);
+    tools->addSpacing(16);
+    const std::array<QStyle::StandardPixmap, 4> icons{
+        QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+        QStyle::SP_MediaSkipForward};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(style()->standardIcon(icons[size_t(i)]), QString(), this);
+        b->setObjectName(QStringLiteral("cmdPreView_%1").arg(i));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        cmdPreView[size_t(i)] = b;
+        if (i == 2) {
+            txtPageNum = new QLineEdit(this);
+            txtPageNum->setObjectName(QStringLiteral("txtPageNum"));
+            txtPageNum->setFixedWidth(120);
+            txtPageNum->setAlignment(Qt::AlignCenter);
+            txtPageNum->installEventFilter(this);
+            tools->addWidget(txtPageNum);
+        }
+        tools->addWidget(b);
+    }
+    tools->addSpacing(16);
+    cmdPrint = new QPushButton(wlGetText(1007), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setAutoDefault(false);
+    tools->addWidget(cmdPrint);
+    cmdClose = new QPushButton(wlGetText(2302), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+    tools->addWidget(cmdClose);
+    tools->addSpacing(16);
+    Label2 = new QLabel(wlGetText(2693), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    tools->addWidget(Label2);
+    tools->addStretch(1);
+    root->addLayout(tools);
+
+    auto* area = new PreviewScrollArea(this);
+    area->afterLayout = [this] { setSteps(); };
+    picOut = area;
+    picOut->setObjectName(QStringLiteral("picOut"));
+    picOut->setAlignment(Qt::AlignCenter);
+    picOut->setBackgroundRole(QPalette::Dark);
+    picOut->setWidgetResizable(false);
+    picOut->setFocusPolicy(Qt::StrongFocus);
+    picPView = new PreviewCanvas(
+        mImage,
+        [this](int step) {
+            cboReduce->setCurrentIndex(
+                std::clamp(cboReduce->currentIndex() + step, 0, cboReduce->count() - 1));
+        },
+        picOut);
+    picOut->setWidget(picPView);
+    HScrPreView = picOut->horizontalScrollBar();
+    HScrPreView->setObjectName(QStringLiteral("HScrPreView"));
+    VScrPreView = picOut->verticalScrollBar();
+    VScrPreView->setObjectName(QStringLiteral("VScrPreView"));
+    root->addWidget(picOut, 1);
+
+    // Pages: with a list only; keys anywhere in the window.
+    const bool listBound = session.doc.DataUsed;
+    for (QPushButton* b : cmdPreView) b->setVisible(listBound);
+    txtPageNum->setVisible(listBound);
+    Label2->setVisible(!listBound);
+    connect(cmdPreView[0], &QPushButton::clicked, this, [this] { ShowPage(1); });
+    connect(cmdPreView[1], &QPushButton::clicked, this,
+            [this] { ShowPage(std::max<qint64>(mPage - 1, 1)); });
+    connect(cmdPreView[2], &QPushButton::clicked, this,
+            [this] { ShowPage(std::min(mPage + 1, mPageCount)); });
+    connect(cmdPreView[3], &QPushButton::clicked, this, [this] { ShowPage(mPageCount); });
+    const std::array<std::pair<Qt::Key, int>, 4> keys{
+        {{Qt::Key_Home, 0}, {Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, 3}}};
+    for (const auto& [key, button] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        QPushButton* b = cmdPreView[size_t(button)];
+        connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isVisible()) b->click();
+        });
+    }
+    connect(txtPageNum, &QLineEdit::returnPressed, this, &frmPreView::pageTyped);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        mNext = PrintStep::Print;
+        accept();
+    });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cboReduce, &QComboBox::currentIndexChanged, this, &frmPreView::zoomChosen);
+
+    // The first page: with the preview's defaults, or as the print dialog left the options.
+    RenderState screen = RenderState::ForScreen(1.0, kScreenDpi, kScreenDpi);
+    if (reset) {
+        mImage = PreparePreview(mJob, true, screen).image;
+    }
+    PrintOptions& o = session.options;
+    if (listBound) {
+        const qint64 pages = CountPagesToPrint(session.doc, session.list, o);
+        mPageCount = std::max<qint64>(pages, 1);
+    }
+    o.PagesToPrint = qint32(std::min<qint64>(mPageCount, std::numeric_limits<qint32>::max()));
+    cboReduce->setCurrentIndex(0);
+    mReady = true;
+    mPage = 1;
+    redraw();
+    showPageBox();
+    resize(1000, 760);
+}
+
+frmPreView::~frmPreView() = default;
+
+PrintStep frmPreView::ShowModal() {
+    mNext = PrintStep::None;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+    return mNext;
+}
+
+double frmPreView::Zoom() const {
+    return ZoomEntries()[size_t(std::max(cboReduce->currentIndex(), 0))].second;
+}
+
+void frmPreView::redraw() {
+    if (!mReady) return;
+    BusyPointer busy(mSession.ui);
+    RenderState screen = RenderState::ForScreen(Zoom(), kScreenDpi, kScreenDpi);
+    mImage = mPages.Draw(mJob, screen, int(mPage)).image;
+    picPView->setFixedSize(mImage.size());
+    picPView->update();
+}
+
+void frmPreView::zoomChosen() {
+    redraw();
+}
+
+void frmPreView::setSteps() {
+    // A large step is a column (a row) of the sheet; a small one a fifth of that.
+    const SheetSettings& sheet = mSession.doc.SheetSettings;
+    for (auto [bar, parts] :
+         {std::pair{HScrPreView, int(sheet.Cols)}, std::pair{VScrPreView, int(sheet.Rows)}}) {
+        const int large =
+            std::max(1, int(std::lround(double(bar->maximum()) / std::max(parts, 1))));
+        bar->setPageStep(large);
+        bar->setSingleStep(std::max(1, large / 5));
+    }
+}
+
+void frmPreView::ShowPage(qint64 page) {
+    mPage = std::clamp<qint64>(page, 1, mPageCount);
+    showPageBox();
+    redraw();
+}
+
+void frmPreView::showPageBox() {
+    txtPageNum->setText(QStringLiteral("%1 / %2").arg(mPage).arg(mPageCount));
+}
+
+void frmPreView::pageTyped() {
+    QString text = txtPageNum->text().trimmed();
+    // The page box shows "N / P": a number typed over it, or that text left as it was.
+    if (text.contains(QLatin1Char('/'))) text = text.section(QLatin1Char('/'), 0, 0).trimmed();
+    bool ok = false;
+    const qint64 page = text.toLongLong(&ok);
+    int reason = 0;
+    if (!ok)
+        reason = 2107;
+    else if (page > mPageCount)
+        reason = 2694;
+    else if (page < 1)
+        reason = 2695;
+    if (reason) {
+        mSession.ui.Tell(wlGetText(reason) + QStringLiteral("\r\n") + wlGetText(2108),
+                         wlGetText(2128), Interaction::Icon::Warning);
+        showPageBox();
+        picOut->setFocus();
+        return;
+    }
+    ShowPage(page);
+    picOut->setFocus();
+}
+
+bool frmPreView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtPageNum) {
+        if (event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(txtPageNum, &QLineEdit::selectAll, Qt::QueuedConnection);
+        else if (event->type() == QEvent::FocusOut)
+            showPageBox();
+    }
+    return QDialog::eventFilter(watched, event);
+}

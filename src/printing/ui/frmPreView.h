@@ -1,0 +1,71 @@
+#pragma once
+// The print preview: one page of what the print pass would print, at a chosen zoom, with page
+// navigation when a list is bound. Every page is drawn by a preview pass of the engine, started at
+// the nearest page whose start an earlier pass saw.
+
+#include "PrintPreview.h"
+#include "PrintSession.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+
+class frmPreView : public QDialog {
+    Q_OBJECT
+public:
+    // `reset`: the design window's preview, with the preview's defaults; otherwise the options as
+    // the print dialog stored them.
+    frmPreView(PrintSession& session, bool reset);
+    ~frmPreView() override;
+
+    // Shows the window modally (maximised). Print when its print button closed it.
+    PrintStep ShowModal();
+
+    // The page shown (from 1) and the page count.
+    qint64 Page() const { return mPage; }
+    qint64 PageCount() const { return mPageCount; }
+    double Zoom() const;
+    const QImage& PageImage() const { return mImage; }
+    // Shows page `page` (1 … the page count).
+    void ShowPage(qint64 page);
+
+    // The zoom entries and their zoom.
+    static const std::array<std::pair<const char*, double>, 5>& ZoomEntries();
+
+    QComboBox* cboReduce = nullptr;
+    std::array<QPushButton*, 4> cmdPreView{};
+    QLineEdit* txtPageNum = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLabel* Label2 = nullptr;
+    QScrollArea* picOut = nullptr;
+    QWidget* picPView = nullptr;
+    QScrollBar* HScrPreView = nullptr;
+    QScrollBar* VScrPreView = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void redraw();
+    void zoomChosen();
+    void pageTyped();
+    void showPageBox();
+    void setSteps();
+
+    PrintSession& mSession;
+    PrintJob mJob;
+    PreviewPages mPages;
+    QImage mImage;
+    qint64 mPage = 1;
+    qint64 mPageCount = 1;
+    bool mReady = false;
+    PrintStep mNext = PrintStep::None;
+};
