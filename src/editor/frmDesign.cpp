@@ -15,6 +15,7 @@
 #include "SettingsStore.h"
 #include "WebPage.h"
 #include "frmCreateData.h"
+#include "frmTextformat.h"
 #include "frmSelLabel.h"
 #include "ui/frmSplash.h"
 
@@ -278,6 +279,11 @@ void frmDesign::UpdateListCommands() { ShowListStatus(); }
 bool frmDesign::CreateDB() {
     frmCreateData dialog(*mListCommands, this);
     return dialog.CreateDB();
+}
+
+TextSource::Format frmDesign::GetSepText() {
+    frmTextformat dialog(this);
+    return dialog.wlGetSepText();
 }
 
 void frmDesign::ShowListStatus() {

@@ -36,6 +36,11 @@ public:
     void CloseListManager() override { calls << QStringLiteral("CloseListManager"); }
     void BringListManagerToFront() override { calls << QStringLiteral("BringListManagerToFront"); }
     void ResetPrintRange() override { calls << QStringLiteral("ResetPrintRange"); }
+    TextSource::Format sepText;
+    TextSource::Format GetSepText() override {
+        calls << QStringLiteral("GetSepText");
+        return sepText;
+    }
 };
 
 struct Fixture {
@@ -142,7 +147,12 @@ TEST(ListCommands, OpenDataSourceAsksForTheFile) {
     EXPECT_TRUE(f.commands.OpenDataSource({}, 0, true));
     const Interaction::FileDialog& d = f.ui.dialogs.front();
     EXPECT_EQ(d.title, QStringLiteral("목록 파일 열기"));
-    EXPECT_EQ(d.filter, QStringLiteral("Tavlo데이타 파일(*.adb)|*.adb|"));
+    // One entry per source type, in code order.
+    const auto entries = ParseFileFilter(d.filter);
+    ASSERT_EQ(entries.size(), 19);
+    EXPECT_EQ(entries[0].first, QStringLiteral("Tavlo데이타 파일(*.adb)"));
+    EXPECT_EQ(entries[2].first, QStringLiteral("Microsoft Access(*.mdb)"));
+    EXPECT_EQ(entries[17].second, QStringLiteral("*.txt;*.csv"));
     EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
     EXPECT_TRUE(f.doc.DataUsed);
     EXPECT_EQ(f.doc.DataDBPath, file);
@@ -283,7 +293,8 @@ TEST(ListCommands, CloseListUnbinds) {
     EXPECT_EQ(f.doc.DBType, 0);
     EXPECT_EQ(f.binding.ListDatabase(), nullptr);
     // The list manager works on the list's recordset: it is closed first.
-    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseListManager"), QStringLiteral("SwitchOffDataListView"),
+    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseListManager"),
+                                         QStringLiteral("SwitchOffDataListView"),
                                          QStringLiteral("ShowListStatus")}));
     // Closing again is harmless.
     f.commands.CloseList();
@@ -379,4 +390,34 @@ TEST(ListCommands, ListBindingChangesMarkTheDesignChanged) {
     };
     ASSERT_TRUE(f.commands.NewList());
     EXPECT_TRUE(f.doc.DesignChanged) << "new list";
+}
+
+TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
+    Fixture f;
+    const QString csv = f.data(QStringLiteral("주소.csv"));
+    {
+        QFile out(csv);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("이름,우편번호\r\n홍길동,06236\r\n").toUtf8());
+    }
+    f.host.sepText = {TextSource::Format::Comma, {}, true};
+    ASSERT_TRUE(f.commands.OpenDataSource(csv, 17, false));
+    EXPECT_TRUE(f.host.calls.contains(QStringLiteral("GetSepText")));
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("Text;Format = CSVDelimited") +
+                                      QStringLiteral(";ColNameHeader =") + QStringLiteral("True"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("우편번호")).value_or(QVariant()).toString(),
+              QStringLiteral("06236"));
+    EXPECT_TRUE(f.ui.shown.empty());
+
+    // An Avery file without its name file opens with a warning and no field names.
+    const QString avd = f.data(QStringLiteral("라벨.avd"));
+    QFile::copy(csv, avd);  // not a dBASE table: refused with the format message
+    EXPECT_FALSE(f.commands.OpenDataSource(avd, 1, false));
+    ASSERT_GE(f.ui.shown.size(), 2u);
+    EXPECT_EQ(f.ui.shown[0].text,
+              QStringLiteral("에버리 데이타 필드 이름 파일을 찾을 수 없습니다."));
+    EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Warning);
+    EXPECT_TRUE(
+        f.ui.shown[1].text.startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));
+    EXPECT_FALSE(f.doc.DataUsed);
 }
