@@ -1,5 +1,6 @@
 #include "frmDataInput.h"
 
+#include "ExportCommand.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
 #include "ListBinding.h"
@@ -290,8 +291,14 @@ void frmDataInput::buildMenus() {
     mnuWide = action(tools, 1137, "mnuWide");
     mnuRegMail = action(tools, 1138, "mnuRegMail");
     // Windows of other parts of the program that are not here yet.
-    for (QAction* a : {mnuODBC, mnuExport, mnuListPrint, mnuBatchZip, mnuZipBook, mnuRegMail})
+    for (QAction* a : {mnuODBC, mnuListPrint, mnuBatchZip, mnuZipBook, mnuRegMail})
         a->setEnabled(false);
+    connect(mnuExport, &QAction::triggered, this, [this] {
+        if (!SavePending()) return;
+        ExportWindow window{[this](const QString& c) { setWindowTitle(c); },
+                            [this] { return windowTitle(); }, {}};
+        wlSaveAsDataFile(mManager, mEnv, window);
+    });
 
     connect(mnuNewList, &QAction::triggered, this, [this] {
         if (mCommands && SavePending()) mCommands->NewList();
@@ -531,6 +538,7 @@ void frmDataInput::enableCommands() {
                        static_cast<QWidget*>(cmdZip), static_cast<QWidget*>(cmdExit)})
         w->setEnabled(on);
     for (QAction* a : {mnuFind, mnuFilter}) a->setEnabled(on);
+    mnuExport->setEnabled(on && ExportAllowed(mManager.DBType()));
     for (QAction* a : {mnuNewList, mnuOpenList, mnuExit}) a->setEnabled(!mLocked);
     cmdExit->setEnabled(!mLocked);
     menuBar()->setEnabled(!mLocked);
