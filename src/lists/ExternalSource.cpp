@@ -2,6 +2,7 @@
 
 #include "DbfSource.h"
 #include "TextSource.h"
+#include "XlsSource.h"
 #include "db/Connection.h"
 #include "db/SqlText.h"
 
@@ -46,6 +47,14 @@ QString ConnectStringFor(int type) {
             return QStringLiteral("FoxPro 2.6;");
         case kText:
             return TextSource::ConnectString(TextSource::Format{});
+        case 3:
+            return QStringLiteral("Excel 3.0;HDR =True;");
+        case 4:
+            return QStringLiteral("Excel 4.0;HDR =True;");
+        case 5:
+            return QStringLiteral("Excel 5.0;HDR =True;");
+        case 6:
+            return QStringLiteral("Excel 8.0;HDR =True;");
         default:
             return {};
     }
@@ -55,9 +64,24 @@ bool IsSingleFile(int type) {
     return type == kAvery || (type >= 7 && type <= 17);
 }
 
+bool IsWorkbook(int type) {
+    return type >= kExcel3 && type <= kExcel97;
+}
+
+bool ReadsIntoCopy(int type) {
+    return IsSupported(type) && type != kProgramList;
+}
+
+QStringList TableNames(int type, const QString& path, DbError* error) {
+    if (IsWorkbook(type)) return XlsSource::SheetNames(path, error);
+    if (error) *error = DbError::make(kNoInstallableFormat, QString::number(type));
+    return {};
+}
+
 bool IsSupported(int type) {
-    return type == kProgramList || type == kAvery || (type >= kDbase3 && type <= 9) ||
-           (type >= kFoxPro20 && type <= kFoxPro26) || type == kText;
+    return type == kProgramList || type == kAvery || IsWorkbook(type) ||
+           (type >= kDbase3 && type <= 9) || (type >= kFoxPro20 && type <= kFoxPro26) ||
+           type == kText;
 }
 
 std::unique_ptr<Database> Open(int type, const QString& folder, const QString& table,
@@ -66,21 +90,28 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
         if (error) *error = std::move(e);
         return nullptr;
     };
-    if (!IsSupported(type) || !IsSingleFile(type))
+    if (!ReadsIntoCopy(type))
         return fail(DbError::make(kNoInstallableFormat, QString::number(type)));
-    // The table is a file name inside the folder, never a path of its own.
-    if (table.isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')))
-        return fail(DbError::make(kInvalidName, table));
-    const QString file = QDir(folder).filePath(table);
+    QString file = folder;
+    if (IsSingleFile(type)) {
+        // The table is a file name inside the folder, never a path of its own.
+        if (table.isEmpty() || table.contains(QLatin1Char('/')) ||
+            table.contains(QLatin1Char('\\')))
+            return fail(DbError::make(kInvalidName, table));
+        file = QDir(folder).filePath(table);
+    }
     const QFileInfo info(file);
     if (!info.exists()) return fail(DbError::make(kFileNotFound, file));
     if (!info.isFile() || !info.isReadable()) return fail(DbError::make(kCannotOpenFile, file));
+    if (table.isEmpty()) return fail(DbError::make(kTableNotFound, table));
 
     DbError e;
     auto database = Database::CreateTemporary(&e);
     if (!database) return fail(e);
     if (type == kText)
         e = TextSource::Read(file, connect, *database, table);
+    else if (IsWorkbook(type))
+        e = XlsSource::Read(file, table, *database, table);
     else
         e = DbfSource::Read(file, *database, table);
     if (e) return fail(e);

@@ -22,6 +22,8 @@ enum SourceType : int {
     kProgramList = 0,
     kAvery = 1,
     kAccess = 2,
+    kExcel3 = 3,
+    kExcel97 = 6,
     kDbase3 = 7,
     kDbase5 = 9,
     kFoxPro20 = 13,
@@ -39,10 +41,17 @@ QString ConnectStringFor(int type);
 bool IsSingleFile(int type);
 // True when a driver of this build reads the type.
 bool IsSupported(int type);
+// Types read into a private copy (every supported type but the program's own lists).
+bool ReadsIntoCopy(int type);
+// Excel workbooks (.xls): a database whose sheets are the tables.
+bool IsWorkbook(int type);
+// The tables of a database source (a workbook's sheets), for the table chooser.
+QStringList TableNames(int type, const QString& path, db::DbError* error);
 
-// Reads a single-file source `folder`/`table` of `type` into a private database holding one
-// table named `table`. Errors: 3024 missing file, 3051 unreadable, 3274 not in the format (with
-// the reason as description), 3170 no driver for the type.
+// Reads a single-file source `folder`/`table`, or table `table` of the database source `folder`
+// (a workbook's path), of `type` into a private database holding one table named `table`. Errors:
+// 3024 missing file, 3051 unreadable, 3274 not in the format (with the reason as description), 3170
+// no driver for the type.
 std::unique_ptr<db::Database> Open(int type, const QString& folder, const QString& table,
                                    const QString& connect, db::DbError* error);
 

@@ -53,7 +53,8 @@ void ListBinding::take(std::unique_ptr<Database> database, std::unique_ptr<Recor
     mRecordset = std::move(recordset);
 }
 
-DbError ListBinding::Connect(const QString& path, int type, const QString& connectString) {
+DbError ListBinding::Connect(const QString& path, int type, const QString& connectString,
+                             const QString& chosenTable) {
     SelectFields = QStringLiteral("*");
     if (!ExternalSource::IsSupported(type))
         return DbError::make(kNoInstallableFormat, QString::number(type));
@@ -70,6 +71,11 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         dbPath = file.absolutePath();
         table = file.fileName();
         if (type == ExternalSource::kAvery) ReadAveryFieldNames(file.absoluteFilePath());
+        database = ExternalSource::Open(type, dbPath, table, connect, &e);
+    } else if (ExternalSource::ReadsIntoCopy(type)) {
+        // A database source read into a private copy: the chosen table.
+        table = chosenTable;
+        dbPath = QFileInfo(path).absoluteFilePath();
         database = ExternalSource::Open(type, dbPath, table, connect, &e);
     } else {
         table = ListFile::kTable;
@@ -142,12 +148,13 @@ DbError ListBinding::Reopen() {
 
     // The table name comes from a design file: it must be a name, never a piece of SQL (a file
     // name for single-file sources, which the private copy's table carries).
-    if (!singleFile && !IsValidName(mDoc.DataTblName))
+    const bool copied = ExternalSource::ReadsIntoCopy(mDoc.DBType);
+    if (!copied && !IsValidName(mDoc.DataTblName))
         return DbError::make(kInvalidName, mDoc.DataTblName);
 
     DbError e;
     std::unique_ptr<Database> database;
-    if (singleFile) {
+    if (copied) {
         if (mDoc.DBType == ExternalSource::kAvery)
             ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));
         database = ExternalSource::Open(mDoc.DBType, mDoc.DataDBPath, mDoc.DataTblName,

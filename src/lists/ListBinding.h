@@ -43,8 +43,10 @@ public:
     // an empty DataFilter and DataUsed. On failure the previous binding is left as it was.
     // Sources of other formats are read into a private copy; a single-file source's folder
     // becomes DataDBPath and its file name DataTblName. `connect` overrides the type's own
-    // connect string (the text-format dialog's choice for text files).
-    db::DbError Connect(const QString& path, int type, const QString& connect = {});
+    // connect string (the text-format dialog's choice for text files); `table` is the table
+    // chosen from a database source of another format (a workbook's sheet).
+    db::DbError Connect(const QString& path, int type, const QString& connect = {},
+                        const QString& table = {});
 
     // Writes a new list file with `fields` and binds it (no record condition) with one new, empty
     // record. On failure the previous binding is left as it was, unless it was the same file.

@@ -1,9 +1,9 @@
 #include "ListCommands.h"
 
+#include "ExternalSource.h"
 #include "FieldReferences.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
-#include "ExternalSource.h"
 #include "ListHost.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
@@ -103,10 +103,27 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
 bool ListCommands::ConnectSource(const QString& path, int type) {
     QString connect;
     if (type == ExternalSource::kText) connect = TextSource::ConnectString(mHost.GetSepText());
+    QString table;
     DbError e;
-    {
+    if (ExternalSource::IsWorkbook(type)) {
+        // Database sources offer their tables; a file that cannot list them fails as it is.
+        const QStringList tables = ExternalSource::TableNames(type, path, &e);
+        if (!e && tables.isEmpty()) {
+            mUi.Tell(wlGetText(7020) + kCrLf + kCrLf + wlGetText(7021), wlGetText(2265),
+                     Interaction::Icon::Error);
+            return false;
+        }
+        if (!e) {
+            table = mUi.SelectList(tables, true, wlGetText(7043));
+            if (table.isEmpty()) {
+                mUi.Tell(wlGetText(7022), wlGetText(7023), Interaction::Icon::Error);
+                return false;
+            }
+        }
+    }
+    if (!e) {
         BusyPointer busy(mUi);
-        e = mBinding.Connect(path, type, connect);
+        e = mBinding.Connect(path, type, connect, table);
     }
     if (type == ExternalSource::kAvery && mBinding.AveryNamesError()) {
         // Without its name file an Avery list still opens, with no field names.
