@@ -62,6 +62,7 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         connectString.isEmpty() ? ExternalSource::ConnectStringFor(type) : connectString;
 
     DbError e;
+    const QStringList previousNames = AveryFieldNames;
     std::unique_ptr<Database> database;
     QString dbPath;
     QString table;
@@ -83,11 +84,15 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         database = Database::Open(path, false, false, connect, &e);
         if (database && type == 0) ListFile::RenameLegacyColumns(*database);
     }
-    if (!database) return e;
     // Opening the list recordset itself proves that the table can be read.
-    auto recordset =
-        database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
-    if (!recordset) return e;
+    std::unique_ptr<Recordset> recordset;
+    if (database)
+        recordset = database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
+    if (!recordset) {
+        // The list still bound keeps its names.
+        if (type == ExternalSource::kAvery) AveryFieldNames = previousNames;
+        return e;
+    }
 
     take(std::move(database), std::move(recordset));
     mDoc.DataDBPath = dbPath;

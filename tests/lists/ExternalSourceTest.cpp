@@ -298,6 +298,14 @@ TEST(DbfSource, AveryFileIsReadInPlaceEveryTime) {
     EXPECT_EQ(other.readAll(), QByteArray("someone else's file"));
     EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files).size(), 3);
 
+    // A failed open keeps the names of the list still bound.
+    t.write(QStringLiteral("broken.avd"), "no table");
+    WriteAxd(t.path(QStringLiteral("broken.axd")), {"다른이름"});
+    EXPECT_EQ(t.binding.Connect(t.path(QStringLiteral("broken.avd")), 1).number, kExternalFormat);
+    EXPECT_EQ(t.binding.AveryFieldNames.value(1), QStringLiteral("이름"));
+    ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("broken.avd"))));
+    ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("broken.axd"))));
+
     // Names are read afresh: a design reopened after the name file went has none.
     ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("list.axd"))));
     ASSERT_TRUE(t.binding.Reopen().ok());
