@@ -37,21 +37,25 @@ const QStringList kFields = {"이름", "주소1", "주소2", "우편번호", "�
 // comma now and then (quoted in the text file).
 QStringList record(QRandomGenerator& rng, int i) {
     static const QStringList surnames = {"김", "이", "박", "최", "정", "강", "조", "윤"};
-    static const QStringList cities = {"서울특별시 강남구", "부산광역시 해운대구", "대구광역시 수성구",
-                                       "인천광역시 남동구", "경기도 성남시 분당구"};
-    return {surnames[rng.bounded(surnames.size())] + QStringLiteral("민준") + QString::number(i % 97),
-            cities[rng.bounded(cities.size())] + QStringLiteral(" 테헤란로 ") + QString::number(rng.bounded(1, 999)),
-            QString::number(rng.bounded(1, 30)) + QStringLiteral("층"),
-            QStringLiteral("%1").arg(rng.bounded(1000, 63644), 5, 10, QLatin1Char('0')),
-            QStringLiteral("010-%1-%2").arg(rng.bounded(1000, 9999)).arg(rng.bounded(1000, 9999)),
-            QStringLiteral("주식회사 ") + QString::number(rng.bounded(100)),
-            rng.bounded(10) == 0 ? QStringLiteral("영업, 마케팅") : QStringLiteral("총무"),
-            QStringLiteral("비고 ") + QString::number(i)};
+    static const QStringList cities = {"서울특별시 강남구", "부산광역시 해운대구",
+                                       "대구광역시 수성구", "인천광역시 남동구",
+                                       "경기도 성남시 분당구"};
+    return {
+        surnames[rng.bounded(surnames.size())] + QStringLiteral("민준") + QString::number(i % 97),
+        cities[rng.bounded(cities.size())] + QStringLiteral(" 테헤란로 ") +
+            QString::number(rng.bounded(1, 999)),
+        QString::number(rng.bounded(1, 30)) + QStringLiteral("층"),
+        QStringLiteral("%1").arg(rng.bounded(1000, 63644), 5, 10, QLatin1Char('0')),
+        QStringLiteral("010-%1-%2").arg(rng.bounded(1000, 9999)).arg(rng.bounded(1000, 9999)),
+        QStringLiteral("주식회사 ") + QString::number(rng.bounded(100)),
+        rng.bounded(10) == 0 ? QStringLiteral("영업, 마케팅") : QStringLiteral("총무"),
+        QStringLiteral("비고 ") + QString::number(i)};
 }
 
 QString csvField(const QString& v) {
     if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"'))) return v;
-    return QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 int importBench(const QString& dir, int rows) {
@@ -79,7 +83,8 @@ int importBench(const QString& dir, int rows) {
         return 1;
     }
     const qint64 count = binding.ListRecordset()->RecordCount();
-    std::printf("rows=%lld csv_open_s=%.3f peak_mb=%.0f\n", static_cast<long long>(count), openS, peakMb());
+    std::printf("rows=%lld csv_open_s=%.3f peak_mb=%.0f\n", static_cast<long long>(count), openS,
+                peakMb());
     return count == rows ? 0 : 1;
 }
 
@@ -101,7 +106,8 @@ int exportBench(const QString& dir, int rows) {
         for (int i = 0; i < rows; ++i) {
             QVariantList values{true};
             for (const QString& v : record(rng, i)) values << v;
-            db->Execute(QStringLiteral("INSERT INTO DATA1 (%1) VALUES (%2)").arg(cols, marks), values);
+            db->Execute(QStringLiteral("INSERT INTO DATA1 (%1) VALUES (%2)").arg(cols, marks),
+                        values);
         }
         db->CommitTrans();
     }
@@ -117,13 +123,15 @@ int exportBench(const QString& dir, int rows) {
     const Run runs[] = {
         {"csv_s", ListExport::Target::Text, QStringLiteral("out.csv"), {}},
         {"adb_s", ListExport::Target::ProgramList, QStringLiteral("out.adb"), {}},
-        {"xlsx_s", ListExport::Target::Workbook, QStringLiteral("out.xlsx"), QStringLiteral("DATA1")},
+        {"xlsx_s", ListExport::Target::Workbook, QStringLiteral("out.xlsx"),
+         QStringLiteral("DATA1")},
     };
     QString figures = QStringLiteral("records=%1").arg(rows);
     for (const Run& r : runs) {
         QElapsedTimer t;
         t.start();
-        const auto out = ListExport::Write(*db, query, 0, r.target, QDir(dir).filePath(r.file), r.table);
+        const auto out =
+            ListExport::Write(*db, query, 0, r.target, QDir(dir).filePath(r.file), r.table);
         const double s = t.nsecsElapsed() / 1e9;
         if (out.error || out.records != rows) {
             std::fprintf(stderr, "%s: %s\n", r.key, qPrintable(out.error.description));

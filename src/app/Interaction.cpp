@@ -14,4 +14,6 @@ QString Interaction::SelectList(const QStringList&, bool returnText, const QStri
     return returnText ? QString() : QStringLiteral("-1");
 }
 
-QString Interaction::MSelList(const QStringList&, const QString&) { return {}; }
+QString Interaction::MSelList(const QStringList&, const QString&) {
+    return {};
+}

@@ -1,10 +1,10 @@
 #include "ProgramStart.h"
 
 #include "KoreanFonts.h"
-#include "Messages.h"
 #include "ListBinding.h"
 #include "ListCommands.h"
 #include "ListHost.h"
+#include "Messages.h"
 #include "frmCreateData.h"
 #include "frmDataInput.h"
 #include "frmDesign.h"
@@ -25,7 +25,9 @@ public:
         frmCreateData dialog(commands, mP.listManager.get());
         return dialog.CreateDB();
     }
-    bool ListManagerLoaded() const override { return mP.listManager && mP.listManager->isVisible(); }
+    bool ListManagerLoaded() const override {
+        return mP.listManager && mP.listManager->isVisible();
+    }
     void SetListManagerInputView() override {
         if (mP.listManager) mP.listManager->SetViewMode(frmDataInput::InputForm);
     }
@@ -82,9 +84,14 @@ bool StartProgram(Program& p, const StartOptions& o) {
             mSplash.hide();
             mInner.Tell(t, c, i);
         }
-        std::optional<QString> PickFileToOpen(FileDialog& d) override { return mInner.PickFileToOpen(d); }
-        std::optional<QString> PickFileToSave(FileDialog& d) override { return mInner.PickFileToSave(d); }
-        std::optional<QString> AskText(const QString& a, const QString& b, const QString& c) override {
+        std::optional<QString> PickFileToOpen(FileDialog& d) override {
+            return mInner.PickFileToOpen(d);
+        }
+        std::optional<QString> PickFileToSave(FileDialog& d) override {
+            return mInner.PickFileToSave(d);
+        }
+        std::optional<QString> AskText(const QString& a, const QString& b,
+                                       const QString& c) override {
             return mInner.AskText(a, b, c);
         }
 
@@ -105,13 +112,14 @@ bool StartProgram(Program& p, const StartOptions& o) {
 
     if (choice.window == MainWindowKind::ListManager) {
         p.listStart = std::make_unique<ListManagerStart>(p);
-        p.listManager = std::make_unique<frmDataInput>(p.listStart->binding, p.env, *p.settings, *p.ui,
-                                                       &p.listStart->commands);
+        p.listManager = std::make_unique<frmDataInput>(p.listStart->binding, p.env, *p.settings,
+                                                       *p.ui, &p.listStart->commands);
         p.MainWindow = p.listManager.get();
         if (auto* qi = dynamic_cast<QtInteraction*>(p.ui.get())) qi->SetParent(p.listManager.get());
         p.listManager->show();
         // A list named on the command line is opened in it.
-        if (cl.text.endsWith(QLatin1String(".ADB"), Qt::CaseInsensitive) && QFileInfo(cl.text).isFile()) {
+        if (cl.text.endsWith(QLatin1String(".ADB"), Qt::CaseInsensitive) &&
+            QFileInfo(cl.text).isFile()) {
             p.splash->close();
             p.listStart->commands.OpenDataSource(cl.text, 0, true);
         }

@@ -1,12 +1,11 @@
 #include "frmDesign.h"
 
 #include "DesignStorage.h"
+#include "FramePainter.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
-#include "FramePainter.h"
 #include "LabelPainter.h"
 #include "ListBinding.h"
-#include "frmDataInput.h"
 #include "ListCommands.h"
 #include "Messages.h"
 #include "PrintSession.h"
@@ -15,8 +14,9 @@
 #include "SettingsStore.h"
 #include "WebPage.h"
 #include "frmCreateData.h"
-#include "frmTextformat.h"
+#include "frmDataInput.h"
 #include "frmSelLabel.h"
+#include "frmTextformat.h"
 #include "ui/frmSplash.h"
 
 #include <QApplication>
@@ -60,12 +60,14 @@ ShapePainter sheetShapePainter() {
 }
 
 constexpr double kScreenDpi = 96.0;
-int mmToPixels(double mm) { return int(std::nearbyint(mm / 25.4 * kScreenDpi)); }
+int mmToPixels(double mm) {
+    return int(std::nearbyint(mm / 25.4 * kScreenDpi));
+}
 
 }  // namespace
 
-frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
-                     Interaction& ui, QWidget* parent)
+frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings,
+                     RecentFiles& recent, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui) {
     setObjectName(QStringLiteral("frmDesign"));
     setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
@@ -94,7 +96,9 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 
 frmDesign::~frmDesign() = default;
 
-ShapePainter frmDesign::SheetShapePainter() { return sheetShapePainter(); }
+ShapePainter frmDesign::SheetShapePainter() {
+    return sheetShapePainter();
+}
 
 void frmDesign::buildMenus() {
     auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
@@ -123,7 +127,8 @@ void frmDesign::buildMenus() {
         QAction* a = file->addAction(QString());
         a->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i));
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
+        connect(a, &QAction::triggered, this,
+                [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
         mnuRecentFiles[size_t(i)] = a;
     }
     mnuRFilesSep = file->addSeparator();
@@ -160,10 +165,12 @@ void frmDesign::buildMenus() {
             mDoc.DesignChanged = true;
         }
     });
-    connect(mnu_HelpLink, &QAction::triggered, this, [this] { OpenWebPage(mEnv.MakerSiteAddress); });
+    connect(mnu_HelpLink, &QAction::triggered, this,
+            [this] { OpenWebPage(mEnv.MakerSiteAddress); });
     connect(mnu_HelpInfo, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, wlGetText(2451), wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
-                                                      QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
+        QMessageBox::about(this, wlGetText(2451),
+                           wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
+                               QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
     });
 }
 
@@ -188,7 +195,8 @@ void frmDesign::buildListMenu() {
         FinishTextEditing();
         mListCommands->NewList();
     });
-    connect(mnu_DBOpen, &QAction::triggered, this, [this] { mListCommands->OpenDataSource({}, 0, true); });
+    connect(mnu_DBOpen, &QAction::triggered, this,
+            [this] { mListCommands->OpenDataSource({}, 0, true); });
     connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
     connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
 }
@@ -232,23 +240,35 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     status(2104);
     if (!mEnv.NoLoadMode) mStorage->LoadStartupDesign(mEnv.CommandLineText);
     ShowSheetName(mDoc.SheetSettings.이름);
-    if (maximise) showMaximized();
-    else show();
+    if (maximise)
+        showMaximized();
+    else
+        show();
     if (splash) splash->close();
     mDoc.DesignChanged = false;
 }
 
-void frmDesign::SetCaption(const QString& caption) { setWindowTitle(caption); }
-void frmDesign::SetDesign() { layoutWorkArea(); }
-void frmDesign::ClearDesign() { picWork->update(); }
-void frmDesign::RepaintDesign() { picWork->update(); }
+void frmDesign::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+void frmDesign::SetDesign() {
+    layoutWorkArea();
+}
+void frmDesign::ClearDesign() {
+    picWork->update();
+}
+void frmDesign::RepaintDesign() {
+    picWork->update();
+}
 
 void frmDesign::ShowDesignLock(bool locked) {
     QSignalBlocker block(mnu_LockDesign);
     mnu_LockDesign->setChecked(locked);
 }
 
-void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name); }
+void frmDesign::ShowSheetName(const QString& name) {
+    keyLabelStyle->setText(name);
+}
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
     frmSelLabel dlg(mEnv, mUi, this);
@@ -267,14 +287,22 @@ void frmDesign::QuickLabel(int kind) {
     mStorage->OpenQuickDesign(path, kind);
     picWork->update();
 }
-void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text); }
+void frmDesign::SetHelperText(const QString& text) {
+    keyHelperSay->setText(text);
+}
 
-bool frmDesign::OpenBoundList(LabelDocument&) { return mListCommands->ReopenDesignList(); }
-void frmDesign::CloseList(LabelDocument&) { mListCommands->CloseList(); }
+bool frmDesign::OpenBoundList(LabelDocument&) {
+    return mListCommands->ReopenDesignList();
+}
+void frmDesign::CloseList(LabelDocument&) {
+    mListCommands->CloseList();
+}
 bool frmDesign::BindListFile(LabelDocument&, const QString& path, qint16 dbType) {
     return mListCommands->OpenDataSource(path, dbType, false);
 }
-void frmDesign::UpdateListCommands() { ShowListStatus(); }
+void frmDesign::UpdateListCommands() {
+    ShowListStatus();
+}
 
 bool frmDesign::CreateDB() {
     frmCreateData dialog(*mListCommands, this);
@@ -294,9 +322,13 @@ void frmDesign::ShowListStatus() {
     ShowSheetName(mDoc.SheetSettings.이름);
 }
 
-void frmDesign::ClearHelperText() { keyHelperSay->clear(); }
+void frmDesign::ClearHelperText() {
+    keyHelperSay->clear();
+}
 
-bool frmDesign::ListManagerLoaded() const { return mListManager && mListManager->isVisible(); }
+bool frmDesign::ListManagerLoaded() const {
+    return mListManager && mListManager->isVisible();
+}
 
 void frmDesign::SetListManagerInputView() {
     if (mListManager) mListManager->SetViewMode(frmDataInput::InputForm);
@@ -304,7 +336,8 @@ void frmDesign::SetListManagerInputView() {
 
 void frmDesign::LoadListManager() {
     CloseListManager();
-    mListManager = std::make_unique<frmDataInput>(*mList, mEnv, mSettings, mUi, mListCommands.get(), this);
+    mListManager =
+        std::make_unique<frmDataInput>(*mList, mEnv, mSettings, mUi, mListCommands.get(), this);
     // The design shows the record the manager hands back.
     mListManager->onClosed = [this] { picWork->update(); };
     if (!mListManager->Load()) {
@@ -330,7 +363,8 @@ void frmDesign::BringListManagerToFront() {
 
 void frmDesign::CloseSplash() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* splash = qobject_cast<frmSplash*>(w); splash && splash->isVisible()) splash->close();
+        if (auto* splash = qobject_cast<frmSplash*>(w); splash && splash->isVisible())
+            splash->close();
 }
 
 void frmDesign::RefreshRecentMenu() {
@@ -359,15 +393,19 @@ void frmDesign::saveSettings() {
 void frmDesign::closeEvent(QCloseEvent* event) {
     if (mDoc.DesignChanged) {
         // Yes always asks for a name here, so the design is never written over silently.
-        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {
+        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,
+                        Interaction::Icon::Question)) {
             case Interaction::Answer::Yes:
                 if (!mStorage->SaveDesign()) {
                     event->ignore();
                     return;
                 }
                 break;
-            case Interaction::Answer::No: break;
-            default: event->ignore(); return;
+            case Interaction::Answer::No:
+                break;
+            default:
+                event->ignore();
+                return;
         }
     }
     saveSettings();
@@ -376,8 +414,8 @@ void frmDesign::closeEvent(QCloseEvent* event) {
 }
 
 void frmDesign::RunPrint(bool preview) {
-    PrintSession session{mDoc, mList.get(), SharedPrintOptions(), mSettings, mUi, this,
-                         [this] { ClearHelperText(); }};
+    PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
+                         mUi,  this,        [this] { ClearHelperText(); }};
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
     picWork->update();
 }

@@ -138,8 +138,10 @@ bool ListManager::Open() {
 void ListManager::Close() {
     if (!mRs) return;
     if (mRs->GetEditMode() != dbEditNone) mRs->CancelUpdate();
-    if (mBinding.Generation() == mGeneration && mBinding.ListDatabase()) mBinding.AdoptRecordset(std::move(mRs));
-    else mRs->Close();
+    if (mBinding.Generation() == mGeneration && mBinding.ListDatabase())
+        mBinding.AdoptRecordset(std::move(mRs));
+    else
+        mRs->Close();
     mRs.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "ScriptedInteraction.h"
 
-Interaction::Answer ScriptedInteraction::Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+Interaction::Answer ScriptedInteraction::Ask(const QString& text, const QString& title,
+                                             Buttons buttons, Icon icon) {
     shown.push_back({text, title, icon, buttons});
     if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     const Answer a = answers.front();
@@ -24,16 +25,20 @@ std::optional<QString> ScriptedInteraction::PickFileToOpen(FileDialog& dialog) {
     return f;
 }
 
-std::optional<QString> ScriptedInteraction::PickFileToSave(FileDialog& dialog) { return PickFileToOpen(dialog); }
+std::optional<QString> ScriptedInteraction::PickFileToSave(FileDialog& dialog) {
+    return PickFileToOpen(dialog);
+}
 
-std::optional<QString> ScriptedInteraction::AskText(const QString&, const QString&, const QString&) {
+std::optional<QString> ScriptedInteraction::AskText(const QString&, const QString&,
+                                                    const QString&) {
     if (texts.empty()) return std::nullopt;
     auto t = texts.front();
     texts.pop_front();
     return t;
 }
 
-QString ScriptedInteraction::SelectList(const QStringList& items, bool returnText, const QString& title) {
+QString ScriptedInteraction::SelectList(const QStringList& items, bool returnText,
+                                        const QString& title) {
     choosers.push_back({title, items, false});
     if (choices.empty()) return returnText ? QString() : QStringLiteral("-1");
     const QString c = choices.front();

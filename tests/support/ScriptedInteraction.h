@@ -15,11 +15,11 @@ public:
         Buttons buttons;
     };
     std::vector<Shown> shown;
-    std::deque<Answer> answers;                    // for Ask; Cancel (or Ok) when empty
-    std::deque<std::optional<QString>> files;      // for the file pickers; cancel when empty
-    std::deque<std::optional<QString>> texts;      // for AskText
-    std::vector<FileDialog> dialogs;               // every file dialog shown
-    std::deque<int> filterIndexes;                 // filter entry chosen with the next file (1-based)
+    std::deque<Answer> answers;                // for Ask; Cancel (or Ok) when empty
+    std::deque<std::optional<QString>> files;  // for the file pickers; cancel when empty
+    std::deque<std::optional<QString>> texts;  // for AskText
+    std::vector<FileDialog> dialogs;           // every file dialog shown
+    std::deque<int> filterIndexes;             // filter entry chosen with the next file (1-based)
     // For SelectList and MSelList: the answer as the chooser returns it; nothing chosen when
     // empty. Every chooser shown is kept with its title and entries.
     std::deque<QString> choices;
@@ -35,7 +35,8 @@ public:
     void Tell(const QString& text, const QString& title, Icon icon) override;
     std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
     std::optional<QString> PickFileToSave(FileDialog& dialog) override;
-    std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                   const QString& initial) override;
     QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
     QString MSelList(const QStringList& items, const QString& title) override;
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }

@@ -14,7 +14,8 @@ public:
     void Tell(const QString& text, const QString& title, Icon icon) override;
     std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
     std::optional<QString> PickFileToSave(FileDialog& dialog) override;
-    std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                   const QString& initial) override;
     QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
     QString MSelList(const QStringList& items, const QString& title) override;
     void SetBusy(bool busy) override;

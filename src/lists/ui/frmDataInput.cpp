@@ -295,8 +295,8 @@ void frmDataInput::buildMenus() {
         a->setEnabled(false);
     connect(mnuExport, &QAction::triggered, this, [this] {
         if (!SavePending()) return;
-        ExportWindow window{[this](const QString& c) { setWindowTitle(c); },
-                            [this] { return windowTitle(); }, {}};
+        ExportWindow window{
+            [this](const QString& c) { setWindowTitle(c); }, [this] { return windowTitle(); }, {}};
         wlSaveAsDataFile(mManager, mEnv, window);
     });
 

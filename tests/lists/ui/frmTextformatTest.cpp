@@ -65,5 +65,4 @@ TEST(frmTextformat, ChoicesAndTheMissingUserSeparator) {
         second.close();
     });
     EXPECT_EQ(second.wlGetSepText().kind, TextSource::Format::Comma);
-
 }
