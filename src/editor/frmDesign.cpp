@@ -21,6 +21,7 @@
 #include "printing/ui/PrintSession.h"
 #include "render/FramePainter.h"
 #include "render/LabelPainter.h"
+#include "lists/ui/frmTextformat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -257,6 +258,11 @@ void frmDesign::UpdateListCommands() {
 bool frmDesign::CreateDB() {
     frmCreateData dialog(*mListCommands, this);
     return dialog.CreateDB();
+}
+
+TextSource::Format frmDesign::GetSepText() {
+    frmTextformat dialog(this);
+    return dialog.wlGetSepText();
 }
 
 void frmDesign::ShowListStatus() {

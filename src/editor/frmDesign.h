@@ -74,6 +74,7 @@ public:
 
     // ListHost
     bool CreateDB() override;
+    TextSource::Format GetSepText() override;
     void ShowListStatus() override;
     void ClearHelperText() override;
     void CloseSplash() override;

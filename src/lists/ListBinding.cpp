@@ -3,6 +3,8 @@
 #include "app/Messages.h"
 #include "app/db/SqlText.h"
 #include "document/LabelDocument.h"
+#include "lists/DbfSource.h"
+#include "lists/ExternalSource.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +12,6 @@
 using namespace db;
 
 namespace {
-
-// The connect string of a source type; null for types whose drivers are not there yet.
-QString connectStringFor(int type) {
-    if (type == 0) return QStringLiteral(";");
-    return {};
-}
 
 // The last component of a path written with either separator.
 QString lastComponent(const QString& path) {
@@ -57,23 +53,49 @@ void ListBinding::take(std::unique_ptr<Database> database, std::unique_ptr<Recor
     mRecordset = std::move(recordset);
 }
 
-DbError ListBinding::Connect(const QString& path, int type) {
+DbError ListBinding::Connect(const QString& path, int type, const QString& connectString,
+                             const QString& chosenTable) {
     SelectFields = QStringLiteral("*");
-    const QString connect = connectStringFor(type);
-    if (connect.isNull()) return DbError::make(kNoInstallableFormat, QString::number(type));
-    const QString table = ListFile::kTable;
+    if (!ExternalSource::IsSupported(type))
+        return DbError::make(kNoInstallableFormat, QString::number(type));
+    const QString connect =
+        connectString.isEmpty() ? ExternalSource::ConnectStringFor(type) : connectString;
 
     DbError e;
-    auto database = Database::Open(path, false, false, connect, &e);
-    if (!database) return e;
-    if (type == 0) ListFile::RenameLegacyColumns(*database);
+    const QStringList previousNames = AveryFieldNames;
+    std::unique_ptr<Database> database;
+    QString dbPath;
+    QString table;
+    if (ExternalSource::IsSingleFile(type)) {
+        // The folder is the database and the file the table.
+        const QFileInfo file(path);
+        dbPath = file.absolutePath();
+        table = file.fileName();
+        if (type == ExternalSource::kAvery) ReadAveryFieldNames(file.absoluteFilePath());
+        database = ExternalSource::Open(type, dbPath, table, connect, &e);
+    } else if (ExternalSource::ReadsIntoCopy(type)) {
+        // A database source read into a private copy: the chosen table.
+        table = chosenTable;
+        dbPath = QFileInfo(path).absoluteFilePath();
+        database = ExternalSource::Open(type, dbPath, table, connect, &e);
+    } else {
+        table = ListFile::kTable;
+        dbPath = QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : path;
+        database = Database::Open(path, false, false, connect, &e);
+        if (database && type == 0) ListFile::RenameLegacyColumns(*database);
+    }
     // Opening the list recordset itself proves that the table can be read.
-    auto recordset =
-        database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
-    if (!recordset) return e;
+    std::unique_ptr<Recordset> recordset;
+    if (database)
+        recordset = database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
+    if (!recordset) {
+        // The list still bound keeps its names.
+        if (type == ExternalSource::kAvery) AveryFieldNames = previousNames;
+        return e;
+    }
 
     take(std::move(database), std::move(recordset));
-    mDoc.DataDBPath = QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : path;
+    mDoc.DataDBPath = dbPath;
     mDoc.DataTblName = table;
     mDoc.DBType = qint16(type);
     mDoc.DBConnectStr = connect;
@@ -113,20 +135,38 @@ DbError ListBinding::CreateAndBind(const QString& path,
 
 DbError ListBinding::Reopen() {
     Close();
-    if (!QFileInfo::exists(mDoc.DataDBPath) && !mDoc.FileName.isEmpty()) {
-        const QString beside =
-            QFileInfo(mDoc.FileName).dir().filePath(lastComponent(mDoc.DataDBPath));
+    const bool singleFile = ExternalSource::IsSingleFile(mDoc.DBType);
+    const QString designFolder =
+        mDoc.FileName.isEmpty() ? QString() : QFileInfo(mDoc.FileName).absolutePath();
+    if (singleFile) {
+        // A table file missing from its recorded folder is looked for in the design's folder.
+        if (!QFileInfo::exists(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName)) &&
+            !designFolder.isEmpty() &&
+            QFileInfo::exists(QDir(designFolder).filePath(mDoc.DataTblName)))
+            mDoc.DataDBPath = designFolder;
+    } else if (!QFileInfo::exists(mDoc.DataDBPath) && !designFolder.isEmpty()) {
+        const QString beside = QDir(designFolder).filePath(lastComponent(mDoc.DataDBPath));
         if (!lastComponent(mDoc.DataDBPath).isEmpty() && QFileInfo::exists(beside))
             mDoc.DataDBPath = beside;
     }
     SelectFields = QStringLiteral("*");
 
-    // The table name comes from a design file: it must be a name, never a piece of SQL.
-    if (mDoc.DBType != kListAvery && !IsValidName(mDoc.DataTblName))
+    // The table name comes from a design file: it must be a name, never a piece of SQL (a file
+    // name for single-file sources, which the private copy's table carries).
+    const bool copied = ExternalSource::ReadsIntoCopy(mDoc.DBType);
+    if (!copied && !IsValidName(mDoc.DataTblName))
         return DbError::make(kInvalidName, mDoc.DataTblName);
 
     DbError e;
-    auto database = Database::Open(mDoc.DataDBPath, false, false, mDoc.DBConnectStr, &e);
+    std::unique_ptr<Database> database;
+    if (copied) {
+        if (mDoc.DBType == ExternalSource::kAvery)
+            ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));
+        database = ExternalSource::Open(mDoc.DBType, mDoc.DataDBPath, mDoc.DataTblName,
+                                        mDoc.DBConnectStr, &e);
+    } else {
+        database = Database::Open(mDoc.DataDBPath, false, false, mDoc.DBConnectStr, &e);
+    }
     if (!database) return e;
     // A program list written by an older version gets today's column names however it is opened.
     if (mDoc.DBType == kListProgramFile) ListFile::RenameLegacyColumns(*database);
@@ -136,14 +176,13 @@ DbError ListBinding::Reopen() {
     auto recordset = database->OpenRecordset(ListQuery(true), dbOpenDynaset, 0, &e);
     if (!recordset) return e;
     take(std::move(database), std::move(recordset));
-
-    if (mDoc.DataTblName.endsWith(QLatin1String(".AVD"), Qt::CaseInsensitive))
-        ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));
     PositionCurrentRecord();
     return {};
 }
 
-void ListBinding::ReadAveryFieldNames(const QString&) {}
+void ListBinding::ReadAveryFieldNames(const QString& avdPath) {
+    mAveryNamesError = DbfSource::ReadAveryFieldNames(avdPath, AveryFieldNames);
+}
 
 void ListBinding::Close() {
     ++mGeneration;

@@ -41,7 +41,12 @@ public:
     // Opens a source and binds it: the list database, the list recordset over the whole table,
     // the current record, and in the document DataDBPath, DataTblName, DBType, DBConnectStr,
     // an empty DataFilter and DataUsed. On failure the previous binding is left as it was.
-    db::DbError Connect(const QString& path, int type);
+    // Sources of other formats are read into a private copy; a single-file source's folder
+    // becomes DataDBPath and its file name DataTblName. `connect` overrides the type's own
+    // connect string (the text-format dialog's choice for text files); `table` is the table
+    // chosen from a database source of another format (a workbook's sheet).
+    db::DbError Connect(const QString& path, int type, const QString& connect = {},
+                        const QString& table = {});
 
     // Writes a new list file with `fields` and binds it (no record condition) with one new, empty
     // record. On failure the previous binding is left as it was, unless it was the same file.
@@ -77,9 +82,10 @@ public:
     // sources that are not one file, or "데이타 연동 안함".
     QString StatusName() const;
 
-    // Reads the field names of an Avery data file into AveryFieldNames: a hook that the import
-    // of external data fills; it does nothing until then.
+    // Reads the field names of an Avery data file into AveryFieldNames (16 entries, empty names
+    // when the name file is missing or unreadable: AveryNamesError says which).
     void ReadAveryFieldNames(const QString& avdPath);
+    db::DbError AveryNamesError() const { return mAveryNamesError; }
 
     // CurrentRecord
     bool HasRecord() const override;
@@ -94,4 +100,5 @@ private:
     std::unique_ptr<db::Database> mDatabase;
     std::unique_ptr<db::Recordset> mRecordset;
     quint64 mGeneration = 0;
+    db::DbError mAveryNamesError;
 };

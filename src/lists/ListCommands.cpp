@@ -7,6 +7,7 @@
 #include "document/LabelDocument.h"
 #include "lists/ListHost.h"
 #include "render/FieldReferences.h"
+#include "lists/ExternalSource.h"
 
 #include <QFileInfo>
 
@@ -18,6 +19,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString listFileFilter(const QString& product) {
     return product + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
+}
+
+// The open dialog's entries; an entry's position from 0 is its source type code.
+QString sourceFileFilter(const QString& product) {
+    return listFileFilter(product) +
+           QStringLiteral(
+               "Avary DataFile(*.avd)|*.avd|Microsoft Access(*.mdb)|*.mdb|"
+               "Excel 3.0(*.xls)|*.xls|Excel 4.0(*.xls)|*.xls|Excel 5.0(*.xls)|*.xls|"
+               "Excel 97/2000(*.xls)|*.xls|dBASE III(*.dbf)|*.dbf|dBASE IV(*.dbf)|*.dbf|"
+               "dBASE 5(*.dbf)|*.dbf|Paradox 3.x(*.db)|*.db|Paradox 4.x(*.db)|*.db|"
+               "Paradox 5.x(*.db)|*.db|FoxPro 2.0(*.db)|*.db|FoxPro 2.5(*.db)|*.db|"
+               "FoxPro 2.6(*.db)|*.db|HTML(*.htm, *.html)|*.htm;*.html|"
+               "Text(*.txt, *.csv)|*.txt;*.csv|TavloData(*.tdb)|*.tdb|");
 }
 
 }  // namespace
@@ -87,10 +101,37 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
 }
 
 bool ListCommands::ConnectSource(const QString& path, int type) {
+    QString connect;
+    if (type == ExternalSource::kText) connect = TextSource::ConnectString(mHost.GetSepText());
+    QString table;
     DbError e;
-    {
+    if (ExternalSource::IsWorkbook(type)) {
+        // Database sources offer their tables; a file that cannot list them fails as it is.
+        const QStringList tables = ExternalSource::TableNames(type, path, &e);
+        if (!e && tables.isEmpty()) {
+            mUi.Tell(wlGetText(7020) + kCrLf + kCrLf + wlGetText(7021), wlGetText(2265),
+                     Interaction::Icon::Error);
+            return false;
+        }
+        if (!e) {
+            table = mUi.SelectList(tables, true, wlGetText(7043));
+            if (table.isEmpty()) {
+                mUi.Tell(wlGetText(7022), wlGetText(7023), Interaction::Icon::Error);
+                return false;
+            }
+        }
+    }
+    if (!e) {
         BusyPointer busy(mUi);
-        e = mBinding.Connect(path, type);
+        e = mBinding.Connect(path, type, connect, table);
+    }
+    if (type == ExternalSource::kAvery && mBinding.AveryNamesError()) {
+        // Without its name file an Avery list still opens, with no field names.
+        const DbError& n = mBinding.AveryNamesError();
+        if (n.number == kFileNotFound)
+            mUi.Tell(wlGetText(7026), mEnv.ProductName, Interaction::Icon::Warning);
+        else
+            mUi.Tell(n.description, mEnv.ProductName, Interaction::Icon::None);
     }
     if (e) {
         const Failure f = ConnectFailure(e);
@@ -186,8 +227,7 @@ bool ListCommands::ChooseSourceFile(int& type, QString& path) {
     path.clear();
     Interaction::FileDialog d;
     d.title = wlGetText(7019);
-    // The program's own lists; the other source types come with their drivers.
-    d.filter = listFileFilter(mEnv.ProductName);
+    d.filter = sourceFileFilter(mEnv.ProductName);
     d.filterIndex = 1;
     d.defaultExtension = QStringLiteral("*.adb");
     d.initialFolder = mEnv.DataFolder();

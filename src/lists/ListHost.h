@@ -3,6 +3,8 @@
 // and status bar, the field definition dialog, the list manager window and the print options.
 // Every hook does nothing until the window that owns it overrides it.
 
+#include "lists/TextSource.h"
+
 class ListHost {
 public:
     virtual ~ListHost() = default;
@@ -25,6 +27,9 @@ public:
     virtual void LoadListManager() {}  // loads the window afresh on the bound list and shows it
     virtual void CloseListManager() {}
     virtual void BringListManagerToFront() {}
+
+    // The text-format dialog (wlGetSepText): how a text file's fields are separated.
+    virtual TextSource::Format GetSepText() { return {}; }
 
     // Print options: a newly opened source prints from its first record ("RangeOn" off).
     virtual void ResetPrintRange() {}

@@ -314,7 +314,7 @@ TEST(ListBinding, OtherSourceTypesWaitForTheirDrivers) {
     Bound t;
     const QString file = t.path(QStringLiteral("목록.adb"));
     WriteList(file, kFields, kPeople);
-    EXPECT_EQ(t.binding.Connect(file, 3).number, kNoInstallableFormat);
+    EXPECT_EQ(t.binding.Connect(file, 10).number, kNoInstallableFormat);
     EXPECT_FALSE(t.doc.DataUsed);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using namespace db;
 
@@ -36,6 +37,11 @@ public:
     void CloseListManager() override { calls << QStringLiteral("CloseListManager"); }
     void BringListManagerToFront() override { calls << QStringLiteral("BringListManagerToFront"); }
     void ResetPrintRange() override { calls << QStringLiteral("ResetPrintRange"); }
+    TextSource::Format sepText;
+    TextSource::Format GetSepText() override {
+        calls << QStringLiteral("GetSepText");
+        return sepText;
+    }
 };
 
 struct Fixture {
@@ -142,7 +148,12 @@ TEST(ListCommands, OpenDataSourceAsksForTheFile) {
     EXPECT_TRUE(f.commands.OpenDataSource({}, 0, true));
     const Interaction::FileDialog& d = f.ui.dialogs.front();
     EXPECT_EQ(d.title, QStringLiteral("목록 파일 열기"));
-    EXPECT_EQ(d.filter, QStringLiteral("Tavlo데이타 파일(*.adb)|*.adb|"));
+    // One entry per source type, in code order.
+    const auto entries = ParseFileFilter(d.filter);
+    ASSERT_EQ(entries.size(), 19);
+    EXPECT_EQ(entries[0].first, QStringLiteral("Tavlo데이타 파일(*.adb)"));
+    EXPECT_EQ(entries[2].first, QStringLiteral("Microsoft Access(*.mdb)"));
+    EXPECT_EQ(entries[17].second, QStringLiteral("*.txt;*.csv"));
     EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
     EXPECT_TRUE(f.doc.DataUsed);
     EXPECT_EQ(f.doc.DataDBPath, file);
@@ -380,4 +391,89 @@ TEST(ListCommands, ListBindingChangesMarkTheDesignChanged) {
     };
     ASSERT_TRUE(f.commands.NewList());
     EXPECT_TRUE(f.doc.DesignChanged) << "new list";
+}
+
+TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
+    Fixture f;
+    const QString csv = f.data(QStringLiteral("주소.csv"));
+    {
+        QFile out(csv);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("이름,우편번호\r\n홍길동,06236\r\n").toUtf8());
+    }
+    f.host.sepText = {TextSource::Format::Comma, {}, true};
+    ASSERT_TRUE(f.commands.OpenDataSource(csv, 17, false));
+    EXPECT_TRUE(f.host.calls.contains(QStringLiteral("GetSepText")));
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("Text;Format = CSVDelimited") +
+                                      QStringLiteral(";ColNameHeader =") + QStringLiteral("True"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("우편번호")).value_or(QVariant()).toString(),
+              QStringLiteral("06236"));
+    EXPECT_TRUE(f.ui.shown.empty());
+
+    // An Avery file without its name file opens with a warning and no field names.
+    const QString avd = f.data(QStringLiteral("라벨.avd"));
+    QFile::copy(csv, avd);  // not a dBASE table: refused with the format message
+    EXPECT_FALSE(f.commands.OpenDataSource(avd, 1, false));
+    ASSERT_GE(f.ui.shown.size(), 2u);
+    EXPECT_EQ(f.ui.shown[0].text,
+              QStringLiteral("에버리 데이타 필드 이름 파일을 찾을 수 없습니다."));
+    EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Warning);
+    EXPECT_TRUE(
+        f.ui.shown[1].text.startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));
+    EXPECT_FALSE(f.doc.DataUsed);
+}
+
+TEST(ListCommands, WorkbookSheetsAreOfferedAndTheChosenOneBinds) {
+    Fixture f;
+    const QString xls = f.data(QStringLiteral("고객.xls"));
+    // A real Excel 97 workbook, written by xlwt.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+people = book.add_sheet('고객')
+for c, v in enumerate(['이름', '우편번호', '금액', '']):
+    people.write(0, c, v)
+people.write(1, 0, '홍길동'); people.write(1, 1, '06236'); people.write(1, 2, 12.5); people.write(1, 3, 3)
+people.write(3, 0, '똠방각하'); people.write(3, 1, '01234')
+book.add_sheet('메모')
+book.save(sys.argv[1])
+)"),
+                                                      xls});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    // Cancelling the chooser binds nothing.
+    EXPECT_FALSE(f.commands.OpenDataSource(xls, 6, false));
+    ASSERT_EQ(f.ui.choosers.size(), 1u);
+    EXPECT_EQ(f.ui.choosers[0].title, QStringLiteral("테이블 선택"));
+    EXPECT_EQ(f.ui.choosers[0].items, (QStringList{"고객", "메모"}));
+    EXPECT_EQ(f.ui.lastText(),
+              QStringLiteral("선택한 테이블이 없거나, 테이블을 선택하지 않았습니다."));
+    EXPECT_FALSE(f.doc.DataUsed);
+
+    f.ui.choices = {QStringLiteral("고객")};
+    ASSERT_TRUE(f.commands.OpenDataSource(xls, 6, false));
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("고객"));
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("Excel 8.0;HDR =True;"));
+    EXPECT_EQ(f.binding.FieldNames(true), (QStringList{"이름", "우편번호", "금액", "F4"}));
+    auto* rs = f.binding.ListRecordset();
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("홍길동"));
+    EXPECT_EQ(rs->Value(1).toString(), QStringLiteral("06236"));
+    EXPECT_EQ(rs->Value(2).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(rs->Value(3).toString(), QStringLiteral("3"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("똠방각하"));
+
+    // Saved with a design, the sheet reopens by name.
+    ASSERT_TRUE(f.binding.Reopen().ok());
+    EXPECT_EQ(f.binding.ListRecordset()->RecordCount(), 2);
+
+    // A file that is no workbook.
+    QFile::copy(f.list(QStringLiteral("x.adb"), {QStringLiteral("a")}),
+                f.data(QStringLiteral("가짜.xls")));
+    EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("가짜.xls")), 6, false));
+    EXPECT_TRUE(f.ui.lastText().startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));
 }

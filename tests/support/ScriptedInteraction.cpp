@@ -15,6 +15,10 @@ void ScriptedInteraction::Tell(const QString& text, const QString& title, Icon i
 
 std::optional<QString> ScriptedInteraction::PickFileToOpen(FileDialog& dialog) {
     dialogs.push_back(dialog);
+    if (!filterIndexes.empty()) {
+        dialog.filterIndex = filterIndexes.front();
+        filterIndexes.pop_front();
+    }
     if (files.empty()) return std::nullopt;
     auto f = files.front();
     files.pop_front();

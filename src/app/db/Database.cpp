@@ -210,8 +210,16 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& l
 }
 
 std::unique_ptr<Database> Database::CreateInMemory(DbError* error) {
+    return openPrivate(":memory:", error);
+}
+
+std::unique_ptr<Database> Database::CreateTemporary(DbError* error) {
+    return openPrivate("", error);
+}
+
+std::unique_ptr<Database> Database::openPrivate(const char* name, DbError* error) {
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+    if (sqlite3_open_v2(name, &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         if (h) sqlite3_close(h);
         if (error) *error = DbError::make(kCannotOpenFile, QStringLiteral(":memory:"));

@@ -44,6 +44,9 @@ public:
                                             DbError* error = nullptr);
     // A private database in memory (external sources are read into one).
     static std::unique_ptr<Database> CreateInMemory(DbError* error = nullptr);
+    // A private database that SQLite keeps in memory and spills to a temporary file of its own
+    // when it grows (big external sources); the file goes when the database closes.
+    static std::unique_ptr<Database> CreateTemporary(DbError* error = nullptr);
 
     // A driver that reads an external file into a database of its own.
     using FormatDriver = std::function<std::unique_ptr<Database>(
@@ -104,6 +107,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> c);
+    static std::unique_ptr<Database> openPrivate(const char* name, DbError* error);
     static std::unique_ptr<Database> openNative(const QString& path, bool exclusive, bool readOnly,
                                                 DbError* error);
     std::shared_ptr<Connection> mConn;

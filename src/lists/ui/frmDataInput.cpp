@@ -14,6 +14,7 @@
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
 #include "postal/ui/frmZipManager.h"
+#include "lists/ExportCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,7 +294,13 @@ void frmDataInput::buildMenus() {
     mnuWide = action(tools, 1137, "mnuWide");
     mnuRegMail = action(tools, 1138, "mnuRegMail");
     // Windows of other parts of the program that are not here yet.
-    for (QAction* a : {mnuODBC, mnuExport, mnuListPrint}) a->setEnabled(false);
+    for (QAction* a : {mnuODBC, mnuListPrint}) a->setEnabled(false);
+    connect(mnuExport, &QAction::triggered, this, [this] {
+        if (!SavePending()) return;
+        ExportWindow window{
+            [this](const QString& c) { setWindowTitle(c); }, [this] { return windowTitle(); }, {}};
+        wlSaveAsDataFile(mManager, mEnv, window);
+    });
 
     connect(mnuNewList, &QAction::triggered, this, [this] {
         if (mCommands && SavePending()) mCommands->NewList();
@@ -540,6 +547,7 @@ void frmDataInput::enableCommands() {
                        static_cast<QWidget*>(cmdZip), static_cast<QWidget*>(cmdExit)})
         w->setEnabled(on);
     for (QAction* a : {mnuFind, mnuFilter}) a->setEnabled(on);
+    mnuExport->setEnabled(on && ExportAllowed(mManager.DBType()));
     for (QAction* a : {mnuNewList, mnuOpenList, mnuExit}) a->setEnabled(!mLocked);
     cmdExit->setEnabled(!mLocked);
     menuBar()->setEnabled(!mLocked);

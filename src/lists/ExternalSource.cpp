@@ -1,0 +1,232 @@
+#include "lists/ExternalSource.h"
+
+#include "lists/DbfSource.h"
+#include "lists/TextSource.h"
+#include "lists/XlsSource.h"
+#include "app/db/Connection.h"
+#include "app/db/SqlText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+using namespace db;
+
+namespace ExternalSource {
+
+namespace {
+
+constexpr int kMaxNameLength = 64;
+
+bool forbiddenInName(QChar c) {
+    return c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') ||
+           c == QLatin1Char('`') || c == QLatin1Char('[') || c == QLatin1Char(']');
+}
+
+}  // namespace
+
+QString ConnectStringFor(int type) {
+    switch (type) {
+        case kProgramList:
+            return QStringLiteral(";");
+        case kAvery:
+            return QStringLiteral("dBASE IV;");
+        case 7:
+            return QStringLiteral("dBASE III;");
+        case 8:
+            return QStringLiteral("dBASE IV;");
+        case 9:
+            return QStringLiteral("dBASE 5.0;");
+        case 13:
+            return QStringLiteral("FoxPro 2.0;");
+        case 14:
+            return QStringLiteral("FoxPro 2.5;");
+        case 15:
+            return QStringLiteral("FoxPro 2.6;");
+        case kText:
+            return TextSource::ConnectString(TextSource::Format{});
+        case 3:
+            return QStringLiteral("Excel 3.0;HDR =True;");
+        case 4:
+            return QStringLiteral("Excel 4.0;HDR =True;");
+        case 5:
+            return QStringLiteral("Excel 5.0;HDR =True;");
+        case 6:
+            return QStringLiteral("Excel 8.0;HDR =True;");
+        default:
+            return {};
+    }
+}
+
+bool IsSingleFile(int type) {
+    return type == kAvery || (type >= 7 && type <= 17);
+}
+
+bool IsWorkbook(int type) {
+    return type >= kExcel3 && type <= kExcel97;
+}
+
+bool ReadsIntoCopy(int type) {
+    return IsSupported(type) && type != kProgramList;
+}
+
+QStringList TableNames(int type, const QString& path, DbError* error) {
+    if (IsWorkbook(type)) return XlsSource::SheetNames(path, error);
+    if (error) *error = DbError::make(kNoInstallableFormat, QString::number(type));
+    return {};
+}
+
+bool IsSupported(int type) {
+    return type == kProgramList || type == kAvery || IsWorkbook(type) ||
+           (type >= kDbase3 && type <= 9) || (type >= kFoxPro20 && type <= kFoxPro26) ||
+           type == kText;
+}
+
+std::unique_ptr<Database> Open(int type, const QString& folder, const QString& table,
+                               const QString& connect, DbError* error) {
+    auto fail = [&](DbError e) -> std::unique_ptr<Database> {
+        if (error) *error = std::move(e);
+        return nullptr;
+    };
+    if (!ReadsIntoCopy(type))
+        return fail(DbError::make(kNoInstallableFormat, QString::number(type)));
+    QString file = folder;
+    if (IsSingleFile(type)) {
+        // The table is a file name inside the folder, never a path of its own.
+        if (table.isEmpty() || table.contains(QLatin1Char('/')) ||
+            table.contains(QLatin1Char('\\')))
+            return fail(DbError::make(kInvalidName, table));
+        file = QDir(folder).filePath(table);
+    }
+    const QFileInfo info(file);
+    if (!info.exists()) return fail(DbError::make(kFileNotFound, file));
+    if (!info.isFile() || !info.isReadable()) return fail(DbError::make(kCannotOpenFile, file));
+    if (table.isEmpty()) return fail(DbError::make(kTableNotFound, table));
+
+    DbError e;
+    auto database = Database::CreateTemporary(&e);
+    if (!database) return fail(e);
+    if (type == kText)
+        e = TextSource::Read(file, connect, *database, table);
+    else if (IsWorkbook(type))
+        e = XlsSource::Read(file, table, *database, table);
+    else
+        e = DbfSource::Read(file, *database, table);
+    if (e) return fail(e);
+    if (error) *error = {};
+    return database;
+}
+
+QStringList MakeColumnNames(const QStringList& raw) {
+    QStringList names;
+    QSet<QString> taken;
+    for (int i = 0; i < raw.size(); ++i) {
+        QString n = raw[i];
+        for (QChar& c : n)
+            if (forbiddenInName(c)) c = QLatin1Char('_');
+        n = n.trimmed();
+        if (n.size() > kMaxNameLength) n.truncate(kMaxNameLength);
+        if (n.isEmpty()) n = QStringLiteral("F") + QString::number(i + 1);
+        QString unique = n;
+        for (int k = 2; taken.contains(unique.toCaseFolded()); ++k) {
+            const QString suffix = QLatin1Char('_') + QString::number(k);
+            unique = n.left(kMaxNameLength - int(suffix.size())) + suffix;
+        }
+        taken.insert(unique.toCaseFolded());
+        names << unique;
+    }
+    return names;
+}
+
+TableWriter::TableWriter(Database& database, const QString& table, std::vector<FieldDef> fields,
+                         DbError* error)
+    : mDb(database), mTable(table), mFields(std::move(fields)) {
+    // A single-file source's table carries the file's name, dot and all, which the engine's name
+    // rules refuse for new tables: the table is made under a plain name and then renamed.
+    const QString made = QStringLiteral("wlSourceCopy");
+    TableDef def(made);
+    for (const FieldDef& f : mFields) def.fields.push_back(f);
+    DbError e = mDb.AppendTableDef(def);
+    if (!e && table != made)
+        e = mDb.Execute(QStringLiteral("ALTER TABLE ") + QuoteIdentifier(made) +
+                        QStringLiteral(" RENAME TO ") + QuoteIdentifier(table));
+    if (!e) e = mDb.BeginTrans();
+    if (!e) {
+        mOpen = true;
+        e = prepare();
+    }
+    if (error) *error = e;
+}
+
+TableWriter::~TableWriter() {
+    if (mInsert) sqlite3_finalize(mInsert);
+    if (mOpen) mDb.Rollback();
+}
+
+DbError TableWriter::prepare() {
+    if (mInsert) sqlite3_finalize(mInsert);
+    mInsert = nullptr;
+    QString sql = QStringLiteral("INSERT INTO ") + QuoteIdentifier(mTable) + QStringLiteral(" (");
+    QString marks;
+    for (size_t i = 0; i < mFields.size(); ++i) {
+        if (i) {
+            sql += QStringLiteral(", ");
+            marks += QStringLiteral(", ");
+        }
+        sql += QuoteIdentifier(mFields[i].name);
+        marks += QLatin1Char('?');
+    }
+    sql += QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v2(mDb.handle(), utf8.constData(), int(utf8.size()), &mInsert, nullptr);
+    return rc == SQLITE_OK ? DbError{} : MapSqliteError(mDb.handle(), rc, mTable);
+}
+
+QStringList TableWriter::ColumnNames() const {
+    QStringList names;
+    for (const FieldDef& f : mFields) names << f.name;
+    return names;
+}
+
+DbError TableWriter::AddTextColumn(const QString& name) {
+    FieldDef f = FieldDef::make(name, FieldType::Text, kDefaultTextSize);
+    if (DbError e = mDb.AppendField(mTable, f)) return e;
+    mFields.push_back(f);
+    return prepare();
+}
+
+DbError TableWriter::step() {
+    const int rc = sqlite3_step(mInsert);
+    sqlite3_reset(mInsert);
+    sqlite3_clear_bindings(mInsert);
+    return rc == SQLITE_DONE ? DbError{} : MapSqliteError(mDb.handle(), rc, mTable);
+}
+
+DbError TableWriter::AddRow(const QVariantList& values) {
+    if (!mInsert) return DbError::make(kObjectClosed);
+    const int n = std::min(int(values.size()), ColumnCount());
+    for (int i = 0; i < n; ++i) BindValue(mInsert, i + 1, values[i]);
+    return step();
+}
+
+DbError TableWriter::AddTextRow(const std::vector<QByteArray>& values) {
+    if (!mInsert) return DbError::make(kObjectClosed);
+    const int n = std::min(int(values.size()), ColumnCount());
+    for (int i = 0; i < n; ++i)
+        sqlite3_bind_text(mInsert, i + 1, values[i].constData(), int(values[i].size()),
+                          SQLITE_TRANSIENT);
+    return step();
+}
+
+DbError TableWriter::Finish() {
+    if (mInsert) sqlite3_finalize(mInsert);
+    mInsert = nullptr;
+    if (!mOpen) return DbError::make(kObjectClosed);
+    mOpen = false;
+    return mDb.CommitTrans();
+}
+
+}  // namespace ExternalSource

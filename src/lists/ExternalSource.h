@@ -1,0 +1,96 @@
+#pragma once
+// Lists kept in other formats. Each source type has a driver that reads the chosen file (or
+// table) into one table of a private SQLite database, so sort, find, filter and printing run the
+// same SQL as on the program's own lists. The copy is private: nothing is written back.
+
+#include "app/db/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace ExternalSource {
+
+// Source type codes as saved in a design's DBType.
+enum SourceType : int {
+    kProgramList = 0,
+    kAvery = 1,
+    kAccess = 2,
+    kExcel3 = 3,
+    kExcel97 = 6,
+    kDbase3 = 7,
+    kDbase5 = 9,
+    kFoxPro20 = 13,
+    kFoxPro26 = 15,
+    kHtml = 16,
+    kText = 17,
+    kProgramData = 18,
+    kOdbc = 19,
+};
+
+// The fixed connect string of a type ("dBASE IV;"); for text the dialog's default; null for
+// types that no driver reads.
+QString ConnectStringFor(int type);
+// Types whose table is one file: the folder is the database and the file name the table.
+bool IsSingleFile(int type);
+// True when a driver of this build reads the type.
+bool IsSupported(int type);
+// Types read into a private copy (every supported type but the program's own lists).
+bool ReadsIntoCopy(int type);
+// Excel workbooks (.xls): a database whose sheets are the tables.
+bool IsWorkbook(int type);
+// The tables of a database source (a workbook's sheets), for the table chooser.
+QStringList TableNames(int type, const QString& path, db::DbError* error);
+
+// Reads a single-file source `folder`/`table`, or table `table` of the database source `folder`
+// (a workbook's path), of `type` into a private database holding one table named `table`. Errors:
+// 3024 missing file, 3051 unreadable, 3274 not in the format (with the reason as description), 3170
+// no driver for the type.
+std::unique_ptr<db::Database> Open(int type, const QString& folder, const QString& table,
+                                   const QString& connect, db::DbError* error);
+
+// Column names made valid and unique for the private table: an empty name becomes "F" + its
+// position from 1, characters a name may not hold become "_", names longer than the engine allows
+// are cut, and a name already taken (in any letter case) gets "_2", "_3", ...
+QStringList MakeColumnNames(const QStringList& raw);
+
+// Fills one table of a private database inside one transaction with prepared inserts.
+class TableWriter {
+public:
+    // Creates `table` with `fields` (names already valid) and starts the transaction.
+    TableWriter(db::Database& database, const QString& table, std::vector<db::FieldDef> fields,
+                db::DbError* error);
+    ~TableWriter();
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+
+    int ColumnCount() const { return int(mFields.size()); }
+    QStringList ColumnNames() const;
+    // Adds a text column at the end (a text row longer than the first one).
+    db::DbError AddTextColumn(const QString& name);
+
+    // One row: values by column position; missing trailing values stay NULL.
+    db::DbError AddRow(const QVariantList& values);
+    // One row of UTF-8 texts, bound as they are.
+    db::DbError AddTextRow(const std::vector<QByteArray>& values);
+    // Commits; without it the destructor rolls back.
+    db::DbError Finish();
+
+private:
+    db::DbError prepare();
+    db::DbError step();
+
+    db::Database& mDb;
+    QString mTable;
+    std::vector<db::FieldDef> mFields;
+    sqlite3_stmt* mInsert = nullptr;
+    bool mOpen = false;
+};
+
+}  // namespace ExternalSource
