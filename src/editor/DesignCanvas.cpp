@@ -73,6 +73,7 @@ DesignCanvas::DesignCanvas(DesignEditor& editor, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(false);
     for (int i = 0; i < 8; ++i) lblHndl[size_t(i)] = new HandleLabel(*this, i);
+    initTextBox();
     mEd.SetHost(this);
 }
 

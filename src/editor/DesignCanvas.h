@@ -4,6 +4,7 @@
 // it, and the mouse and keys that drive the editing rules. Also the rulers and the label's shadow.
 
 #include "DesignEditor.h"
+#include "TextMarkup.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <array>
 
 class QScrollArea;
+class RtfInput;
 
 class DesignCanvas;
 
@@ -55,8 +57,21 @@ public:
 
     std::array<HandleLabel*, 8> lblHndl{};
 
+    // The in-place text box and the text style a new, empty text starts with.
+    RtfInput* rtfInput = nullptr;
+    TextStyle DefaultText;
+    // The frame whose text is in the box; -1 when the box is closed.
+    int TextFrame() const { return mTextFrame; }
+    // Widgets the focus may go to while the box stays open (the font toolbar, the property band).
+    void KeepTextBoxFor(QWidget* w);
+    // The box's double click: a selected serial-number token edited with its dialog.
+    bool EditSerialToken();
+
     // CanvasHost
     void Repaint(int index) override { wlPaintObj(index, index < 0); }
+    bool IsTextBoxOpen() const override { return mTextFrame >= 0; }
+    void StartTextEdit() override;
+    void EndRtfInput() override;
     void RefreshOverlay() override;
     void ShowFrameMenu() override;
     void ToolChanged() override;
@@ -71,6 +86,10 @@ public:
 
 Q_SIGNALS:
     void frameMenuRequested();
+    // The box's menu: the text properties dialog at page 0 alignment, 1 rotation, 2 font.
+    void textPropertiesRequested(int page);
+    // The format at the box's caret may differ from the font toolbar.
+    void textFormatChanged();
     void toolChanged();
     void editCommandsChanged();
     void scrolled();
@@ -86,6 +105,9 @@ private:
     void paintOverlay(QPainter& p) const;
     void autoScroll(const QPointF& twips);
     void placeHandlesAround(const QRectF& box);
+    void initTextBox();
+    void textFocusChanged(QWidget* old, QWidget* now);
+    void showTextBoxMenu(const QPoint& globalPos);
 
     DesignEditor& mEd;
     QScrollArea* mScroll = nullptr;
@@ -93,6 +115,8 @@ private:
     qint64 mFramePaints = 0;
     QElapsedTimer mScrollPace;  // auto-scroll and key repeat: about ten steps a second
     QElapsedTimer mKeyPace;
+    int mTextFrame = -1;
+    std::vector<QWidget*> mKeepFocus;
 };
 
 // A millimetre ruler beside the work area.

@@ -276,6 +276,8 @@ void frmDesign::saveSettings() {
 }
 
 void frmDesign::closeEvent(QCloseEvent* event) {
+    // Text being typed belongs to the design the question is about.
+    if (picWork) picWork->EndRtfInput();
     if (mDoc.DesignChanged) {
         // Yes always asks for a name here, so the design is never written over silently.
         switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {

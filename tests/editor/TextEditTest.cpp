@@ -1,0 +1,333 @@
+// The in-place text box on the work area: typed (and composed) text stored as markup, tokens kept
+// whole by keys, mouse, clipboard and input method, and the focus rule that closes it.
+
+#include "DesignCanvas.h"
+#include "DesignEditor.h"
+#include "LabelDocument.h"
+#include "Messages.h"
+#include "ProgramEnvironment.h"
+#include "RecentFiles.h"
+#include "RtfInput.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "TestPaths.h"
+#include "frmDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+FrameRecord frame(qint16 type, float left, float top, float width, float height,
+                  const QString& cont = {}) {
+    FrameRecord f;
+    f.Type = type;
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = height;
+    f.Cont = cont;
+    return f;
+}
+
+struct AnsweringDialogs : FrameDialogs {
+    std::optional<SerialCode> edited;
+    std::optional<SerialCode> asked;
+    bool GetBarCode(FrameRecord&) override { return false; }
+    QString GetPostCode() override { return {}; }
+    std::optional<SerialCode> GetSerialNum() override { return std::nullopt; }
+    QString GetDateTime() override { return {}; }
+    std::optional<SerialCode> EditSerialNum(const SerialCode& code) override {
+        asked = code;
+        return edited;
+    }
+};
+
+const QString kTokenText = QStringLiteral("0{&굴림,10,bius,0}ab{#이름}cd");
+
+struct Window {
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
+    RecentFiles recent;
+    ScriptedInteraction ui;
+    LabelDocument doc;
+    AnsweringDialogs dialogs;
+    frmDesign w{doc, env, settings, recent, ui};
+
+    explicit Window(std::vector<FrameRecord> frames) {
+        env.NoLoadMode = true;
+        w.StartUp(nullptr, false);
+        doc.Frames = std::move(frames);
+        w.SetDesign();
+        w.SetFrameDialogs(&dialogs);
+        w.resize(900, 640);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    DesignEditor& ed() { return w.Editor(); }
+    DesignCanvas* canvas() { return w.picWork; }
+    RtfInput* box() { return w.picWork->rtfInput; }
+    // Frame `i` made current and opened in the box.
+    void open(int i) {
+        ed().SelectOnly(i);
+        canvas()->StartTextEdit();
+        ASSERT_TRUE(canvas()->IsTextBoxOpen());
+        ASSERT_TRUE(box()->isVisible());
+    }
+    void caret(int pos, int anchor = -1) {
+        QTextCursor c = box()->textCursor();
+        c.setPosition(anchor < 0 ? pos : anchor);
+        if (anchor >= 0) c.setPosition(pos, QTextCursor::KeepAnchor);
+        box()->setTextCursor(c);
+    }
+    int pos() { return box()->textCursor().position(); }
+    QString text() { return box()->PlainText(); }
+    void key(int k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(box(), Qt::Key(k), mods); }
+    void commit(const QString& s) {
+        QInputMethodEvent e;
+        e.setCommitString(s);
+        QApplication::sendEvent(box(), &e);
+    }
+    void clickBox(int textPos, Qt::MouseButton button = Qt::LeftButton) {
+        QTextCursor c(box()->document());
+        c.setPosition(textPos);
+        const QPoint p = box()->cursorRect(c).center() + QPoint(1, 0);
+        QTest::mouseClick(box()->viewport(), button, {}, p);
+    }
+};
+
+}  // namespace
+
+TEST(TextEdit, KoreanCommittedTextStyledAndStoredAsMarkup) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900)});
+    t.canvas()->DefaultText.FontName = QStringLiteral("굴림");
+    t.canvas()->DefaultText.FontSize = 12;
+    t.doc.DesignChanged = false;
+    t.open(0);
+    // Composition shows nothing yet; only the commits enter the text.
+    QInputMethodEvent pre(QStringLiteral("하"), {});
+    QApplication::sendEvent(t.box(), &pre);
+    EXPECT_EQ(t.text(), QString());
+    t.commit(QStringLiteral("안녕 "));
+    t.commit(QStringLiteral("한글"));
+    EXPECT_EQ(t.text(), QStringLiteral("안녕 한글"));
+
+    // "한글" bold, red, 14 pt (the box holds zoomed sizes).
+    t.caret(5, 3);
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Bold);
+    f.setForeground(QColor(255, 0, 0));
+    f.setFontPointSize(14 * t.ed().State.Zoom);
+    t.box()->mergeCurrentCharFormat(f);
+
+    // A click on the work area ends editing and stores the markup.
+    QTest::mouseClick(t.canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(t.canvas()->IsTextBoxOpen());
+    EXPECT_FALSE(t.box()->isVisible());
+    EXPECT_EQ(t.doc.Frames[0].Cont,
+              QStringLiteral("0{&굴림,12,bius,0}안녕 {&굴림,14,Bius,255}한글"));
+    EXPECT_TRUE(t.doc.DesignChanged);
+}
+
+TEST(TextEdit, EmptyFrameStartsInTheDefaultFontAtTheZoom) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900)});
+    t.canvas()->DefaultText.FontName = QStringLiteral("굴림");
+    t.canvas()->DefaultText.FontSize = 12;
+    t.canvas()->DefaultText.Italic = true;
+    t.ed().State.Zoom = 2.0;
+    t.open(0);
+    EXPECT_DOUBLE_EQ(t.box()->currentCharFormat().fontPointSize(), 24);
+    t.key(Qt::Key_A);
+    t.canvas()->EndRtfInput();
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,12,bIus,0}a"));
+}
+
+TEST(TextEdit, KeysNeverCutAToken) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900, kTokenText)});
+    t.open(0);
+    const QString whole = QStringLiteral("ab{#이름}cd");
+    ASSERT_EQ(t.text(), whole);
+
+    // Backspace after a token and Delete before one do nothing.
+    t.caret(7);
+    t.key(Qt::Key_Backspace);
+    t.caret(2);
+    t.key(Qt::Key_Delete);
+    t.caret(7);
+    t.key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(t.text(), whole);
+
+    // The arrows jump over the token; Shift+arrows take it whole and leave it whole.
+    t.caret(7);
+    t.key(Qt::Key_Left);
+    EXPECT_EQ(t.pos(), 2);
+    t.key(Qt::Key_Right);
+    EXPECT_EQ(t.pos(), 7);
+    t.caret(1);
+    t.key(Qt::Key_Right, Qt::ShiftModifier);
+    t.key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(t.box()->textCursor().selectedText(), QStringLiteral("b{#이름}"));
+    t.key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(t.box()->textCursor().selectedText(), QStringLiteral("b"));
+
+    // Typing, Delete, Cut and a committed composition over a selection that cuts the token.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"type", [&] { t.key(Qt::Key_X); }},
+        {"delete", [&] { t.key(Qt::Key_Delete); }},
+        {"cut", [&] { t.key(Qt::Key_X, Qt::ControlModifier); }},
+        {"enter", [&] { t.key(Qt::Key_Return); }},
+        {"commit", [&] { t.commit(QStringLiteral("가")); }},
+    };
+    for (const Step& s : steps) {
+        t.caret(5, 1);  // "b{#이" — ends inside the token
+        s.act();
+        EXPECT_EQ(t.text(), whole) << s.what;
+    }
+    // Braces typed are refused with the message; nothing is inserted.
+    t.caret(0);
+    QTest::keyClick(t.box(), Qt::Key_BraceLeft, Qt::ShiftModifier);
+    EXPECT_EQ(t.text(), whole);
+    ASSERT_FALSE(t.ui.shown.empty());
+    EXPECT_EQ(t.ui.shown.back().text, wlGetText(12127));
+    EXPECT_EQ(t.ui.shown.back().title, wlGetText(12128));
+
+    // Home/End and the like never leave the caret inside: it goes to the token's end.
+    t.caret(4);
+    t.box()->KeepTokensWhole();
+    EXPECT_EQ(t.pos(), 7);
+
+    // A click inside the token selects it whole, and Delete then removes it whole.
+    t.clickBox(5);
+    EXPECT_EQ(t.box()->textCursor().selectedText(), QStringLiteral("{#이름}"));
+    t.key(Qt::Key_Delete);
+    EXPECT_EQ(t.text(), QStringLiteral("abcd"));
+}
+
+TEST(TextEdit, OutsideTextLosesItsBraces) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900, kTokenText)});
+    t.open(0);
+    t.caret(9);
+    t.commit(QStringLiteral("{가}"));
+    EXPECT_EQ(t.text(), QStringLiteral("ab{#이름}cd가"));
+
+    // A pasted "{#x" would swallow the rest of the text as an open token.
+    auto* plain = new QMimeData;
+    plain->setText(QStringLiteral("{#x"));
+    QGuiApplication::clipboard()->setMimeData(plain);
+    t.caret(0);
+    t.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t.text(), QStringLiteral("#xab{#이름}cd가"));
+
+    // Rich text keeps its styles and loses its braces.
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>굵{게}</b>"));
+    rich->setText(QStringLiteral("굵{게}"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    t.caret(0);
+    t.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(t.text().startsWith(QStringLiteral("굵게#x")));
+    QTextCursor c(t.box()->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+
+    // Pasting into a selection that cuts the token changes nothing.
+    const QString before = t.text();
+    t.caret(8, 5);
+    t.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t.text(), before);
+}
+
+TEST(TextEdit, CopiedSelectionGoesToTheClipboardAsRichAndPlainText) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900,
+                    QStringLiteral("0{&굴림,10,Bius,0}굵{&굴림,10,bius,0}보통"))});
+    t.open(0);
+    t.caret(2, 0);
+    t.key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text(), QStringLiteral("굵보"));
+    EXPECT_TRUE(m->hasHtml());
+    // Cut removes the selection; paste brings it back with its styles.
+    t.key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(t.text(), QStringLiteral("통"));
+    t.key(Qt::Key_V, Qt::ControlModifier);
+    t.canvas()->EndRtfInput();
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,10,Bius,0}굵{&굴림,10,bius,0}보통"));
+}
+
+TEST(TextEdit, FocusElsewhereInTheWindowEndsEditingUnlessKept) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900, kTokenText)});
+    QLineEdit* zoom = t.w.cboReduce->lineEdit();
+    auto* kept = new QLineEdit(&t.w);
+    t.canvas()->KeepTextBoxFor(kept);
+
+    t.open(0);
+    t.key(Qt::Key_End);
+    t.key(Qt::Key_E);
+    kept->setFocus();  // the font toolbar and the property band keep the box open
+    EXPECT_TRUE(t.canvas()->IsTextBoxOpen());
+    t.box()->setFocus();
+    t.box()->KeepOnFocusLoss = false;  // a font chosen: the next loss is the combo's
+    zoom->setFocus();
+    EXPECT_TRUE(t.canvas()->IsTextBoxOpen());
+    t.box()->setFocus();
+    zoom->setFocus();
+    EXPECT_FALSE(t.canvas()->IsTextBoxOpen());
+    EXPECT_EQ(t.doc.Frames[0].Cont, kTokenText + QLatin1Char('e'));
+}
+
+TEST(TextEdit, CommandsOnFramesStoreTheTextInItsOwnFrame) {
+    FrameRecord barcode = frame(kFrameBarcode, 300, 1500, 3000, 900, QStringLiteral("굴림,10,123"));
+    Window t({frame(kFrameText, 300, 300, 3000, 900, kTokenText), barcode});
+    t.open(0);
+    t.caret(0);
+    t.key(Qt::Key_Z);
+    t.ed().SelectNext();  // the barcode becomes current
+    EXPECT_FALSE(t.canvas()->IsTextBoxOpen());
+    EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("굴림,10,123"));
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,10,bius,0}zab{#이름}cd"));
+
+    // Closing the window stores the text before asking about saving.
+    t.open(0);
+    t.key(Qt::Key_Y);
+    t.doc.DesignChanged = false;
+    t.ui.answers.push_back(Interaction::Answer::Cancel);
+    t.w.close();
+    EXPECT_FALSE(t.canvas()->IsTextBoxOpen());
+    EXPECT_EQ(t.ui.shown.size(), 1u);  // the save question
+    EXPECT_TRUE(t.doc.Frames[0].Cont.contains(QStringLiteral("yzab")));
+}
+
+TEST(TextEdit, DoubleClickOnASerialTokenEditsIt) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900,
+                    QStringLiteral("0{&굴림,10,bius,0}No.{$2,A,1,,1,3}"))});
+    SerialCode edited;
+    edited.mode = 1;
+    edited.prefix = QStringLiteral("B");
+    edited.start = QStringLiteral("7");
+    edited.increment = 2;
+    edited.digits = 4;
+    t.dialogs.edited = edited;
+    t.open(0);
+    QTextCursor c(t.box()->document());
+    c.setPosition(6);
+    QTest::mouseDClick(t.box()->viewport(), Qt::LeftButton, {}, t.box()->cursorRect(c).center());
+    ASSERT_TRUE(t.dialogs.asked.has_value());
+    EXPECT_EQ(t.dialogs.asked->prefix, QStringLiteral("A"));
+    EXPECT_EQ(t.dialogs.asked->digits, 3);
+    EXPECT_EQ(t.text(), QStringLiteral("No.{$1,B,7,,2,4}"));
+    EXPECT_TRUE(t.canvas()->IsTextBoxOpen());
+}
