@@ -18,6 +18,7 @@ class QMenu;
 class QScrollBar;
 class QToolBar;
 class DesignCanvas;
+class FontToolbar;
 class DesignEditor;
 class FrameDialogs;
 class RulerBar;
@@ -128,6 +129,7 @@ public:
     QMenu* popFrame = nullptr;
     QToolBar* tbGeneric = nullptr;
     QComboBox* cboReduce = nullptr;
+    FontToolbar* tbFont = nullptr;
 
     QScrollArea* picBorder = nullptr;
     DesignCanvas* picWork = nullptr;

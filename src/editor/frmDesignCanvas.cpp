@@ -6,8 +6,10 @@
 #include "BarcodeDialogContext.h"
 #include "DesignCanvas.h"
 #include "DesignEditor.h"
+#include "FontToolbar.h"
 #include "LabelDocument.h"
 #include "ListBinding.h"
+#include "RtfInput.h"
 #include "Messages.h"
 #include "Units.h"
 #include "WindowFrameDialogs.h"
@@ -129,6 +131,12 @@ void frmDesign::buildCanvas() {
     cboReduce->lineEdit()->installEventFilter(
         new ReturnKeyFilter(cboReduce, [this] { ZoomBoxEntered(); }));
     connect(cboReduce, &QComboBox::activated, this, [this](int) { ApplyZoom(); });
+
+    addToolBarBreak();
+    tbFont = new FontToolbar(*mEditor, *picWork, this);
+    addToolBar(tbFont);
+    picWork->KeepTextBoxFor(tbFont);
+    connect(picWork, &DesignCanvas::textFormatChanged, tbFont, &FontToolbar::SyncFontToolbar);
 }
 
 void frmDesign::SetFrameDialogs(FrameDialogs* dialogs) {
@@ -188,15 +196,21 @@ void frmDesign::buildEditMenus() {
 
     DesignEditor& ed = *mEditor;
     connect(mnu_Undo, &QAction::triggered, this, [&ed] { ed.mTakeUndo(); });
-    connect(mnu_Cut, &QAction::triggered, this, [&ed] {
+    // While a text is edited in place, cut, copy and paste act on its text.
+    connect(mnu_Cut, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->CutText();
         ed.CopySelection();
         ed.DeleteSelection();
     });
     connect(mnu_Copy, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->CopyText();
         ed.CopySelection();
         RefreshEditCommands();
     });
-    connect(mnu_Paste, &QAction::triggered, this, [&ed] { ed.PasteFrames(); });
+    connect(mnu_Paste, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->PasteText();
+        ed.PasteFrames();
+    });
     connect(mnu_Delete, &QAction::triggered, this, [&ed] { ed.DeleteSelection(); });
     connect(mnu_SelAll, &QAction::triggered, this, [&ed] { ed.SelectAll(); });
     connect(mnu_SelNext, &QAction::triggered, this, [&ed] { ed.SelectNext(); });

@@ -3,6 +3,7 @@
 
 #include "DesignCanvas.h"
 #include "DesignEditor.h"
+#include "FontToolbar.h"
 #include "LabelDocument.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 namespace {
 
@@ -122,13 +124,18 @@ TEST(TextEdit, KoreanCommittedTextStyledAndStoredAsMarkup) {
     t.commit(QStringLiteral("한글"));
     EXPECT_EQ(t.text(), QStringLiteral("안녕 한글"));
 
-    // "한글" bold, red, 14 pt (the box holds zoomed sizes).
+    // "한글" bold, red, 14 pt from the font toolbar; the box stays open while the focus is there.
+    FontToolbar* tb = t.w.tbFont;
+    tb->ChooseColor = [](const QColor&, const QPoint&) { return QColor(255, 0, 0); };
     t.caret(5, 3);
-    QTextCharFormat f;
-    f.setFontWeight(QFont::Bold);
-    f.setForeground(QColor(255, 0, 0));
-    f.setFontPointSize(14 * t.ed().State.Zoom);
-    t.box()->mergeCurrentCharFormat(f);
+    QLineEdit* size = tb->cboFontSize->lineEdit();
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("14"));
+    QTest::keyClick(size, Qt::Key_Return);
+    QTest::mouseClick(tb->Button(QStringLiteral("keyBold")), Qt::LeftButton);
+    QTest::mouseClick(tb->Button(QStringLiteral("keyColor")), Qt::LeftButton);
+    EXPECT_TRUE(t.canvas()->IsTextBoxOpen());
 
     // A click on the work area ends editing and stores the markup.
     QTest::mouseClick(t.canvas(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -330,4 +337,71 @@ TEST(TextEdit, DoubleClickOnASerialTokenEditsIt) {
     EXPECT_EQ(t.dialogs.asked->digits, 3);
     EXPECT_EQ(t.text(), QStringLiteral("No.{$1,B,7,,2,4}"));
     EXPECT_TRUE(t.canvas()->IsTextBoxOpen());
+}
+
+TEST(TextEdit, ToolbarShowsTheFormatAtTheCaretAndMixedSelections) {
+    Window t({frame(kFrameText, 300, 300, 3000, 900,
+                    QStringLiteral("0{&굴림,10,Bius,0}굵게{&굴림,16,bius,0}보통"))});
+    t.doc.Frames[0].Tag3 = 2;
+    FontToolbar* tb = t.w.tbFont;
+    t.open(0);
+    t.clickBox(1);
+    EXPECT_EQ(tb->Value(QStringLiteral("keyBold")), 1);
+    EXPECT_EQ(tb->cboFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(tb->Value(QStringLiteral("keyVertBottom")), 1);
+    t.caret(4, 1);
+    t.canvas()->textFormatChanged();
+    EXPECT_EQ(tb->Value(QStringLiteral("keyBold")), 2);
+    // Bold on a mixed selection makes all of it bold.
+    QTest::mouseClick(tb->Button(QStringLiteral("keyBold")), Qt::LeftButton);
+    t.canvas()->EndRtfInput();
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,10,Bius,0}굵게{&굴림,16,Bius,0}보통"));
+}
+
+TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
+    FrameRecord barcode = frame(kFrameBarcode, 300, 1500, 3000, 900, QStringLiteral("굴림,10,123"));
+    barcode.Tag = 9;
+    Window t({frame(kFrameText, 300, 300, 3000, 900, kTokenText), barcode});
+    t.ed().SelectAll();
+    FontToolbar* tb = t.w.tbFont;
+    struct Size {
+        QString typed;
+        QString stored;
+        bool message;
+    } sizes[] = {{QStringLiteral("300"), QStringLiteral("300"), false},
+                 {QStringLiteral("abc"), QStringLiteral("10"), true},
+                 {QStringLiteral("1e6"), QStringLiteral("10"), true},
+                 {QStringLiteral("12"), QStringLiteral("12"), false}};
+    for (const Size& c : sizes) {
+        t.ui.shown.clear();
+        tb->cboFontSize->setEditText(c.typed);
+        tb->FontSizeEntered();
+        EXPECT_EQ(t.doc.Frames[0].Cont,
+                  QStringLiteral("0{&굴림,%1,bius,0}ab{#이름}cd").arg(c.stored))
+            << c.typed.toStdString();
+        EXPECT_EQ(t.ui.shown.size(), c.message ? 1u : 0u) << c.typed.toStdString();
+        EXPECT_EQ(tb->cboFontSize->currentText(), c.message ? QStringLiteral("10") : c.typed);
+        if (c.message) EXPECT_EQ(t.ui.shown[0].title, wlGetText(12122));
+    }
+    EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("굴림,10,123"));
+
+    struct Angle {
+        std::optional<QString> answer;
+        int tag;
+        bool message;
+    } angles[] = {{QStringLiteral("90"), 90, false},
+                  {QStringLiteral("400"), 90, true},
+                  {QStringLiteral("360"), 0, false},
+                  {QStringLiteral("45"), 45, false},
+                  {std::nullopt, 0, false}};
+    for (const Angle& c : angles) {
+        t.ui.shown.clear();
+        t.ui.texts.push_back(c.answer);
+        QTest::mouseClick(tb->Button(QStringLiteral("keyRotate")), Qt::LeftButton);
+        EXPECT_EQ(t.doc.Frames[0].Tag, c.tag)
+            << c.answer.value_or(QStringLiteral("cancel")).toStdString();
+        ASSERT_EQ(t.ui.shown.size(), c.message ? 1u : 0u);
+        if (c.message) EXPECT_EQ(t.ui.shown[0].text, wlGetText(12126));
+    }
+    EXPECT_EQ(t.doc.Frames[1].Tag, 9);
 }
