@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -39,6 +40,7 @@ class DesignCanvas : public QWidget, public CanvasHost {
     Q_OBJECT
 public:
     DesignCanvas(DesignEditor& editor, QWidget* parent = nullptr);
+    ~DesignCanvas() override;
 
     // The scrolling frame around the work area, for auto-scrolling during drags.
     void SetScrollArea(QScrollArea* area) { mScroll = area; }
@@ -116,7 +118,8 @@ private:
     QElapsedTimer mScrollPace;  // auto-scroll and key repeat: about ten steps a second
     QElapsedTimer mKeyPace;
     int mTextFrame = -1;
-    std::vector<QWidget*> mKeepFocus;
+    QMetaObject::Connection mFocusWatch;
+    std::vector<QPointer<QWidget>> mKeepFocus;
 };
 
 // A millimetre ruler beside the work area.

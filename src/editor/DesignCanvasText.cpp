@@ -19,14 +19,20 @@ void DesignCanvas::initTextBox() {
     DefaultText.FontName = wlGetText(19001);
     if (DefaultText.FontName.isEmpty()) DefaultText.FontName = QStringLiteral("바탕체");
     DefaultText.FontSize = 12;
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { textFocusChanged(old, now); });
+    mFocusWatch = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { textFocusChanged(old, now); });
     connect(rtfInput, &RtfInput::textChanged, this, [this] {
         if (IsTextBoxOpen()) mEd.Document().DesignChanged = true;
     });
     connect(rtfInput, &RtfInput::formatAtCaretChanged, this, &DesignCanvas::textFormatChanged);
     connect(rtfInput, &RtfInput::serialTokenRequested, this, [this] { EditSerialToken(); });
     connect(rtfInput, &RtfInput::contextMenuRequested, this, &DesignCanvas::showTextBoxMenu);
+}
+
+DesignCanvas::~DesignCanvas() {
+    // The box goes with the widget; its last focus change must not reach a half-destroyed canvas.
+    disconnect(mFocusWatch);
+    mTextFrame = -1;
 }
 
 void DesignCanvas::KeepTextBoxFor(QWidget* w) {
@@ -97,8 +103,8 @@ void DesignCanvas::textFocusChanged(QWidget* old, QWidget* now) {
     // Dialogs, the colour picker and pop-ups are windows of their own; the toolbar and the
     // property band are named. Editing goes on while the focus is there.
     if (now->window() != rtfInput->window()) return;
-    for (QWidget* w : mKeepFocus)
-        if (w == now || w->isAncestorOf(now)) return;
+    for (const QPointer<QWidget>& w : mKeepFocus)
+        if (w && (w == now || w->isAncestorOf(now))) return;
     if (!rtfInput->KeepOnFocusLoss) {
         rtfInput->KeepOnFocusLoss = true;
         return;

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -38,18 +39,18 @@ const Key kKeys[] = {
     {"keyUnderLine", "U", "밑줄"},
     {"keyStrikeThru", "S", "취소선"},
     {"keyColor", "A", "글자색"},
-    {"keyLeft", "⯇", "왼쪽 정렬"},
-    {"keyCenter", "≡", "가운데 정렬"},
-    {"keyRight", "⯈", "오른쪽 정렬"},
-    {"keyVertTop", "⤒", "위로 정렬"},
-    {"keyVertCenter", "⇕", "가운데로 정렬"},
-    {"keyVertBottom", "⤓", "아래로 정렬"},
-    {"keyVertBoth", "⇳", "양쪽으로 정렬"},
+    {"keyLeft", "", "왼쪽 정렬"},
+    {"keyCenter", "", "가운데 정렬"},
+    {"keyRight", "", "오른쪽 정렬"},
+    {"keyVertTop", "", "위로 정렬"},
+    {"keyVertCenter", "", "가운데로 정렬"},
+    {"keyVertBottom", "", "아래로 정렬"},
+    {"keyVertBoth", "", "양쪽으로 정렬"},
     {"keyRotate", "↻", "문자열 각도"},
 };
 const char* const kEmphasis[] = {"keyBold", "keyItalic", "keyUnderLine", "keyStrikeThru"};
-const char* const kAlign[] = {"keyLeft", "keyRight", "keyCenter"};  // by alignment digit
-const char* const kVertical[] = {"keyVertTop", "keyVertCenter", "keyVertBottom", "keyVertBoth"};
+const char* const kAlign[] = {"keyLeft", "", "keyCenter"};  // by alignment digit
+const char* const kVertical[] = {"keyVertTop", "", "keyVertBottom", "keyVertBoth"};
 
 // Enter or Tab in the size box.
 class SizeKeys : public QObject {
@@ -67,6 +68,29 @@ public:
 private:
     std::function<void()> mEntered;
 };
+
+// Line pictures for the alignment buttons: `horizontal` 0 left, 1 right, 2 centre; `vertical`
+// 0 top, 1 middle, 2 bottom, 3 both (-1: a horizontal button).
+QIcon alignIcon(int horizontal, int vertical) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    if (vertical < 0) {
+        const int widths[] = {14, 9, 12, 7};
+        for (int i = 0; i < 4; ++i) {
+            const int w = widths[i];
+            const int x = horizontal == 0 ? 1 : horizontal == 1 ? 15 - w : (16 - w) / 2;
+            p.drawLine(x, 2 + 4 * i, x + w - 1, 2 + 4 * i);
+        }
+    } else {
+        p.drawRect(1, 1, 13, 13);
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        const int rows[4][2] = {{4, 7}, {6, 9}, {9, 12}, {4, 12}};
+        for (int y = rows[vertical][0]; y <= rows[vertical][1]; y += 3) p.drawLine(4, y, 11, y);
+    }
+    return QIcon(pm);
+}
 
 int alignDigit(Qt::Alignment a) {
     if (a & Qt::AlignHCenter) return 2;
@@ -108,6 +132,15 @@ FontToolbar::FontToolbar(DesignEditor& editor, DesignCanvas& canvas, QWidget* pa
         auto* b = new QToolButton(this);
         b->setObjectName(key);
         b->setText(QString::fromUtf8(k.caption));
+        if (b->text().isEmpty()) {
+            const int h = key == QLatin1String("keyLeft")    ? 0
+                          : key == QLatin1String("keyRight") ? 1
+                                                             : 2;
+            int v = -1;
+            for (int i = 0; i < 4; ++i)
+                if (key == QLatin1String(kVertical[i])) v = i;
+            b->setIcon(alignIcon(h, v));
+        }
         b->setToolTip(QString::fromUtf8(k.tip));
         b->setCheckable(key != QLatin1String("keyColor") && key != QLatin1String("keyRotate"));
         if (key == QLatin1String("keyBold")) {
@@ -333,11 +366,10 @@ void FontToolbar::SyncFontToolbar() {
 }
 
 void FontToolbar::showFormat(const FontToolbarState& s, int verticalAlign) {
+    // A font that is not installed still shows its name.
     const int at = cboFontName->findText(s.FontName);
-    if (at >= 0)
-        cboFontName->setCurrentIndex(at);
-    else
-        cboFontName->setEditText(s.FontName);
+    cboFontName->setPlaceholderText(at >= 0 ? QString() : s.FontName);
+    cboFontName->setCurrentIndex(at);
     cboFontSize->setEditText(s.SizeText);
     setValue(QStringLiteral("keyBold"), s.Bold);
     setValue(QStringLiteral("keyItalic"), s.Italic);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -404,4 +405,32 @@ TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
         if (c.message) EXPECT_EQ(t.ui.shown[0].text, wlGetText(12126));
     }
     EXPECT_EQ(t.doc.Frames[1].Tag, 9);
+}
+
+// The box as users see it over an unrotated and a rotated frame: laid over the frame's own
+// rectangle, handles hidden, the text at the zoom. TAVLO_SCREENSHOT_DIR keeps the pictures.
+TEST(TextEdit, LooksOverUnrotatedAndRotatedFrames) {
+    std::vector<FrameRecord> frames = {
+        frame(kFrameText, 300, 200, 2400, 600,
+              QStringLiteral("0{&굴림,14,Bius,0}서울특별시 {&굴림,14,bius,255}{#주소}\n2{&굴림,10,"
+                             "bIus,0}홍길동 귀하")),
+        frame(kFrameText, 900, 1200, 1500, 400, QStringLiteral("0{&굴림,12,bius,0}회전된 글")),
+    };
+    frames[1].Tag = 90;
+    Window t(frames);
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    for (int i = 0; i < 2; ++i) {
+        t.open(i);
+        const QRect box = t.box()->geometry();
+        const QPoint corner =
+            t.canvas()
+                ->ToPixels({t.doc.Frames[size_t(i)].Left, t.doc.Frames[size_t(i)].Top})
+                .toPoint();
+        EXPECT_EQ(box.topLeft(), corner + QPoint(1, 1));
+        EXPECT_FALSE(t.canvas()->lblHndl[0]->isVisible());
+        if (!dir.isEmpty())
+            t.w.grab().save(QDir(dir).filePath(QStringLiteral("textbox-%1.png").arg(i)));
+        t.canvas()->EndRtfInput();
+        EXPECT_TRUE(t.canvas()->lblHndl[0]->isVisible());
+    }
 }
