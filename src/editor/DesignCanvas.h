@@ -92,6 +92,8 @@ Q_SIGNALS:
     void textPropertiesRequested(int page);
     // The format at the box's caret may differ from the font toolbar.
     void textFormatChanged();
+    // The selection changed: the property band follows it.
+    void propertyBarRequested();
     void toolChanged();
     void editCommandsChanged();
     void scrolled();

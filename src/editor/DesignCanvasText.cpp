@@ -16,7 +16,7 @@
 
 void DesignCanvas::initTextBox() {
     rtfInput = new RtfInput(mEd.Ui(), this);
-    DefaultText.FontName = wlGetText(19001);
+    DefaultText.FontName = wlGetText(9001);
     if (DefaultText.FontName.isEmpty()) DefaultText.FontName = QStringLiteral("바탕체");
     DefaultText.FontSize = 12;
     mFocusWatch = connect(qApp, &QApplication::focusChanged, this,

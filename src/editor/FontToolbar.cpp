@@ -280,10 +280,10 @@ void FontToolbar::Press(const QString& key) {
     if (key == QLatin1String("keyRotate")) {
         Interaction& ui = mEd.Ui();
         const std::optional<QString> answer =
-            ui.AskText(wlGetText(12123), wlGetText(12125), QString());
+            ui.AskText(wlGetText(2123), wlGetText(2125), QString());
         const std::optional<int> angle = ParseAngle(answer.value_or(QString()));
         if (!angle) {
-            ui.Tell(wlGetText(12126), wlGetText(12125), Interaction::Icon::Warning);
+            ui.Tell(wlGetText(2126), wlGetText(2125), Interaction::Icon::Warning);
             return;
         }
         if (SetTextAngle(mEd, *angle)) mCanvas.wlPaintObj(-1, true);
@@ -299,7 +299,7 @@ void FontToolbar::FontNameChosen() {
 
 void FontToolbar::FontSizeEntered() {
     if (!ParseFontSize(cboFontSize->currentText())) {
-        mEd.Ui().Tell(wlGetText(12115) + QLatin1Char('\n') + wlGetText(12116), wlGetText(12122),
+        mEd.Ui().Tell(wlGetText(2115) + QLatin1Char('\n') + wlGetText(2116), wlGetText(2122),
                       Interaction::Icon::Warning);
         cboFontSize->setEditText(QStringLiteral("10"));
         cboFontSize->setFocus(Qt::OtherFocusReason);

@@ -35,7 +35,7 @@ bool RtfInput::SelectionKeepsTokens(const QTextCursor& c) const {
 }
 
 void RtfInput::braceRefused() {
-    mUi.Tell(wlGetText(12127), wlGetText(12128), Interaction::Icon::Warning);
+    mUi.Tell(wlGetText(2127), wlGetText(2128), Interaction::Icon::Warning);
 }
 
 void RtfInput::KeepTokensWhole(bool selectTokenAtCaret) {

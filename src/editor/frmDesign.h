@@ -19,6 +19,7 @@ class QScrollBar;
 class QToolBar;
 class DesignCanvas;
 class FontToolbar;
+class PropertyBand;
 class DesignEditor;
 class FrameDialogs;
 class RulerBar;
@@ -130,6 +131,7 @@ public:
     QToolBar* tbGeneric = nullptr;
     QComboBox* cboReduce = nullptr;
     FontToolbar* tbFont = nullptr;
+    PropertyBand* tbProperty = nullptr;
 
     QScrollArea* picBorder = nullptr;
     DesignCanvas* picWork = nullptr;

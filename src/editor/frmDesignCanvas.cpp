@@ -7,6 +7,7 @@
 #include "DesignCanvas.h"
 #include "DesignEditor.h"
 #include "FontToolbar.h"
+#include "PropertyBand.h"
 #include "LabelDocument.h"
 #include "ListBinding.h"
 #include "RtfInput.h"
@@ -134,9 +135,17 @@ void frmDesign::buildCanvas() {
 
     addToolBarBreak();
     tbFont = new FontToolbar(*mEditor, *picWork, this);
+    tbProperty = new PropertyBand(*mEditor, *picWork, *tbFont, this);
+    tbProperty->ChooseColor = tbFont->ChooseColor;
+    QToolBar* band = addToolBar(QString());
+    band->setObjectName(QStringLiteral("tbPropertyBand"));
+    band->addWidget(tbProperty);
     addToolBar(tbFont);
     picWork->KeepTextBoxFor(tbFont);
     connect(picWork, &DesignCanvas::textFormatChanged, tbFont, &FontToolbar::SyncFontToolbar);
+    connect(picWork, &DesignCanvas::propertyBarRequested, tbProperty,
+            &PropertyBand::ShowPropertyBar);
+    tbProperty->ShowPropertyBar();
 }
 
 void frmDesign::SetFrameDialogs(FrameDialogs* dialogs) {

@@ -7,6 +7,7 @@
 #include "LabelDocument.h"
 #include "Messages.h"
 #include "ProgramEnvironment.h"
+#include "PropertyBand.h"
 #include "RecentFiles.h"
 #include "RtfInput.h"
 #include "ScriptedInteraction.h"
@@ -17,13 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -209,8 +213,9 @@ TEST(TextEdit, KeysNeverCutAToken) {
     QTest::keyClick(t.box(), Qt::Key_BraceLeft, Qt::ShiftModifier);
     EXPECT_EQ(t.text(), whole);
     ASSERT_FALSE(t.ui.shown.empty());
-    EXPECT_EQ(t.ui.shown.back().text, wlGetText(12127));
-    EXPECT_EQ(t.ui.shown.back().title, wlGetText(12128));
+    ASSERT_FALSE(wlGetText(2127).isEmpty());
+    EXPECT_EQ(t.ui.shown.back().text, wlGetText(2127));
+    EXPECT_EQ(t.ui.shown.back().title, wlGetText(2128));
 
     // Home/End and the like never leave the caret inside: it goes to the token's end.
     t.caret(4);
@@ -382,7 +387,7 @@ TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
             << c.typed.toStdString();
         EXPECT_EQ(t.ui.shown.size(), c.message ? 1u : 0u) << c.typed.toStdString();
         EXPECT_EQ(tb->cboFontSize->currentText(), c.message ? QStringLiteral("10") : c.typed);
-        if (c.message) EXPECT_EQ(t.ui.shown[0].title, wlGetText(12122));
+        if (c.message) EXPECT_EQ(t.ui.shown[0].title, wlGetText(2122));
     }
     EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("굴림,10,123"));
 
@@ -402,7 +407,7 @@ TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
         EXPECT_EQ(t.doc.Frames[0].Tag, c.tag)
             << c.answer.value_or(QStringLiteral("cancel")).toStdString();
         ASSERT_EQ(t.ui.shown.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(t.ui.shown[0].text, wlGetText(12126));
+        if (c.message) EXPECT_EQ(t.ui.shown[0].text, wlGetText(2126));
     }
     EXPECT_EQ(t.doc.Frames[1].Tag, 9);
 }
@@ -433,4 +438,146 @@ TEST(TextEdit, LooksOverUnrotatedAndRotatedFrames) {
         t.canvas()->EndRtfInput();
         EXPECT_TRUE(t.canvas()->lblHndl[0]->isVisible());
     }
+}
+
+namespace {
+
+void choose(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+std::vector<FrameRecord> allKinds() {
+    FrameRecord picture = frame(kFramePicture, 300, 300, 900, 600, QStringLiteral("a.png"));
+    picture.Tag = 101;
+    FrameRecord barcode = frame(kFrameBarcode, 1300, 300, 1500, 600, QStringLiteral("굴림,10,123"));
+    barcode.Tag2 = 1 + 8 + 2;
+    FrameRecord round = frame(kFrameRoundRect, 300, 1000, 900, 600, QStringLiteral("15"));
+    round.Tag2 = 2;
+    round.ColorB = 0x0000FF;
+    round.ColorF = 0xC0FFC0;
+    return {picture,
+            barcode,
+            frame(kFrameRect, 1300, 1000, 900, 600),
+            frame(kFrameLine, 300, 1800, 2000, 0),
+            frame(kFramePostCode, 2400, 1000, 900, 600, QStringLiteral("123-456")),
+            frame(kFrameText, 2400, 1800, 900, 300, kTokenText),
+            round};
+}
+
+}  // namespace
+
+// Each kind shows its panel with the frame's values; a mixed selection and no selection show
+// only a caption. TAVLO_SCREENSHOT_DIR keeps a picture of the band for each kind.
+TEST(PropertyBand, PanelFollowsTheCurrentFrameKind) {
+    Window t(allKinds());
+    PropertyBand* band = t.w.tbProperty;
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    struct Case {
+        int frame;
+        QWidget* panel;
+        int caption;
+    } cases[] = {{0, band->fraPicture, 1503},  {1, band->fraBarcode, 1504},
+                 {2, band->fraShape, 1506},    {3, band->fraShape, 1509},
+                 {4, band->fraPostCode, 1510}, {5, t.w.tbFont, 1502},
+                 {6, band->fraShape, 1507}};
+    for (const Case& c : cases) {
+        t.ed().SelectOnly(c.frame);
+        t.canvas()->ShowPropertyBar();
+        EXPECT_EQ(band->lblCaption->text(), wlGetText(c.caption)) << c.frame;
+        for (QWidget* p : {band->fraPicture, band->fraBarcode, band->fraShape, band->fraPostCode,
+                           static_cast<QWidget*>(t.w.tbFont)})
+            EXPECT_EQ(p->isVisible(), p == c.panel)
+                << c.frame << " " << p->objectName().toStdString();
+        if (!dir.isEmpty())
+            t.w.grab(QRect(0, 0, t.w.width(), 110))
+                .save(QDir(dir).filePath(QStringLiteral("band-%1.png").arg(c.frame)));
+        switch (c.frame) {
+            case 0:  // design-only picture, natural size
+                EXPECT_EQ(band->cboPicAttrib->currentIndex(), 1);
+                break;
+            case 1:  // text above, first option
+                EXPECT_EQ(band->cboTextPos->currentIndex(), 0);
+                EXPECT_TRUE(band->chkBCProp->isChecked());
+                EXPECT_FALSE(band->chkBCProp2->isChecked());
+                break;
+            case 3:
+                EXPECT_FALSE(band->chkShpFil->isVisible());
+                EXPECT_EQ(band->cboShapeStyle->count(), 4);
+                break;
+            case 6:
+                EXPECT_TRUE(band->txtRoundRadius->isVisible());
+                EXPECT_EQ(band->txtRoundRadius->text(), QStringLiteral("15"));
+                EXPECT_EQ(band->cboLineWidth->currentText(), QStringLiteral("2"));
+                break;
+        }
+    }
+    t.ed().SelectOnly(2);
+    t.ed().AddToSelection(3);
+    t.canvas()->ShowPropertyBar();
+    EXPECT_EQ(band->lblCaption->text(), wlGetText(8010));
+    EXPECT_FALSE(band->fraShape->isVisible());
+    t.ed().ClearSelection();
+    t.ed().wlCurObj = -1;
+    t.canvas()->ShowPropertyBar();
+    EXPECT_FALSE(band->lblCaption->text().isEmpty());
+    EXPECT_NE(band->lblCaption->text(), wlGetText(8010));
+}
+
+TEST(PropertyBand, ControlsChangeTheirFieldsWithOneUndoSnapshot) {
+    Window t(allKinds());
+    PropertyBand* band = t.w.tbProperty;
+    auto select = [&](int i) {
+        t.ed().SelectOnly(i);
+        t.canvas()->ShowPropertyBar();
+    };
+    // A filled square; then a line's vertical direction is 3 whatever the fill box says.
+    select(2);
+    band->chkShpFil->click();
+    choose(band->cboShapeStyle, 1);
+    EXPECT_EQ(t.doc.Frames[2].Tag, 3);
+    select(3);
+    choose(band->cboShapeStyle, 3);
+    EXPECT_EQ(t.doc.Frames[3].Tag, 3);
+    choose(band->cboLineWidth, 3);
+    EXPECT_EQ(t.doc.Frames[3].Tag2, 4);
+    EXPECT_TRUE(t.ed().mTakeUndo());  // one step back: the width only
+    EXPECT_EQ(t.doc.Frames[3].Tag2, 0);
+    EXPECT_EQ(t.doc.Frames[3].Tag, 3);
+
+    // The fit mode clears the design-only mark; the barcode's text position keeps option bits.
+    select(0);
+    choose(band->cboPicAttrib, 2);
+    EXPECT_EQ(t.doc.Frames[0].Tag, 2);
+    select(1);
+    choose(band->cboTextPos, 2);
+    EXPECT_EQ(t.doc.Frames[1].Tag2, 2);
+    EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("굴림,10,123"));
+
+    // Line colour from the swatch.
+    select(6);
+    band->ChooseColor = [](const QColor&, const QPoint&) { return QColor(0, 0, 255); };
+    band->lblColor1->click();
+    EXPECT_EQ(t.doc.Frames[6].ColorB, 0xFF0000);
+    EXPECT_EQ(t.doc.Frames[6].ColorF, 0xC0FFC0);
+
+    // Corner ratio: "7" applies, "70" waits, leaving the box says too large and applies 20.
+    band->txtRoundRadius->setFocus();
+    band->txtRoundRadius->selectAll();
+    QTest::keyClick(band->txtRoundRadius, Qt::Key_7);
+    EXPECT_EQ(t.doc.Frames[6].Cont, QStringLiteral("7"));
+    QTest::keyClick(band->txtRoundRadius, Qt::Key_0);
+    EXPECT_EQ(t.doc.Frames[6].Cont, QStringLiteral("7"));
+    t.ui.shown.clear();
+    QTest::keyClick(band->txtRoundRadius, Qt::Key_Return);
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].text, wlGetText(2120) + QLatin1Char('\n') + wlGetText(2119));
+    EXPECT_EQ(t.ui.shown[0].title, wlGetText(2116));
+    EXPECT_EQ(band->txtRoundRadius->text(), QStringLiteral("20"));
+    EXPECT_EQ(t.doc.Frames[6].Cont, QStringLiteral("20"));
+    // Filling the band changes nothing.
+    t.doc.DesignChanged = false;
+    select(6);
+    select(2);
+    EXPECT_FALSE(t.doc.DesignChanged);
 }
