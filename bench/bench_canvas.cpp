@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     };
     const double repaint200 = repaintMs(2.0);
     const double repaint100 = repaintMs(1.0);
-    if (qEnvironmentVariableIsSet("TAVLO_BENCH_PNG")) canvas.grab().save(qEnvironmentVariable("TAVLO_BENCH_PNG"));
+    if (qEnvironmentVariableIsSet("TAVLO_BENCH_PNG"))
+        canvas.grab().save(qEnvironmentVariable("TAVLO_BENCH_PNG"));
     std::printf("full repaint, 200 frames: %.2f ms at 100 %%, %.2f ms at 200 %%\n", repaint100,
                 repaint200);
 

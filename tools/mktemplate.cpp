@@ -21,25 +21,30 @@ int fail(const QString& text) {
     return 1;
 }
 
-float twips(double mm) { return float(std::nearbyint(mm * 1440.0 / 25.4 * 10.0) / 10.0); }
+float twips(double mm) {
+    return float(std::nearbyint(mm * 1440.0 / 25.4 * 10.0) / 10.0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) return fail(QStringLiteral("usage: tavlo-mktemplate OUT.ald SPEC.json WL.MDB"));
+    if (args.size() != 4)
+        return fail(QStringLiteral("usage: tavlo-mktemplate OUT.ald SPEC.json WL.MDB"));
     QFile specFile(args[2]);
     if (!specFile.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + args[2]);
     QJsonParseError perr;
     const QJsonObject spec = QJsonDocument::fromJson(specFile.readAll(), &perr).object();
-    if (perr.error != QJsonParseError::NoError) return fail(args[2] + QStringLiteral(": ") + perr.errorString());
+    if (perr.error != QJsonParseError::NoError)
+        return fail(args[2] + QStringLiteral(": ") + perr.errorString());
 
     db::DbError e;
     auto wl = db::Database::Open(args[3], false, true, {}, &e);
     if (!wl) return fail(e.description);
     const QString preset = spec.value(QStringLiteral("preset")).toString();
-    auto rs = wl->OpenRecordset(QStringLiteral("SELECT * FROM LabelPset0 WHERE Name = ?"), db::dbOpenDynaset, 0, &e, {preset});
+    auto rs = wl->OpenRecordset(QStringLiteral("SELECT * FROM LabelPset0 WHERE Name = ?"),
+                                db::dbOpenDynaset, 0, &e, {preset});
     if (!rs || rs->RecordCount() == 0) return fail(QStringLiteral("no preset ") + preset);
 
     LabelDocument doc;

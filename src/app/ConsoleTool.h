@@ -26,6 +26,8 @@ inline void CatchInterrupts() {
     std::signal(SIGTERM, onSignal);
 }
 
-inline bool Interrupted() { return InterruptFlag() != 0; }
+inline bool Interrupted() {
+    return InterruptFlag() != 0;
+}
 
 }  // namespace ConsoleTool

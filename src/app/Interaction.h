@@ -18,7 +18,7 @@ public:
         QString title;
         // Filter in "Description(*.ext)|*.ext|..." form.
         QString filter;
-        int filterIndex = 1;  // 1-based, as chosen on return
+        int filterIndex = 1;       // 1-based, as chosen on return
         QString defaultExtension;  // "ald" (added when the chosen name has none)
         QString initialFolder;
         QString initialName;
@@ -32,7 +32,8 @@ public:
     // The chosen path, or nothing when cancelled. `dialog.filterIndex` is updated.
     virtual std::optional<QString> PickFileToOpen(FileDialog& dialog) = 0;
     virtual std::optional<QString> PickFileToSave(FileDialog& dialog) = 0;
-    virtual std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) = 0;
+    virtual std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                           const QString& initial) = 0;
 
     // Hourglass pointer around long steps, and letting pending window events run.
     virtual void SetBusy(bool busy) {}

@@ -31,9 +31,15 @@ const QHash<int, QString>& table() {
 
 }  // namespace
 
-QString StoredMessage(int id) { return table().value(id); }
-bool MessageExists(int id) { return table().contains(id); }
-int MessageCount() { return int(table().size()); }
+QString StoredMessage(int id) {
+    return table().value(id);
+}
+bool MessageExists(int id) {
+    return table().contains(id);
+}
+int MessageCount() {
+    return int(table().size());
+}
 
 QString wlGetText(int number, const QString& value1, const QString& value2, const QString& value3) {
     const int id = 10000 * Language::CurrentIndex() + number + 10000;
@@ -59,7 +65,13 @@ QString wlGetText(int number, const QString& value1, const QString& value2, cons
 namespace Language {
 void Startup() {}
 void SaveAtExit() {}
-int CurrentIndex() { return 0; }
-bool OtherLanguageAvailable() { return false; }
-QString SwitchCaption() { return {}; }
+int CurrentIndex() {
+    return 0;
+}
+bool OtherLanguageAvailable() {
+    return false;
+}
+QString SwitchCaption() {
+    return {};
+}
 }  // namespace Language

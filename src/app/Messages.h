@@ -6,7 +6,8 @@
 
 // Text of message `number` (1001..9999, Korean block 11001..19999) with "$/$" turned into a line
 // break and "!1".."!3" replaced by the given values. A missing entry gives an empty text.
-QString wlGetText(int number, const QString& value1 = {}, const QString& value2 = {}, const QString& value3 = {});
+QString wlGetText(int number, const QString& value1 = {}, const QString& value2 = {},
+                  const QString& value3 = {});
 
 // The stored text of a table id (e.g. 12301), trailing spaces kept; empty when missing.
 QString StoredMessage(int id);

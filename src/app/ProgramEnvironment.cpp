@@ -8,7 +8,9 @@
 
 QString ResolvePath(const QString& base, const QString& relative) {
     QString current = base;
-    const QStringList parts = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = QString(relative)
+                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QString exact = current + QLatin1Char('/') + part;
         if (QFileInfo::exists(exact)) {
@@ -16,7 +18,8 @@ QString ResolvePath(const QString& base, const QString& relative) {
             continue;
         }
         QString found;
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : entries)
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
                 found = e;
@@ -27,15 +30,33 @@ QString ResolvePath(const QString& base, const QString& relative) {
     return current;
 }
 
-QString ProgramEnvironment::DataFolder() const { return ResolvePath(ProgramFolder, QStringLiteral("Data")); }
-QString ProgramEnvironment::SystemFolder() const { return ResolvePath(ProgramFolder, QStringLiteral("System")); }
-QString ProgramEnvironment::TemplateFolder() const { return ResolvePath(ProgramFolder, QStringLiteral("Template")); }
-QString ProgramEnvironment::UserFolder() const { return ResolvePath(ProgramFolder, QStringLiteral("USER")); }
-QString ProgramEnvironment::WlMdbPath() const { return ResolvePath(ProgramFolder, QStringLiteral("system/WL.MDB")); }
-QString ProgramEnvironment::ZipMdbPath() const { return ResolvePath(ProgramFolder, QStringLiteral("system/ZIP") + QStringLiteral(".MDB")); }
-QString ProgramEnvironment::UserMdbPath() const { return ResolvePath(ProgramFolder, QStringLiteral("system/user.mdb")); }
-QString ProgramEnvironment::UntitledName() const { return wlGetText(2105, QStringLiteral(".ald")); }
-QString ProgramEnvironment::UntitledPath() const { return DataFolder() + QLatin1Char('/') + UntitledName(); }
+QString ProgramEnvironment::DataFolder() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("Data"));
+}
+QString ProgramEnvironment::SystemFolder() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("System"));
+}
+QString ProgramEnvironment::TemplateFolder() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("Template"));
+}
+QString ProgramEnvironment::UserFolder() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("USER"));
+}
+QString ProgramEnvironment::WlMdbPath() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("system/WL.MDB"));
+}
+QString ProgramEnvironment::ZipMdbPath() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("system/ZIP") + QStringLiteral(".MDB"));
+}
+QString ProgramEnvironment::UserMdbPath() const {
+    return ResolvePath(ProgramFolder, QStringLiteral("system/user.mdb"));
+}
+QString ProgramEnvironment::UntitledName() const {
+    return wlGetText(2105, QStringLiteral(".ald"));
+}
+QString ProgramEnvironment::UntitledPath() const {
+    return DataFolder() + QLatin1Char('/') + UntitledName();
+}
 
 bool EnsureDataFolder(const ProgramEnvironment& env) {
     const QString data = env.DataFolder();
@@ -49,7 +70,9 @@ bool InitEnvironment(ProgramEnvironment& env, const QString& programFolder, Inte
     env.HelpFile = QStringLiteral("Tavlo") + QStringLiteral(".chm");
 
     QString folder = QDir::cleanPath(programFolder);
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))) folder.chop(1);
+    while (folder.size() > 1 &&
+           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
     env.ProgramFolder = folder;
 
     EnsureDataFolder(env);
@@ -57,8 +80,8 @@ bool InitEnvironment(ProgramEnvironment& env, const QString& programFolder, Inte
     const bool ok = QFileInfo(env.SystemFolder()).isDir() && QFileInfo(env.WlMdbPath()).isFile() &&
                     QFileInfo(env.ZipMdbPath()).isFile();
     if (!ok) {
-        const QString text = QString(15, QLatin1Char(' ')) + env.ProductName + wlGetText(7004) + QStringLiteral("\r\n") +
-                             env.ProductName + wlGetText(7005);
+        const QString text = QString(15, QLatin1Char(' ')) + env.ProductName + wlGetText(7004) +
+                             QStringLiteral("\r\n") + env.ProductName + wlGetText(7005);
         ui.Tell(text, wlGetText(7006), Interaction::Icon::Error);
         return false;
     }

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 
 void RecentFiles::Load(const SettingsStore& settings) {
-    for (int i = 0; i < kCount; ++i) entries[size_t(i)] = settings.Read(Settings::RecentFile, QString::number(i));
+    for (int i = 0; i < kCount; ++i)
+        entries[size_t(i)] = settings.Read(Settings::RecentFile, QString::number(i));
 }
 
 void RecentFiles::Save(SettingsStore& settings) const {
-    for (int i = 0; i < kCount; ++i) settings.Write(Settings::RecentFile, QString::number(i), entries[size_t(i)]);
+    for (int i = 0; i < kCount; ++i)
+        settings.Write(Settings::RecentFile, QString::number(i), entries[size_t(i)]);
 }
 
 bool RecentFiles::Add(const QString& path) {
@@ -33,6 +35,7 @@ QString RecentFiles::MenuCaption(const QString& path, const QString& programFold
     const QFileInfo fi(path);
     if (!fi.isFile()) return path;
     const QString userFolder = QDir::cleanPath(programFolder + QStringLiteral("/USER"));
-    if (QDir::cleanPath(fi.absolutePath()).compare(userFolder, Qt::CaseInsensitive) == 0) return fi.fileName();
+    if (QDir::cleanPath(fi.absolutePath()).compare(userFolder, Qt::CaseInsensitive) == 0)
+        return fi.fileName();
     return path;
 }

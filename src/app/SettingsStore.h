@@ -16,7 +16,8 @@ public:
     explicit SettingsStore(const QString& iniPath);
     ~SettingsStore();
 
-    QString Read(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString Read(const QString& section, const QString& key,
+                 const QString& defaultValue = {}) const;
     int ReadInt(const QString& section, const QString& key, int defaultValue) const;
     double ReadDouble(const QString& section, const QString& key, double defaultValue) const;
     void Write(const QString& section, const QString& key, const QString& value);

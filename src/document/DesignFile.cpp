@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cmath>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cmath>
+#include <cstdio>
 
 using namespace db;
 
@@ -33,8 +33,12 @@ void addFrameColumns(TableDef& t) {
     t.CreateField(QStringLiteral("Selected"), FieldType::Boolean);
 }
 
-float toFloat(const QVariant& v) { return v.isValid() ? v.toFloat() : 0.0f; }
-qint16 toShort(const QVariant& v) { return v.isValid() ? qint16(v.toInt()) : qint16(0); }
+float toFloat(const QVariant& v) {
+    return v.isValid() ? v.toFloat() : 0.0f;
+}
+qint16 toShort(const QVariant& v) {
+    return v.isValid() ? qint16(v.toInt()) : qint16(0);
+}
 
 // Columns 0..11 of a frame row.
 FrameRecord readFrame(const Recordset& rs) {
@@ -61,7 +65,8 @@ QString damagedFrameValue(const FrameRecord& f) {
     const std::pair<float, const char*> lengths[] = {
         {f.Top, "Top"}, {f.Left, "Left"}, {f.Width, "Width"}, {f.Height, "Height"}};
     for (const auto& [value, column] : lengths)
-        if (!std::isfinite(value) || std::abs(value) > limitTwips) return QString::fromLatin1(column);
+        if (!std::isfinite(value) || std::abs(value) > limitTwips)
+            return QString::fromLatin1(column);
     if (!std::isfinite(f.Tag2)) return QStringLiteral("Tag2");
     if (!std::isfinite(f.Tag3)) return QStringLiteral("Tag3");
     return {};
@@ -86,15 +91,18 @@ DbError addFrameRow(Recordset& rs, const FrameRecord& f, const QString* code) {
     return rs.Update();
 }
 
-DbError writeFrames(Database& db, const QString& table, const std::vector<FrameRecord>& frames, const QString* code) {
+DbError writeFrames(Database& db, const QString& table, const std::vector<FrameRecord>& frames,
+                    const QString* code) {
     if (!db.HasTable(table)) {
         // Older files may lack the table; create it rather than drop the frames.
-        if (DbError e = db.AppendTableDef(table == QLatin1String("LabelFrame") ? LabelFrameTable() : LabelDesignTable()))
+        if (DbError e = db.AppendTableDef(
+                table == QLatin1String("LabelFrame") ? LabelFrameTable() : LabelDesignTable()))
             return e;
     }
     if (DbError e = db.Execute(QStringLiteral("DELETE FROM [%1]").arg(table))) return e;
     DbError e;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dbOpenDynaset, 0, &e);
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table), dbOpenDynaset, 0, &e);
     if (!rs) return e;
     for (const FrameRecord& f : frames) {
         if (f.IsDeleted()) continue;
@@ -145,7 +153,8 @@ DbError writeContent(Database& db, const LabelDocument& doc) {
 
     if (s.HasShapes()) {
         const QString code = s.이름;
-        if (DbError w = writeFrames(db, QStringLiteral("LabelFrame"), doc.SheetShapes, &code)) return w;
+        if (DbError w = writeFrames(db, QStringLiteral("LabelFrame"), doc.SheetShapes, &code))
+            return w;
     }
     return writeFrames(db, QStringLiteral("LabelDesign"), doc.Frames, nullptr);
 }
@@ -170,7 +179,8 @@ DbError writeFresh(const LabelDocument& doc, const QString& path) {
     const QFileInfo fi(path);
     QString tmpName;
     {
-        QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+        QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                             QStringLiteral(".XXXXXX"));
         if (!probe.open()) return DbError::make(kCannotOpenFile, path);
         tmpName = probe.fileName();
     }  // removed again: the engine creates the file itself
@@ -185,11 +195,14 @@ DbError writeFresh(const LabelDocument& doc, const QString& path) {
         e = db->BeginTrans();
         if (!e) e = createTables(*db, doc.SheetSettings.HasShapes());
         if (!e) e = writeContent(*db, doc);
-        if (!e) e = db->CommitTrans();
-        else db->Rollback();
+        if (!e)
+            e = db->CommitTrans();
+        else
+            db->Rollback();
         db->Close();
     }
-    if (!e && std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(path).constData()) != 0)
+    if (!e && std::rename(QFile::encodeName(tmpName).constData(),
+                          QFile::encodeName(path).constData()) != 0)
         e = DbError::make(kCannotOpenFile, path);
     if (e) {
         QFile::remove(tmpName);
@@ -207,10 +220,12 @@ TableDef LabelSettingTable() {
     t.CreateField(QStringLiteral("이름"), FieldType::Text, 50);
     t.CreateField(QStringLiteral("방향"), FieldType::Boolean);
     t.CreateField(QStringLiteral("형식"), FieldType::Integer);
-    for (const char* n : {"PageWidth", "PageHeight", "LeftMargin", "TopMargin"}) t.CreateField(QLatin1String(n), FieldType::Single);
+    for (const char* n : {"PageWidth", "PageHeight", "LeftMargin", "TopMargin"})
+        t.CreateField(QLatin1String(n), FieldType::Single);
     t.CreateField(QStringLiteral("Cols"), FieldType::Integer);
     t.CreateField(QStringLiteral("Rows"), FieldType::Integer);
-    for (const char* n : {"Width", "Height", "HPitch", "VPitch"}) t.CreateField(QLatin1String(n), FieldType::Single);
+    for (const char* n : {"Width", "Height", "HPitch", "VPitch"})
+        t.CreateField(QLatin1String(n), FieldType::Single);
     t.CreateField(QStringLiteral("Shape"), FieldType::Integer);
     t.CreateField(QStringLiteral("EWidth"), FieldType::Single);
     t.CreateField(QStringLiteral("EHeight"), FieldType::Single);
@@ -255,8 +270,10 @@ DbError Write(const LabelDocument& doc, const QString& path) {
     if (db->IsReadOnly()) return DbError::make(kReadOnly);
     if (DbError b = db->BeginTrans()) return b;
     e = writeContent(*db, doc);
-    if (!e) e = db->CommitTrans();
-    else db->Rollback();
+    if (!e)
+        e = db->CommitTrans();
+    else
+        db->Rollback();
     db->Close();
     return e;
 }
@@ -305,8 +322,10 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
     s.LeftMargin = toFloat(rs->Value(5));
     s.TopMargin = toFloat(rs->Value(6));
     const qint64 cols = rs->Value(7).toLongLong(), rows = rs->Value(8).toLongLong();
-    if (cols < -32768 || cols > 32767) return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Cols"));
-    if (rows < -32768 || rows > 32767) return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Rows"));
+    if (cols < -32768 || cols > 32767)
+        return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Cols"));
+    if (rows < -32768 || rows > 32767)
+        return DbError::make(kWrongValueType, QStringLiteral("LabelSetting.Rows"));
     s.Cols = qint16(cols);
     s.Rows = qint16(rows);
     s.Width = toFloat(rs->Value(9));
@@ -326,15 +345,18 @@ DbError Read(const QString& path, bool designOnly, LabelDocument& out) {
 
     if (s.HasShapes()) {
         if (auto shapes = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame"))) {
-            for (bool more = shapes->RecordCount() > 0 && shapes->MoveFirst().ok(); more && !shapes->Eof(); shapes->MoveNext()) {
+            for (bool more = shapes->RecordCount() > 0 && shapes->MoveFirst().ok();
+                 more && !shapes->Eof(); shapes->MoveNext()) {
                 doc.SheetShapes.push_back(readFrame(*shapes));
-                if (const QString damaged = damagedFrameValue(doc.SheetShapes.back()); !damaged.isEmpty())
+                if (const QString damaged = damagedFrameValue(doc.SheetShapes.back());
+                    !damaged.isEmpty())
                     return DbError::make(kWrongValueType, QStringLiteral("LabelFrame.") + damaged);
             }
         }
     }
     if (auto frames = db->OpenRecordset(QStringLiteral("SELECT * FROM LabelDesign"))) {
-        for (bool more = frames->RecordCount() > 0 && frames->MoveFirst().ok(); more && !frames->Eof(); frames->MoveNext()) {
+        for (bool more = frames->RecordCount() > 0 && frames->MoveFirst().ok();
+             more && !frames->Eof(); frames->MoveNext()) {
             if (int(doc.Frames.size()) >= LabelDocument::kMaxFrames) break;
             doc.Frames.push_back(readFrame(*frames));
             if (const QString damaged = damagedFrameValue(doc.Frames.back()); !damaged.isEmpty())

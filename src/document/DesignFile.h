@@ -27,7 +27,8 @@ db::DbError Read(const QString& path, bool designOnly, LabelDocument& out);
 
 // Appends the picture's bytes to a long-binary field in pieces of 32768 bytes; returns the
 // number of pieces written (0 for no picture).
-int StorePictureInField(db::Recordset& rs, int field, const Picture& picture, db::DbError* error = nullptr);
+int StorePictureInField(db::Recordset& rs, int field, const Picture& picture,
+                        db::DbError* error = nullptr);
 // The picture held by a long-binary field, or no picture when the field is empty.
 Picture LoadPictureFromField(const db::Recordset& rs, int field);
 

@@ -34,5 +34,7 @@ public:
     virtual bool OpenBoundList(LabelDocument& doc) { return false; }
     virtual void CloseList(LabelDocument& doc) {}
     // Binds a list file of a source kind to the design (a template's sample list).
-    virtual bool BindListFile(LabelDocument& doc, const QString& path, qint16 dbType) { return false; }
+    virtual bool BindListFile(LabelDocument& doc, const QString& path, qint16 dbType) {
+        return false;
+    }
 };

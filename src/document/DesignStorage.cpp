@@ -12,7 +12,9 @@
 
 namespace {
 
-QString designFilter(const QString& product) { return product + QStringLiteral("File(*.ald)|*.ald"); }
+QString designFilter(const QString& product) {
+    return product + QStringLiteral("File(*.ald)|*.ald");
+}
 
 }  // namespace
 
@@ -22,17 +24,20 @@ bool DesignStorage::isTemplate(const QString& path) const {
     return !folder.isEmpty() && dir.compare(folder, Qt::CaseInsensitive) == 0;
 }
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-DesignStorage::DesignStorage(LabelDocument& doc, const ProgramEnvironment& env, SettingsStore& settings,
-                             RecentFiles& recent, Interaction& ui, DesignHost& host)
+DesignStorage::DesignStorage(LabelDocument& doc, const ProgramEnvironment& env,
+                             SettingsStore& settings, RecentFiles& recent, Interaction& ui,
+                             DesignHost& host)
     : mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui), mHost(host) {}
 
-QString DesignStorage::UntitledName() const { return mEnv.UntitledName(); }
+QString DesignStorage::UntitledName() const {
+    return mEnv.UntitledName();
+}
 
-void DesignStorage::setCaption(const QString& caption) { mHost.SetCaption(caption); }
+void DesignStorage::setCaption(const QString& caption) {
+    mHost.SetCaption(caption);
+}
 
 void DesignStorage::addRecent(const QString& path) {
     if (mRecent.Add(path)) mHost.RefreshRecentMenu();
@@ -40,10 +45,14 @@ void DesignStorage::addRecent(const QString& path) {
 
 DesignStorage::PromptResult DesignStorage::SavePrompt() {
     if (!mDoc.DesignChanged) return PromptResult::Proceed;
-    switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {
-        case Interaction::Answer::Yes: return SaveDesign() ? PromptResult::Saved : PromptResult::Stop;
-        case Interaction::Answer::No: return PromptResult::Proceed;
-        default: return PromptResult::Stop;
+    switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,
+                    Interaction::Icon::Question)) {
+        case Interaction::Answer::Yes:
+            return SaveDesign() ? PromptResult::Saved : PromptResult::Stop;
+        case Interaction::Answer::No:
+            return PromptResult::Proceed;
+        default:
+            return PromptResult::Stop;
     }
 }
 
@@ -123,8 +132,10 @@ bool DesignStorage::OpenDesign(const QString& path, bool designOnly) {
     LabelDocument loaded;
     if (db::DbError e = DesignFile::Read(path, designOnly, loaded)) {
         mLastError = e.description;
-        if (e.number == db::kItemNotFound) mUi.Tell(wlGetText(7009, mEnv.ProductName), mEnv.ProductName, Interaction::Icon::Error);
-        else mUi.Tell(e.description, mEnv.ProductName, Interaction::Icon::Error);
+        if (e.number == db::kItemNotFound)
+            mUi.Tell(wlGetText(7009, mEnv.ProductName), mEnv.ProductName, Interaction::Icon::Error);
+        else
+            mUi.Tell(e.description, mEnv.ProductName, Interaction::Icon::Error);
         return false;
     }
     mHost.CloseList(mDoc);
@@ -211,11 +222,15 @@ void DesignStorage::OpenRecentFile(QString path) {
     }
     // Opening another design must not drop unsaved changes of this one.
     if (SavePrompt() == PromptResult::Stop) return;
-    if (OpenDesign(path, false)) addRecent(path);
-    else setCaption(wlGetText(2105, mEnv.ProductName));
+    if (OpenDesign(path, false))
+        addRecent(path);
+    else
+        setCaption(wlGetText(2105, mEnv.ProductName));
 }
 
-bool DesignStorage::CanClose() { return SavePrompt() != PromptResult::Stop; }
+bool DesignStorage::CanClose() {
+    return SavePrompt() != PromptResult::Stop;
+}
 
 bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
     if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile()) {
@@ -226,7 +241,8 @@ bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
         mUi.Tell(wlGetText(2134), mEnv.ProductName, Interaction::Icon::Error);
         return false;
     }
-    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') + wlGetText(kind == 4 ? 3003 : 3001) + QStringLiteral(".adb");
+    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') +
+                         wlGetText(kind == 4 ? 3003 : 3001) + QStringLiteral(".adb");
     mHost.BindListFile(mDoc, list, 0);
     mHost.SetDesign();
     mHost.RefreshDataList();

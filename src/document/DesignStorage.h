@@ -16,11 +16,12 @@ struct ProgramEnvironment;
 
 class DesignStorage {
 public:
-    DesignStorage(LabelDocument& doc, const ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
-                  Interaction& ui, DesignHost& host);
+    DesignStorage(LabelDocument& doc, const ProgramEnvironment& env, SettingsStore& settings,
+                  RecentFiles& recent, Interaction& ui, DesignHost& host);
 
     enum class PromptResult { Proceed, Saved, Stop };
-    // Asks whether to save a changed design: Yes saves (a failed save stops), No goes on, Cancel stops.
+    // Asks whether to save a changed design: Yes saves (a failed save stops), No goes on, Cancel
+    // stops.
     PromptResult SavePrompt();
 
     // Saves under `path`; without one, or while the design is untitled, asks for a name first.
@@ -35,9 +36,9 @@ public:
     std::optional<QString> ChooseDesignToSave();
 
     // Editor commands.
-    void OpenCommand();                          // "열기(&O)..."
+    void OpenCommand();                 // "열기(&O)..."
     void OpenRecentFile(QString path);  // a recent-file entry (a copy: the list moves)
-    bool CanClose();                             // closing the window
+    bool CanClose();                    // closing the window
     // A quick design: the chosen template opened as a design, bound to its sample list (kind 3
     // address, 4 barcode).
     bool OpenQuickDesign(const QString& templatePath, int kind);

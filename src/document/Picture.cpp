@@ -24,7 +24,8 @@ QString Picture::format() const {
     if (b.startsWith("\x89PNG")) return QStringLiteral("PNG");
     if (b.startsWith("\xFF\xD8")) return QStringLiteral("JPEG");
     if (b.startsWith("GIF8")) return QStringLiteral("GIF");
-    if (b.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) || b.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+    if (b.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) ||
+        b.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
         b.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
         return QStringLiteral("WMF");
     if (b.size() >= 44 && b.mid(40, 4) == " EMF") return QStringLiteral("EMF");

@@ -84,7 +84,8 @@ QString SheetCatalogue::Open() {
 QStringList SheetCatalogue::Categories() const {
     QStringList out{wlGetText(8002)};
     if (mSystem) {
-        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT DISTINCT Kind FROM ") + kTable + QStringLiteral(" ORDER BY Kind "),
+        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT DISTINCT Kind FROM ") + kTable +
+                                             QStringLiteral(" ORDER BY Kind "),
                                          dbOpenForwardOnly);
         for (; rs && !rs->Eof(); rs->MoveNext()) {
             const QString kind = rs->Value(0).toString();
@@ -100,14 +101,16 @@ std::vector<SheetPreset> SheetCatalogue::Presets(int categoryIndex) const {
     if (categoryIndex < 0 || categoryIndex >= cats.size()) return {};
     if (categoryIndex == 0) {
         if (!mSystem) return {};
-        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT *  FROM ") + kTable + QStringLiteral("  ORDER BY [order], [name]"));
+        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT *  FROM ") + kTable +
+                                         QStringLiteral("  ORDER BY [order], [name]"));
         return readAll(rs.get(), false);
     }
     const QString category = cats[categoryIndex];
     const bool user = mUser && categoryIndex == cats.size() - 1 && category == wlGetText(2430);
     Database* db = user ? mUser.get() : mSystem.get();
     if (!db) return {};
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE kind = ? ORDER BY [order], [name]"),
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + kTable +
+                                    QStringLiteral(" WHERE kind = ? ORDER BY [order], [name]"),
                                 dbOpenDynaset, 0, nullptr, {category});
     return readAll(rs.get(), user);
 }
@@ -115,7 +118,9 @@ std::vector<SheetPreset> SheetCatalogue::Presets(int categoryIndex) const {
 std::optional<SheetPreset> SheetCatalogue::Preset(qint32 id, bool userSheet) const {
     Database* db = userSheet ? mUser.get() : mSystem.get();
     if (!db) return std::nullopt;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE id = ?"), dbOpenDynaset, 0, nullptr, {id});
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE id = ?"), dbOpenDynaset,
+        0, nullptr, {id});
     if (!rs || rs->RecordCount() == 0) return std::nullopt;
     return readPreset(*rs, userSheet);
 }
@@ -123,7 +128,8 @@ std::optional<SheetPreset> SheetCatalogue::Preset(qint32 id, bool userSheet) con
 QString SheetCatalogue::ListText(const SheetPreset& p) {
     if (p.userSheet) return p.Name;
     // A code longer than the column keeps every character and one space before the description.
-    const QString code = p.Name.size() < 12 ? p.Name.leftJustified(12, QLatin1Char(' ')) : p.Name + QLatin1Char(' ');
+    const QString code =
+        p.Name.size() < 12 ? p.Name.leftJustified(12, QLatin1Char(' ')) : p.Name + QLatin1Char(' ');
     return code + p.Desc;
 }
 
@@ -148,7 +154,8 @@ SheetSettings SheetCatalogue::MakeSheet(const SheetPreset& p, bool landscape) co
     s.EHeight = 0;
     s.StartCell = 1;
     if (s.IsWholeSheet() && mSystem) {
-        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"), dbOpenDynaset, 0, nullptr, {p.Name});
+        auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"),
+                                         dbOpenDynaset, 0, nullptr, {p.Name});
         if (rs && rs->RecordCount() > 0) {
             s.SheetPicture = DesignFile::LoadPictureFromField(*rs, 8);
             s.PictureTop = rs->Value(1).toInt();
@@ -163,7 +170,8 @@ SheetSettings SheetCatalogue::MakeSheet(const SheetPreset& p, bool landscape) co
 std::vector<FrameRecord> SheetCatalogue::Shapes(const QString& sheetName) const {
     std::vector<FrameRecord> out;
     if (!mSystem) return out;
-    auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"), dbOpenDynaset, 0, nullptr, {sheetName});
+    auto rs = mSystem->OpenRecordset(QStringLiteral("SELECT * FROM LabelFrame Where Code = ?"),
+                                     dbOpenDynaset, 0, nullptr, {sheetName});
     if (!rs || rs->RecordCount() == 0) return out;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(readShape(*rs));
     return out;
@@ -172,16 +180,20 @@ std::vector<FrameRecord> SheetCatalogue::Shapes(const QString& sheetName) const 
 SheetCatalogue::DeleteResult SheetCatalogue::DeleteSheet(const SheetPreset& p) {
     Database* db = p.userSheet ? mUser.get() : mSystem.get();
     if (!db) return DeleteResult::Failed;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE ID = ?"), dbOpenDynaset, 0, nullptr, {p.Id});
+    auto rs = db->OpenRecordset(
+        QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" WHERE ID = ?"), dbOpenDynaset,
+        0, nullptr, {p.Id});
     if (!rs || rs->RecordCount() == 0) return DeleteResult::Failed;
-    if (rs->Value(QStringLiteral("Kind")).toString() != wlGetText(2430)) return DeleteResult::NotUserSheet;
+    if (rs->Value(QStringLiteral("Kind")).toString() != wlGetText(2430))
+        return DeleteResult::NotUserSheet;
     return rs->Delete().ok() ? DeleteResult::Deleted : DeleteResult::Failed;
 }
 
 int SheetCatalogue::AddUserSheet(const NewSheet& sheet) {
     if (sheet.name.isEmpty()) return 5086;
     if (!mUser) return 5088;
-    auto rs = mUser->OpenRecordset(QStringLiteral("SELECT *  FROM ") + kTable + QStringLiteral("  ORDER BY [order], [name]"));
+    auto rs = mUser->OpenRecordset(QStringLiteral("SELECT *  FROM ") + kTable +
+                                   QStringLiteral("  ORDER BY [order], [name]"));
     if (!rs) return 5088;
     if (rs->FindFirst(QStringLiteral("Name = ?"), {sheet.name}).ok() && !rs->NoMatch()) return 5087;
     if (sheet.values.size() != 10) return 5088;
@@ -208,8 +220,10 @@ int SheetCatalogue::AddUserSheet(const NewSheet& sheet) {
     check.HPitch = float(typed[9]);
     if (!check.PrintProblem().isEmpty()) return 5088;
     if (rs->AddNew()) return 5088;
-    bool ok = rs->SetValue(QStringLiteral("Name"), sheet.name).ok() && rs->SetValue(QStringLiteral("direct"), sheet.direction).ok() &&
-              rs->SetValue(QStringLiteral("Type"), sheet.paper).ok() && rs->SetValue(QStringLiteral("Shape"), sheet.shape).ok() &&
+    bool ok = rs->SetValue(QStringLiteral("Name"), sheet.name).ok() &&
+              rs->SetValue(QStringLiteral("direct"), sheet.direction).ok() &&
+              rs->SetValue(QStringLiteral("Type"), sheet.paper).ok() &&
+              rs->SetValue(QStringLiteral("Shape"), sheet.shape).ok() &&
               rs->SetValue(QStringLiteral("Kind"), wlGetText(2430)).ok();
     for (int i = 0; ok && i < 10; ++i) {
         bool isNumber = false;
@@ -228,11 +242,15 @@ QStringList SheetCatalogue::Templates(int kind) const {
     QDir dir(mEnv.TemplateFolder());
     QStringList out;
     for (const QString& f : dir.entryList(QDir::Files, QDir::Name))
-        if (f.startsWith(prefix, Qt::CaseInsensitive) && f.endsWith(QLatin1String(".ald"), Qt::CaseInsensitive)) out << f;
+        if (f.startsWith(prefix, Qt::CaseInsensitive) &&
+            f.endsWith(QLatin1String(".ald"), Qt::CaseInsensitive))
+            out << f;
     return out;
 }
 
-QString SheetCatalogue::TemplatePath(const QString& fileName) const { return mEnv.TemplateFolder() + QLatin1Char('/') + fileName; }
+QString SheetCatalogue::TemplatePath(const QString& fileName) const {
+    return mEnv.TemplateFolder() + QLatin1Char('/') + fileName;
+}
 
 std::optional<SheetSettings> ReadDesignSheet(const QString& path) {
     LabelDocument doc;

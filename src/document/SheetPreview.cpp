@@ -7,7 +7,9 @@
 
 namespace {
 
-long roundInt(double v) { return std::lround(v); }
+long roundInt(double v) {
+    return std::lround(v);
+}
 
 struct Geometry {
     double areaW, areaH, f, x0, y0;
@@ -34,10 +36,12 @@ Geometry geometry(const SheetSettings& s, QSizeF box) {
 
 }  // namespace
 
-int StartCellFromClick(const SheetSettings& s, QSizeF box, double clickX, double clickY, bool fillDown) {
+int StartCellFromClick(const SheetSettings& s, QSizeF box, double clickX, double clickY,
+                       bool fillDown) {
     if (clickY == 0) return std::max(1, int(clickX));
     const Geometry g = geometry(s, box);
-    const bool inside = clickX >= g.x0 && clickX <= g.x0 + s.PageWidth * g.f && clickY >= g.y0 && clickY <= g.y0 + s.PageHeight * g.f;
+    const bool inside = clickX >= g.x0 && clickX <= g.x0 + s.PageWidth * g.f && clickY >= g.y0 &&
+                        clickY <= g.y0 + s.PageHeight * g.f;
     if (!inside || g.t <= 0 || g.u <= 0) return 1;
     // Whole-number division that truncates, as the cell steps are whole twips.
     const long column = roundInt(clickX - g.x0 - s.LeftMargin * g.f) / g.t + 1;
@@ -77,19 +81,28 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
                 const QImage img = s.SheetPicture.toImage();
                 const double mmPerTwip = 25.4 / 1440.0;
                 if (!img.isNull())
-                    p.drawImage(QRectF(cx + s.PictureLeft * mmPerTwip * g.f, cy + s.PictureTop * mmPerTwip * g.f,
-                                       s.PictureWidth * mmPerTwip * g.f, s.PictureHeight * mmPerTwip * g.f),
-                                img);
+                    p.drawImage(
+                        QRectF(cx + s.PictureLeft * mmPerTwip * g.f,
+                               cy + s.PictureTop * mmPerTwip * g.f,
+                               s.PictureWidth * mmPerTwip * g.f, s.PictureHeight * mmPerTwip * g.f),
+                        img);
             }
             p.setPen(QPen(Qt::black, onePixel, number < start ? Qt::DotLine : Qt::SolidLine));
             const QRectF cell(cx, cy, double(g.o), double(g.m));
             switch (s.Shape) {
-                case 1: p.drawRoundedRect(cell, 10, 10, Qt::RelativeSize); break;
-                case 2: p.drawEllipse(QRectF(cx, cy, double(g.o), double(g.o))); break;
-                default: p.drawRect(cell); break;
+                case 1:
+                    p.drawRoundedRect(cell, 10, 10, Qt::RelativeSize);
+                    break;
+                case 2:
+                    p.drawEllipse(QRectF(cx, cy, double(g.o), double(g.o)));
+                    break;
+                default:
+                    p.drawRect(cell);
+                    break;
             }
             if (in.shapeMode == 5 && in.paintShape) {
-                // The shape painter works in device pixels of a screen surface, as on the work area.
+                // The shape painter works in device pixels of a screen surface, as on the work
+                // area.
                 const double scale = g.f / (1440.0 / 25.4);
                 p.save();
                 p.scale(in.twipsPerPixel, in.twipsPerPixel);

@@ -14,17 +14,18 @@
 class QPainter;
 
 // Paints one shape at an origin in preview twips, scaled (preview twips per design twip).
-using ShapePainter = std::function<void(QPainter& painter, const FrameRecord& shape, double originX, double originY, double scale)>;
+using ShapePainter = std::function<void(QPainter& painter, const FrameRecord& shape, double originX,
+                                        double originY, double scale)>;
 
 struct SheetPreviewInput {
-    QSizeF boxTwips;             // the picture box, in twips
-    double twipsPerPixel = 15;   // the screen's
-    double clickX = 0;           // twips; with clickY 0 the start cell given directly
+    QSizeF boxTwips;            // the picture box, in twips
+    double twipsPerPixel = 15;  // the screen's
+    double clickX = 0;          // twips; with clickY 0 the start cell given directly
     double clickY = 0;
-    int shapeMode = 0;           // 5: paint the shapes in every cell
-    bool fillDown = false;       // cells run down the columns first
+    int shapeMode = 0;      // 5: paint the shapes in every cell
+    bool fillDown = false;  // cells run down the columns first
     std::vector<FrameRecord> shapes;
-    ShapePainter paintShape;     // draws nothing when not set
+    ShapePainter paintShape;  // draws nothing when not set
 };
 
 // Draws the sheet with the painter (whose coordinates are pixels of the box) and returns the
@@ -32,4 +33,5 @@ struct SheetPreviewInput {
 int DrawSheetPreview(QPainter& painter, SheetSettings& sheet, const SheetPreviewInput& input);
 
 // The start cell chosen by a click at (x, y) twips in a box, without drawing.
-int StartCellFromClick(const SheetSettings& sheet, QSizeF boxTwips, double clickX, double clickY, bool fillDown);
+int StartCellFromClick(const SheetSettings& sheet, QSizeF boxTwips, double clickX, double clickY,
+                       bool fillDown);

@@ -10,7 +10,8 @@ struct SheetSettings {
     // A new document starts on a common A4 address sheet (3 × 7 labels of 64 × 38.1 mm).
     QString 이름 = QStringLiteral("AV-7160");  // sheet name, up to 50 characters
     bool 방향 = false;  // landscape: the catalogue entry has been turned by 90°
-    qint16 형식 = 0;    // sheet kind: 0 cut sheets, 1 continuous, 5 shape overlay, 7 and 8 whole sheet
+    qint16 형식 =
+        0;  // sheet kind: 0 cut sheets, 1 continuous, 5 shape overlay, 7 and 8 whole sheet
     float PageWidth = 210;
     float PageHeight = 297;
     float LeftMargin = 7.48f;
@@ -20,8 +21,8 @@ struct SheetSettings {
     float Width = 64.0f;
     float Height = 38.1f;
     float HPitch = 2.05f;  // gap between labels across
-    float VPitch = 0;  // gap between labels down
-    qint16 Shape = 1;  // 0 rectangle, 1 rounded rectangle, 2 round
+    float VPitch = 0;      // gap between labels down
+    qint16 Shape = 1;      // 0 rectangle, 1 rounded rectangle, 2 round
     float EWidth = 0;
     float EHeight = 0;
 
@@ -30,7 +31,8 @@ struct SheetSettings {
     Picture SheetPicture;  // kinds 7 and 8: the sheet's picture and its rectangle in twips
     qint32 PictureTop = 0, PictureLeft = 0, PictureWidth = 0, PictureHeight = 0;
 
-    // Top-left corner of the label in column `col` and row `row` (from 0), mm from the paper's corner.
+    // Top-left corner of the label in column `col` and row `row` (from 0), mm from the paper's
+    // corner.
     QPointF CellOrigin(int col, int row) const {
         return {LeftMargin + (Width + HPitch) * col, TopMargin + (Height + VPitch) * row};
     }

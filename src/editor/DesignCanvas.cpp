@@ -302,7 +302,9 @@ void DesignCanvas::ToolChanged() {
 void DesignCanvas::UpdateEditCommands() {
     Q_EMIT editCommandsChanged();
 }
-void DesignCanvas::ShowPropertyBar() { Q_EMIT propertyBarRequested(); }
+void DesignCanvas::ShowPropertyBar() {
+    Q_EMIT propertyBarRequested();
+}
 
 void DesignCanvas::ScrollIntoView() {
     if (!mScroll || !mEd.HasCurrent()) return;

@@ -43,9 +43,14 @@ bool StartProgram(Program& p, const StartOptions& o) {
             mSplash.hide();
             mInner.Tell(t, c, i);
         }
-        std::optional<QString> PickFileToOpen(FileDialog& d) override { return mInner.PickFileToOpen(d); }
-        std::optional<QString> PickFileToSave(FileDialog& d) override { return mInner.PickFileToSave(d); }
-        std::optional<QString> AskText(const QString& a, const QString& b, const QString& c) override {
+        std::optional<QString> PickFileToOpen(FileDialog& d) override {
+            return mInner.PickFileToOpen(d);
+        }
+        std::optional<QString> PickFileToSave(FileDialog& d) override {
+            return mInner.PickFileToSave(d);
+        }
+        std::optional<QString> AskText(const QString& a, const QString& b,
+                                       const QString& c) override {
             return mInner.AskText(a, b, c);
         }
 

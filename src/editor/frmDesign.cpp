@@ -4,9 +4,9 @@
 #include "DesignEditor.h"
 
 #include "DesignStorage.h"
+#include "FramePainter.h"
 #include "Interaction.h"
 #include "LabelDocument.h"
-#include "FramePainter.h"
 #include "LabelPainter.h"
 #include "ListBinding.h"
 #include "ListCommands.h"
@@ -41,8 +41,8 @@ ShapePainter sheetShapePainter() {
 
 }  // namespace
 
-frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
-                     Interaction& ui, QWidget* parent)
+frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings,
+                     RecentFiles& recent, Interaction& ui, QWidget* parent)
     : QMainWindow(parent), mDoc(doc), mEnv(env), mSettings(settings), mRecent(recent), mUi(ui) {
     setObjectName(QStringLiteral("frmDesign"));
     setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
@@ -61,7 +61,9 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 
 frmDesign::~frmDesign() = default;
 
-ShapePainter frmDesign::SheetShapePainter() { return sheetShapePainter(); }
+ShapePainter frmDesign::SheetShapePainter() {
+    return sheetShapePainter();
+}
 
 void frmDesign::buildMenus() {
     auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
@@ -90,7 +92,8 @@ void frmDesign::buildMenus() {
         QAction* a = file->addAction(QString());
         a->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i));
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
+        connect(a, &QAction::triggered, this,
+                [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
         mnuRecentFiles[size_t(i)] = a;
     }
     mnuRFilesSep = file->addSeparator();
@@ -127,10 +130,12 @@ void frmDesign::buildMenus() {
             mDoc.DesignChanged = true;
         }
     });
-    connect(mnu_HelpLink, &QAction::triggered, this, [this] { OpenWebPage(mEnv.MakerSiteAddress); });
+    connect(mnu_HelpLink, &QAction::triggered, this,
+            [this] { OpenWebPage(mEnv.MakerSiteAddress); });
     connect(mnu_HelpInfo, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, wlGetText(2451), wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
-                                                      QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
+        QMessageBox::about(this, wlGetText(2451),
+                           wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
+                               QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
     });
 }
 
@@ -155,7 +160,8 @@ void frmDesign::buildListMenu() {
         FinishTextEditing();
         mListCommands->NewList();
     });
-    connect(mnu_DBOpen, &QAction::triggered, this, [this] { mListCommands->OpenDataSource({}, 0, true); });
+    connect(mnu_DBOpen, &QAction::triggered, this,
+            [this] { mListCommands->OpenDataSource({}, 0, true); });
     connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
     connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
 }
@@ -191,20 +197,26 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     status(2104);
     if (!mEnv.NoLoadMode) mStorage->LoadStartupDesign(mEnv.CommandLineText);
     ShowSheetName(mDoc.SheetSettings.이름);
-    if (maximise) showMaximized();
-    else show();
+    if (maximise)
+        showMaximized();
+    else
+        show();
     if (splash) splash->close();
     mDoc.DesignChanged = false;
 }
 
-void frmDesign::SetCaption(const QString& caption) { setWindowTitle(caption); }
+void frmDesign::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
 
 void frmDesign::ShowDesignLock(bool locked) {
     QSignalBlocker block(mnu_LockDesign);
     mnu_LockDesign->setChecked(locked);
 }
 
-void frmDesign::ShowSheetName(const QString& name) { keyLabelStyle->setText(name); }
+void frmDesign::ShowSheetName(const QString& name) {
+    keyLabelStyle->setText(name);
+}
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
     frmSelLabel dlg(mEnv, mUi, this);
@@ -223,14 +235,22 @@ void frmDesign::QuickLabel(int kind) {
     mStorage->OpenQuickDesign(path, kind);
     picWork->update();
 }
-void frmDesign::SetHelperText(const QString& text) { keyHelperSay->setText(text); }
+void frmDesign::SetHelperText(const QString& text) {
+    keyHelperSay->setText(text);
+}
 
-bool frmDesign::OpenBoundList(LabelDocument&) { return mListCommands->ReopenDesignList(); }
-void frmDesign::CloseList(LabelDocument&) { mListCommands->CloseList(); }
+bool frmDesign::OpenBoundList(LabelDocument&) {
+    return mListCommands->ReopenDesignList();
+}
+void frmDesign::CloseList(LabelDocument&) {
+    mListCommands->CloseList();
+}
 bool frmDesign::BindListFile(LabelDocument&, const QString& path, qint16 dbType) {
     return mListCommands->OpenDataSource(path, dbType, false);
 }
-void frmDesign::UpdateListCommands() { ShowListStatus(); }
+void frmDesign::UpdateListCommands() {
+    ShowListStatus();
+}
 
 bool frmDesign::CreateDB() {
     frmCreateData dialog(*mListCommands, this);
@@ -245,11 +265,14 @@ void frmDesign::ShowListStatus() {
     ShowSheetName(mDoc.SheetSettings.이름);
 }
 
-void frmDesign::ClearHelperText() { keyHelperSay->clear(); }
+void frmDesign::ClearHelperText() {
+    keyHelperSay->clear();
+}
 
 void frmDesign::CloseSplash() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* splash = qobject_cast<frmSplash*>(w); splash && splash->isVisible()) splash->close();
+        if (auto* splash = qobject_cast<frmSplash*>(w); splash && splash->isVisible())
+            splash->close();
 }
 
 void frmDesign::RefreshRecentMenu() {
@@ -280,15 +303,19 @@ void frmDesign::closeEvent(QCloseEvent* event) {
     if (picWork) picWork->EndRtfInput();
     if (mDoc.DesignChanged) {
         // Yes always asks for a name here, so the design is never written over silently.
-        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel, Interaction::Icon::Question)) {
+        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,
+                        Interaction::Icon::Question)) {
             case Interaction::Answer::Yes:
                 if (!mStorage->SaveDesign()) {
                     event->ignore();
                     return;
                 }
                 break;
-            case Interaction::Answer::No: break;
-            default: event->ignore(); return;
+            case Interaction::Answer::No:
+                break;
+            default:
+                event->ignore();
+                return;
         }
     }
     saveSettings();
@@ -297,8 +324,8 @@ void frmDesign::closeEvent(QCloseEvent* event) {
 }
 
 void frmDesign::RunPrint(bool preview) {
-    PrintSession session{mDoc, mList.get(), SharedPrintOptions(), mSettings, mUi, this,
-                         [this] { ClearHelperText(); }};
+    PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
+                         mUi,  this,        [this] { ClearHelperText(); }};
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
     picWork->update();
 }

@@ -39,8 +39,8 @@ struct ProgramEnvironment;
 class frmDesign : public QMainWindow, public DesignHost, public ListHost {
     Q_OBJECT
 public:
-    frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings, RecentFiles& recent,
-              Interaction& ui, QWidget* parent = nullptr);
+    frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore& settings,
+              RecentFiles& recent, Interaction& ui, QWidget* parent = nullptr);
     ~frmDesign() override;
 
     // The window's start-up: each step shows its status on the splash window, then the window is

@@ -173,9 +173,8 @@ std::optional<PostalRow> PostalRowFromFields(const QStringList& fields, QString*
         return fail(QStringLiteral("the province or the dong is empty"));
     for (int c = 0; c < 6; ++c)
         if (row[size_t(c)].size() > kColumnWidths[c])
-            return fail(QStringLiteral("Zip%1 is longer than %2 characters")
-                            .arg(c)
-                            .arg(kColumnWidths[c]));
+            return fail(
+                QStringLiteral("Zip%1 is longer than %2 characters").arg(c).arg(kColumnWidths[c]));
     return row;
 }
 
@@ -203,9 +202,8 @@ PostalImportResult ImportPostalTable(const QString& source, const QString& datab
         if (first && !line.contains(u'\t')) separator = u',';
         const auto split = splitFields(line, separator);
         if (!split) {
-            result.error = QStringLiteral("%1, line %2: a quoted field is not closed")
-                               .arg(source)
-                               .arg(i + 1);
+            result.error =
+                QStringLiteral("%1, line %2: a quoted field is not closed").arg(source).arg(i + 1);
             return result;
         }
         const QStringList& fields = *split;
@@ -214,7 +212,9 @@ PostalImportResult ImportPostalTable(const QString& source, const QString& datab
             if (!codePattern().match(fields[0].trimmed()).hasMatch()) continue;  // a header line
         }
         // Every line keeps the layout of the first row.
-        const int lineLayout = fields.size() == 6 ? 6 : fields.size() == 7 || fields.size() == 8 ? 7 : 0;
+        const int lineLayout = fields.size() == 6                         ? 6
+                               : fields.size() == 7 || fields.size() == 8 ? 7
+                                                                          : 0;
         if (layout == 0) layout = lineLayout;
         if (lineLayout != 0 && lineLayout != layout) {
             result.error = QStringLiteral("%1, line %2: %3 columns where the file has %4")

@@ -931,10 +931,10 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
                 // A value the field refuses fails this record only; an error that ends the
                 // list's transaction (a full disk, an I/O error) ends the run, or the records
                 // after it would be written one by one outside it.
-                if (written && (written.number == db::kDiskFull ||
-                                written.number == db::kDiskError ||
-                                written.number == db::kUnrecognisedFormat ||
-                                (inListTransaction && !vRS.InTransaction()))) {
+                if (written &&
+                    (written.number == db::kDiskFull || written.number == db::kDiskError ||
+                     written.number == db::kUnrecognisedFormat ||
+                     (inListTransaction && !vRS.InTransaction()))) {
                     result.error = written;
                     break;
                 }

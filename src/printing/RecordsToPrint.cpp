@@ -74,8 +74,8 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
         // Negative copy counts print nothing, so they add nothing here either.
         DbError e;
         const QVariant sum = database->QueryValue(
-            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn +
-                QStringLiteral("], ") + QString::number(ListFile::kMaxRecordCopies) +
+            QStringLiteral("SELECT SUM(MIN([") + ListFile::kCountColumn + QStringLiteral("], ") +
+                QString::number(ListFile::kMaxRecordCopies) +
                 QStringLiteral(")) AS PRINTCOUNT FROM DATA1 WHERE wlPrnSel = TRUE AND [") +
                 ListFile::kCountColumn + QStringLiteral("] > 0"),
             {}, &e);

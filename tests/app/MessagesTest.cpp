@@ -20,7 +20,8 @@ TEST(Messages, SubstitutionLineBreaksAndTrailingSpaces) {
         QString v1, v2, v3, expected;
     } cases[] = {
         {2105, QStringLiteral(".ald"), {}, {}, QStringLiteral("이름없음.ald")},
-        {8016, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3 개 / 2매 (1장)")},
+        {8016, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1"),
+         QStringLiteral("3 개 / 2매 (1장)")},
         // The third value is used only when the second is given.
         {8016, QStringLiteral("3"), {}, QStringLiteral("1"), QStringLiteral("3 개 / !2매 (!3장)")},
         {8016, {}, QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("!1 개 / !2매 (!3장)")},
@@ -30,7 +31,8 @@ TEST(Messages, SubstitutionLineBreaksAndTrailingSpaces) {
         {1000, QStringLiteral("a"), {}, {}, QString()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(wlGetText(c.number, c.v1, c.v2, c.v3), c.expected) << c.number << " " << c.v1.toStdString();
+        EXPECT_EQ(wlGetText(c.number, c.v1, c.v2, c.v3), c.expected)
+            << c.number << " " << c.v1.toStdString();
 
     EXPECT_TRUE(StoredMessage(12301).endsWith(QString(31, QLatin1Char(' '))));
     const QStringList lines = wlGetText(5092).split(QStringLiteral("\r\n"));
@@ -43,7 +45,8 @@ TEST(Messages, EveryNumberTheProgramLooksUpExists) {
     const QRegularExpression call(QStringLiteral(R"(wlGetText\(\s*(\d{4})\b)"));
     QStringList missing;
     int seen = 0;
-    QDirIterator it(SourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    QDirIterator it(SourcePath(QStringLiteral("src")),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -53,7 +56,8 @@ TEST(Messages, EveryNumberTheProgramLooksUpExists) {
         for (auto m = call.globalMatch(text); m.hasNext();) {
             const int number = m.next().captured(1).toInt();
             ++seen;
-            if (!MessageExists(number + 10000)) missing << QStringLiteral("%1 in %2").arg(number).arg(path);
+            if (!MessageExists(number + 10000))
+                missing << QStringLiteral("%1 in %2").arg(number).arg(path);
         }
     }
     EXPECT_GT(seen, 20);

@@ -15,7 +15,8 @@ TEST(CommandLine, QuotesRemovedAndDebugExact) {
     EXPECT_TRUE(CommandLine::FromArguments({QStringLiteral("/Debug")}).IsDebug());
     EXPECT_FALSE(CommandLine::FromArguments({QStringLiteral("/debug")}).IsDebug());
     EXPECT_FALSE(CommandLine::FromArguments({QStringLiteral("\"/Debug\"")}).IsDebug());
-    EXPECT_EQ(CommandLine::FromArguments({QStringLiteral("a"), QStringLiteral("b")}).text, QStringLiteral("a b"));
+    EXPECT_EQ(CommandLine::FromArguments({QStringLiteral("a"), QStringLiteral("b")}).text,
+              QStringLiteral("a b"));
 }
 
 TEST(CommandLine, ChoosesTheMainWindow) {
@@ -39,7 +40,10 @@ TEST(CommandLine, ChoosesTheMainWindow) {
         {".adb", MainWindowKind::ListManager, false},
     };
     for (const Case& c : cases) {
-        const QString quoted = CommandLine::FromArguments({QLatin1Char('"') + QString::fromUtf8(c.text) + QLatin1Char('"')}).text;
+        const QString quoted =
+            CommandLine::FromArguments(
+                {QLatin1Char('"') + QString::fromUtf8(c.text) + QLatin1Char('"')})
+                .text;
         for (const QString& text : {QString::fromUtf8(c.text), quoted}) {
             const MainWindowChoice choice = ChooseMainWindow(text);
             EXPECT_EQ(choice.window, c.window) << c.text;
@@ -59,7 +63,8 @@ TEST(InitEnvironment, SetsNamesFoldersAndDefaultWords) {
     EXPECT_EQ(env.ProductName, QStringLiteral("Tavlo"));
     EXPECT_EQ(env.HelpFile, QStringLiteral("Tavlo.chm"));
     EXPECT_TRUE(QFileInfo(pf.file(QStringLiteral("Data"))).isDir());
-    EXPECT_EQ(env.DefaultWords, (QStringList{"주소용", "주소록", "바코드", "바코드", "주소", "우편번호", "이름", "방향", "형식"}));
+    EXPECT_EQ(env.DefaultWords, (QStringList{"주소용", "주소록", "바코드", "바코드", "주소",
+                                             "우편번호", "이름", "방향", "형식"}));
     EXPECT_EQ(env.UntitledPath(), pf.file(QStringLiteral("Data/이름없음.ald")));
 }
 
@@ -77,14 +82,17 @@ TEST(InitEnvironment, SystemFilesFoundWithoutRegardToCase) {
 TEST(InitEnvironment, FatalMessageWhenASystemFileIsMissing) {
     for (const char* missing : {"System/ZIP.MDB", "System/WL.MDB", "System"}) {
         TempProgramFolder pf;
-        if (QFileInfo(pf.file(QLatin1String(missing))).isDir()) QDir(pf.file(QLatin1String(missing))).removeRecursively();
-        else QFile::remove(pf.file(QLatin1String(missing)));
+        if (QFileInfo(pf.file(QLatin1String(missing))).isDir())
+            QDir(pf.file(QLatin1String(missing))).removeRecursively();
+        else
+            QFile::remove(pf.file(QLatin1String(missing)));
         ProgramEnvironment env;
         ScriptedInteraction ui;
         EXPECT_FALSE(InitEnvironment(env, pf.path(), ui)) << missing;
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].text, QString(15, QLatin1Char(' ')) + QStringLiteral("Tavlo") + wlGetText(7004) +
-                                        QStringLiteral("\r\nTavlo") + wlGetText(7005));
+        EXPECT_EQ(ui.shown[0].text, QString(15, QLatin1Char(' ')) + QStringLiteral("Tavlo") +
+                                        wlGetText(7004) + QStringLiteral("\r\nTavlo") +
+                                        wlGetText(7005));
         EXPECT_EQ(ui.shown[0].title, QStringLiteral("프로그램 오류"));
         EXPECT_EQ(ui.shown[0].icon, Interaction::Icon::Error);
     }

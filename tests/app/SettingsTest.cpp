@@ -36,12 +36,14 @@ TEST(Settings, DefaultsAndRoundTrip) {
     EXPECT_EQ(Settings::Calibration::Load(again).topMm, 2.5);
     EXPECT_FALSE(Settings::Calibration::Load(again).autoMargin);
     EXPECT_EQ(Settings::ViewFont::Load(again).name, QStringLiteral("굴림"));
-    EXPECT_EQ(again.Read(QStringLiteral("print"), QStringLiteral("AutoMargin")), QStringLiteral("0"));
+    EXPECT_EQ(again.Read(QStringLiteral("print"), QStringLiteral("AutoMargin")),
+              QStringLiteral("0"));
 }
 
 TEST(Settings, UserStoreLivesUnderDornle) {
     SettingsStore s;
-    EXPECT_TRUE(s.FileName().endsWith(QStringLiteral("Dornle/Dornle.ini"))) << s.FileName().toStdString();
+    EXPECT_TRUE(s.FileName().endsWith(QStringLiteral("Dornle/Dornle.ini")))
+        << s.FileName().toStdString();
 }
 
 TEST(RecentFiles, MostRecentFirst) {
@@ -79,5 +81,6 @@ TEST(RecentFiles, MenuCaptions) {
     // A file that has gone keeps its full path.
     EXPECT_EQ(RecentFiles::MenuCaption(pf.file(QStringLiteral("USER/gone.ald")), pf.path()),
               pf.file(QStringLiteral("USER/gone.ald")));
-    EXPECT_EQ(RecentFiles::MenuCaption(QStringLiteral("A:/x.ald"), pf.path()), QStringLiteral("A:/x.ald"));
+    EXPECT_EQ(RecentFiles::MenuCaption(QStringLiteral("A:/x.ald"), pf.path()),
+              QStringLiteral("A:/x.ald"));
 }

@@ -15,7 +15,8 @@ QStringList columns(const QString& path, const QString& table) {
     auto def = db->GetTableDef(table);
     QStringList out;
     if (def)
-        for (auto& f : def->fields) out << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
+        for (auto& f : def->fields)
+            out << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
     return out;
 }
 
@@ -33,8 +34,9 @@ TEST(DesignFile, RoundTripKeepsEveryStoredField) {
     EXPECT_EQ(b.이름, a.이름);
     EXPECT_EQ(b.방향, a.방향);
     EXPECT_EQ(b.형식, a.형식);
-    for (auto m : {&SheetSettings::PageWidth, &SheetSettings::PageHeight, &SheetSettings::LeftMargin, &SheetSettings::TopMargin,
-                   &SheetSettings::Width, &SheetSettings::Height, &SheetSettings::HPitch, &SheetSettings::VPitch,
+    for (auto m : {&SheetSettings::PageWidth, &SheetSettings::PageHeight,
+                   &SheetSettings::LeftMargin, &SheetSettings::TopMargin, &SheetSettings::Width,
+                   &SheetSettings::Height, &SheetSettings::HPitch, &SheetSettings::VPitch,
                    &SheetSettings::EWidth, &SheetSettings::EHeight})
         EXPECT_EQ(b.*m, a.*m);
     EXPECT_EQ(b.Cols, a.Cols);
@@ -54,7 +56,8 @@ TEST(DesignFile, RoundTripKeepsEveryStoredField) {
     for (const FrameRecord& f : saved.Frames)
         if (!f.IsDeleted()) expected.push_back(f);
     ASSERT_EQ(back.Frames.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(back.Frames[i].SameStoredFields(expected[i])) << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(back.Frames[i].SameStoredFields(expected[i])) << i;
     EXPECT_EQ(back.Frames.back().Pic.format(), QStringLiteral("WMF"));
     EXPECT_EQ(back.Frames[1].Pic.format(), QStringLiteral("PNG"));
     ASSERT_EQ(back.SheetShapes.size(), 1u);
@@ -72,24 +75,30 @@ TEST(DesignFile, TablesHaveTheColumnsOfTheFormat) {
     const QString path = dir.filePath(QStringLiteral("a.ald"));
     ASSERT_TRUE(DesignFile::Write(FullDesign(), path).ok());
     EXPECT_EQ(columns(path, QStringLiteral("LabelSetting")),
-              (QStringList{"이름:10:50", "방향:1:1", "형식:3:2", "PageWidth:6:4", "PageHeight:6:4", "LeftMargin:6:4",
-                           "TopMargin:6:4", "Cols:3:2", "Rows:3:2", "Width:6:4", "Height:6:4", "HPitch:6:4", "VPitch:6:4",
-                           "Shape:3:2", "EWidth:6:4", "EHeight:6:4", "DataUsed:1:1", "DataDBPath:10:255",
-                           "DataTblName:10:255", "BGPic:11:0", "DBConnectStr:10:255", "DataFilter:10:100", "DBType:3:2",
-                           "DesignLock:1:1"}));
-    const QStringList frame = {"Type:3:2", "Top:6:4", "Left:6:4", "Width:6:4", "Height:6:4", "ColorB:4:4", "ColorF:4:4",
-                               "Cont:12:0", "Pic:11:0", "Tag:3:2", "Tag2:6:4", "Tag3:6:4", "Tag4:6:4", "Selected:1:1"};
+              (QStringList{"이름:10:50",         "방향:1:1",       "형식:3:2",
+                           "PageWidth:6:4",      "PageHeight:6:4", "LeftMargin:6:4",
+                           "TopMargin:6:4",      "Cols:3:2",       "Rows:3:2",
+                           "Width:6:4",          "Height:6:4",     "HPitch:6:4",
+                           "VPitch:6:4",         "Shape:3:2",      "EWidth:6:4",
+                           "EHeight:6:4",        "DataUsed:1:1",   "DataDBPath:10:255",
+                           "DataTblName:10:255", "BGPic:11:0",     "DBConnectStr:10:255",
+                           "DataFilter:10:100",  "DBType:3:2",     "DesignLock:1:1"}));
+    const QStringList frame = {"Type:3:2",   "Top:6:4",    "Left:6:4",  "Width:6:4",   "Height:6:4",
+                               "ColorB:4:4", "ColorF:4:4", "Cont:12:0", "Pic:11:0",    "Tag:3:2",
+                               "Tag2:6:4",   "Tag3:6:4",   "Tag4:6:4",  "Selected:1:1"};
     EXPECT_EQ(columns(path, QStringLiteral("LabelDesign")), frame);
     EXPECT_EQ(columns(path, QStringLiteral("LabelFrame")), frame + QStringList{"Code:10:50"});
     auto db = Database::Open(path);
     EXPECT_EQ(db->TableNames(), (QStringList{"LabelSetting", "LabelFrame", "LabelDesign"}));
-    EXPECT_EQ(db->QueryValue(QStringLiteral("SELECT Code FROM LabelFrame")).toString(), QStringLiteral("모양 라벨 5"));
+    EXPECT_EQ(db->QueryValue(QStringLiteral("SELECT Code FROM LabelFrame")).toString(),
+              QStringLiteral("모양 라벨 5"));
 
     // Sheets without shapes get no LabelFrame table.
     LabelDocument plain;
     const QString plainPath = dir.filePath(QStringLiteral("b.ald"));
     ASSERT_TRUE(DesignFile::Write(plain, plainPath).ok());
-    EXPECT_EQ(Database::Open(plainPath)->TableNames(), (QStringList{"LabelSetting", "LabelDesign"}));
+    EXPECT_EQ(Database::Open(plainPath)->TableNames(),
+              (QStringList{"LabelSetting", "LabelDesign"}));
 }
 
 TEST(DesignFile, PicturesGoInPiecesOf32768Bytes) {
@@ -114,7 +123,9 @@ TEST(DesignFile, OlderFileWithoutLockColumnStaysAsItIs) {
     const QString path = dir.filePath(QStringLiteral("old.ald"));
     LabelDocument doc = FullDesign();
     ASSERT_TRUE(DesignFile::Write(doc, path).ok());
-    ASSERT_TRUE(Database::Open(path)->DeleteField(QStringLiteral("LabelSetting"), QStringLiteral("DesignLock")).ok());
+    ASSERT_TRUE(Database::Open(path)
+                    ->DeleteField(QStringLiteral("LabelSetting"), QStringLiteral("DesignLock"))
+                    .ok());
     EXPECT_EQ(columns(path, QStringLiteral("LabelSetting")).size(), 23);
 
     LabelDocument back;

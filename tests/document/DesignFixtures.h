@@ -63,15 +63,24 @@ inline LabelDocument FullDesign() {
         f.Tag2 = -1.5f * kind;
         f.Tag3 = kind % 4;
         switch (kind) {
-            case 1: f.Cont = QStringLiteral("0{&바탕체,12,b,0}홍길동 {이름}님"); break;
+            case 1:
+                f.Cont = QStringLiteral("0{&바탕체,12,b,0}홍길동 {이름}님");
+                break;
             case 2:
                 f.Pic = TestPng();
                 f.Tag = 102;
                 break;
-            case 3: f.Cont = QStringLiteral("굴림,10,8801234567893,with,commas"); break;
-            case 5: f.Cont = QStringLiteral("abc"); break;
-            case 8: f.Cont = QStringLiteral("135-080"); break;
-            default: break;
+            case 3:
+                f.Cont = QStringLiteral("굴림,10,8801234567893,with,commas");
+                break;
+            case 5:
+                f.Cont = QStringLiteral("abc");
+                break;
+            case 8:
+                f.Cont = QStringLiteral("135-080");
+                break;
+            default:
+                break;
         }
         d.Frames.push_back(f);
     }

@@ -146,7 +146,9 @@ TEST(DesignStorage, FailuresKeepWhatIsThere) {
         db->Execute(QStringLiteral("INSERT INTO LabelSetting (이름) VALUES ('x')"));
     }
     EXPECT_FALSE(f.storage.OpenDesign(bad, false));
-    EXPECT_EQ(f.ui.lastText(), QStringLiteral("잘못된  Tavlo 디자인 파일입니다.  다른 파일을 선택해 주시기 바랍니다."));
+    EXPECT_EQ(
+        f.ui.lastText(),
+        QStringLiteral("잘못된  Tavlo 디자인 파일입니다.  다른 파일을 선택해 주시기 바랍니다."));
     EXPECT_EQ(f.ui.shown.back().icon, Interaction::Icon::Error);
     EXPECT_EQ(f.doc.FileName, good);
     EXPECT_EQ(f.doc.Frames.size(), frames);
@@ -257,7 +259,8 @@ TEST(DesignStorage, QuickDesignsAndTemplatesStayUnchanged) {
     f.doc.Frames.pop_back();
     const QString copy = f.saveAs(QStringLiteral("내 바코드.ald"));
     ASSERT_TRUE(storage.SaveDesign(f.doc.FileName));
-    EXPECT_EQ(f.ui.shown.back().text, QStringLiteral("템플릿 파일 수정되었습니다. 새 이름으로 저장해야 합니다."));
+    EXPECT_EQ(f.ui.shown.back().text,
+              QStringLiteral("템플릿 파일 수정되었습니다. 새 이름으로 저장해야 합니다."));
     EXPECT_EQ(f.doc.FileName, copy);
     QFile file(tpl);
     file.open(QIODevice::ReadOnly);

@@ -1,5 +1,5 @@
-#include "Messages.h"
 #include "DesignFile.h"
+#include "Messages.h"
 #include "SheetCatalogue.h"
 #include "SheetPreview.h"
 #include "TestPaths.h"
@@ -19,11 +19,15 @@ namespace {
 void addPreset(const QString& path, const QString& name, const QString& kind, int type = 0) {
     auto db = Database::Open(path);
     ASSERT_TRUE(db);
-    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO LabelPset0 (Name, Desc, Kind, direct, Type, PageWidth, PageHeight, "
-                                           "TopMargin, LeftMargin, Width, Height, VPitch, HPitch, Cols, Rows, Shape, [order]) "
-                                           "VALUES (?, 'test', ?, 0, ?, 210, 297, 15, 5, 100, 33.9, 0, 0, 2, 8, 0, 99999)"),
-                            {name, kind, type})
-                    .ok());
+    ASSERT_TRUE(
+        db->Execute(
+              QStringLiteral(
+                  "INSERT INTO LabelPset0 (Name, Desc, Kind, direct, Type, PageWidth, PageHeight, "
+                  "TopMargin, LeftMargin, Width, Height, VPitch, HPitch, Cols, Rows, Shape, "
+                  "[order]) "
+                  "VALUES (?, 'test', ?, 0, ?, 210, 297, 15, 5, 100, 33.9, 0, 0, 2, 8, 0, 99999)"),
+              {name, kind, type})
+            .ok());
 }
 
 }  // namespace
@@ -79,7 +83,9 @@ TEST(SheetCatalogue, EveryShippedPresetIsPhysicallySane) {
         EXPECT_GE(p.LeftMargin, 0);
         EXPECT_GE(p.TopMargin, 0);
         EXPECT_LE(p.LeftMargin + p.Cols * p.Width + (p.Cols - 1) * p.HPitch, p.PageWidth + 0.06);
-        EXPECT_LE(p.TopMargin + p.Rows * (p.Shape == 2 ? p.Width : p.Height) + (p.Rows - 1) * p.VPitch, p.PageHeight + 0.06);
+        EXPECT_LE(
+            p.TopMargin + p.Rows * (p.Shape == 2 ? p.Width : p.Height) + (p.Rows - 1) * p.VPitch,
+            p.PageHeight + 0.06);
         EXPECT_FALSE(p.Kind.isEmpty());
         if (p.Kind == QStringLiteral("미디어라벨")) {
             ++cd;
@@ -101,8 +107,10 @@ TEST(SheetCatalogue, UserSheetsAddRefuseAndDelete) {
     SheetCatalogue c(pf.environment());
     ASSERT_TRUE(c.Open().isEmpty());
     SheetCatalogue::NewSheet s;
-    s.values = {QStringLiteral("210"), QStringLiteral("297"), QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("2"),
-                QStringLiteral("5"),   QStringLiteral("95"),  QStringLiteral("50"), QStringLiteral("2"), QStringLiteral("10")};
+    s.values = {QStringLiteral("210"), QStringLiteral("297"), QStringLiteral("10"),
+                QStringLiteral("5"),   QStringLiteral("2"),   QStringLiteral("5"),
+                QStringLiteral("95"),  QStringLiteral("50"),  QStringLiteral("2"),
+                QStringLiteral("10")};
     EXPECT_EQ(c.AddUserSheet(s), 5086);
     s.name = QStringLiteral("우리 회사 '봉투'");
     EXPECT_EQ(c.AddUserSheet(s), 0);
@@ -151,13 +159,14 @@ TEST(SheetPreview, StartCellFromAClick) {
     const QSizeF box(3000, 4200);  // twips
     // The scale and origin the preview uses, to find the third cell of the second row.
     const double f = std::min((box.width() - 15) / 210, (box.height() - 15) / 297);
-    const double x0 = std::lround((box.width() - 15 - 210 * f) / 2), y0 = std::lround((box.height() - 15 - 297 * f) / 2);
+    const double x0 = std::lround((box.width() - 15 - 210 * f) / 2),
+                 y0 = std::lround((box.height() - 15 - 297 * f) / 2);
     const double cx = x0 + (10 + 2 * 65 + 30) * f, cy = y0 + (10 + 40 + 19) * f;
     EXPECT_EQ(StartCellFromClick(s, box, cx, cy, false), 6);
     EXPECT_EQ(StartCellFromClick(s, box, cx, cy, true), 16);
-    EXPECT_EQ(StartCellFromClick(s, box, 4, 5, false), 1);           // outside the page
+    EXPECT_EQ(StartCellFromClick(s, box, 4, 5, false), 1);              // outside the page
     EXPECT_EQ(StartCellFromClick(s, box, cx, y0 + 296 * f, false), 1);  // below the last row
-    EXPECT_EQ(StartCellFromClick(s, box, 9, 0, false), 9);           // no click: given directly
+    EXPECT_EQ(StartCellFromClick(s, box, 9, 0, false), 9);              // no click: given directly
     EXPECT_EQ(StartCellFromClick(s, box, -3, 0, false), 1);
 
     // The drawing: cells before the start cell dotted, the count written in blue.
@@ -170,7 +179,8 @@ TEST(SheetPreview, StartCellFromAClick) {
     EXPECT_EQ(DrawSheetPreview(p, s, in), 5);
     p.end();
     EXPECT_EQ(s.StartCell, 5);
-    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/sheet-preview.png"));
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+        img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/sheet-preview.png"));
     int blue = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -198,10 +208,15 @@ TEST(Templates, ShippedTemplatesOpenWithTheirLists) {
         ASSERT_TRUE(list);
         auto def = list->GetTableDef(QStringLiteral("DATA1"));
         ASSERT_TRUE(def);
-        EXPECT_GE(list->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE wlPrnSel = TRUE")).toInt(), 5);
+        EXPECT_GE(
+            list->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE wlPrnSel = TRUE"))
+                .toInt(),
+            5);
         for (const FrameRecord& fr : doc.Frames)
-            for (qsizetype at = fr.Cont.indexOf(QStringLiteral("{#")); at >= 0; at = fr.Cont.indexOf(QStringLiteral("{#"), at + 2)) {
-                const QString name = fr.Cont.mid(at + 2, fr.Cont.indexOf(QLatin1Char('}'), at) - at - 2);
+            for (qsizetype at = fr.Cont.indexOf(QStringLiteral("{#")); at >= 0;
+                 at = fr.Cont.indexOf(QStringLiteral("{#"), at + 2)) {
+                const QString name =
+                    fr.Cont.mid(at + 2, fr.Cont.indexOf(QLatin1Char('}'), at) - at - 2);
                 EXPECT_NE(def->field(name), nullptr) << name.toStdString();
             }
         // Frames lie inside the label.
@@ -224,7 +239,8 @@ TEST(SheetCatalogue, UserSheetsMustFitTheirPage) {
                               QStringLiteral("95"),  QStringLiteral("50"),  QStringLiteral("2"),
                               QStringLiteral("10")};
     const std::pair<int, const char*> refused[] = {
-        {4, "30000"}, {5, "30000"}, {4, "0"}, {6, "0"}, {7, "inf"}, {0, "nan"}, {6, "1e30"}, {5, "40000"},
+        {4, "30000"}, {5, "30000"}, {4, "0"},    {6, "0"},
+        {7, "inf"},   {0, "nan"},   {6, "1e30"}, {5, "40000"},
     };
     int n = 0;
     for (const auto& [column, value] : refused) {
@@ -244,7 +260,7 @@ TEST(SheetPreview, CellsOnThePageBoundTheDrawing) {
     EXPECT_EQ(s.CellsOnPage(false), 7);
     s.Cols = 30000;
     s.Rows = 30000;
-    EXPECT_EQ(s.CellsOnPage(true), 4);   // 7.48 + 3 × 66.05 < 210 < 7.48 + 4 × 66.05
+    EXPECT_EQ(s.CellsOnPage(true), 4);  // 7.48 + 3 × 66.05 < 210 < 7.48 + 4 × 66.05
     EXPECT_EQ(s.CellsOnPage(false), 8);
     s.Width = 0.0001f;
     s.HPitch = 0;

@@ -11,9 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QFile>
 
 namespace {
 
@@ -26,7 +26,8 @@ struct Started {
 
     explicit Started(const QStringList& args, bool withZip = true) {
         if (!withZip) QFile::remove(folder.file(QStringLiteral("System/ZIP.MDB")));
-        program.settings = std::make_unique<SettingsStore>(folder.file(QStringLiteral("settings.ini")));
+        program.settings =
+            std::make_unique<SettingsStore>(folder.file(QStringLiteral("settings.ini")));
         auto scripted = std::make_unique<ScriptedInteraction>();
         ui = scripted.get();
         program.ui = std::move(scripted);
@@ -95,7 +96,9 @@ TEST(ProgramStart, NoLoadStartsEmptyAndClosingStoresEmptyRecentEntries) {
     EXPECT_FALSE(w->mnuRFilesSep->isVisible());
     EXPECT_TRUE(w->close());
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(s.program.settings->Read(Settings::RecentFile, QString::number(i), QStringLiteral("x")), QString());
+        EXPECT_EQ(
+            s.program.settings->Read(Settings::RecentFile, QString::number(i), QStringLiteral("x")),
+            QString());
 }
 
 TEST(Splash, ShowsItsPictureAndStatusLine) {
@@ -104,7 +107,8 @@ TEST(Splash, ShowsItsPictureAndStatusLine) {
     splash.SetSplashStatus(wlGetText(7002));
     EXPECT_EQ(splash.lblStatus->text(), QStringLiteral("시스템 환경을 읽어 오고 있습니다."));
     const QImage shot = splash.grab().toImage();
-    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) shot.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/splash.png"));
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+        shot.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/splash.png"));
     // The picture is drawn: the blue background, not an empty window.
     const QColor corner = shot.pixelColor(10, 10);
     EXPECT_LT(corner.red(), 80);

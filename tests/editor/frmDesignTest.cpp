@@ -2,8 +2,8 @@
 #include "DesignStorage.h"
 #include "ProgramStart.h"
 #include "ScriptedInteraction.h"
-#include "TestPaths.h"
 #include "SheetPreviewBox.h"
+#include "TestPaths.h"
 #include "frmDesign.h"
 #include "frmSelLabel.h"
 
@@ -54,7 +54,9 @@ TEST(frmDesign, RecentMenuFollowsOpenedDesigns) {
     ASSERT_TRUE(t.w.Storage().OpenDesign(a, false));
     ASSERT_TRUE(t.w.Storage().OpenDesign(user, false));
     EXPECT_EQ(t.w.mnuRecentFiles[0]->text(), QStringLiteral("&1 내 라벨.ald"));
-    EXPECT_EQ(t.w.mnuRecentFiles[1]->text(), QStringLiteral("&2 ") + QString(a).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    EXPECT_EQ(
+        t.w.mnuRecentFiles[1]->text(),
+        QStringLiteral("&2 ") + QString(a).replace(QStringLiteral("&"), QStringLiteral("&&")));
     EXPECT_FALSE(t.w.mnuRecentFiles[2]->isVisible());
     EXPECT_TRUE(t.w.mnuRFilesSep->isVisible());
 
@@ -77,7 +79,8 @@ TEST(frmDesign, ClosingWithUnsavedChanges) {
     t.ui.answers = {Interaction::Answer::Yes};
     t.ui.files = {t.folder.file(QStringLiteral("Data/closing.ald"))};
     EXPECT_TRUE(t.w.close());
-    EXPECT_EQ(t.settings.Read(Settings::RecentFile, QStringLiteral("0")), t.folder.file(QStringLiteral("Data/closing.ald")));
+    EXPECT_EQ(t.settings.Read(Settings::RecentFile, QStringLiteral("0")),
+              t.folder.file(QStringLiteral("Data/closing.ald")));
 }
 
 TEST(frmDesign, SheetPreviewsDrawTheSheetShapes) {
@@ -87,16 +90,19 @@ TEST(frmDesign, SheetPreviewsDrawTheSheetShapes) {
     dlg.SetShapePainter(t.w.SheetShapePainter());
     dlg.setPSet();
     for (int i = 0; i < dlg.lstPset->count(); ++i)
-        if (dlg.lstPset->item(i)->text().startsWith(QStringLiteral("CD-2UP-OVL "))) dlg.lstPset->setCurrentRow(i);
+        if (dlg.lstPset->item(i)->text().startsWith(QStringLiteral("CD-2UP-OVL ")))
+            dlg.lstPset->setCurrentRow(i);
     ASSERT_EQ(dlg.WorkingSheet().이름, QStringLiteral("CD-2UP-OVL"));
     const QImage img = dlg.picLabel->Render();
-    if (qEnvironmentVariableIsSet("TAVLO_SHOTS")) img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/cd-overlay.png"));
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+        img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/cd-overlay.png"));
     // The hub ring (41 mm) of the lower disc: grey pixels on the ring's circle, none at its centre.
     int grey = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (c.red() == c.green() && c.green() == c.blue() && c.red() > 60 && c.red() < 200) ++grey;
+            if (c.red() == c.green() && c.green() == c.blue() && c.red() > 60 && c.red() < 200)
+                ++grey;
         }
     EXPECT_GT(grey, 40);
 }

@@ -182,10 +182,9 @@ TEST(BatchFillDiskFull, StopsAtTheFirstErrorThatEndsTheTransaction) {
     auto rs = list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
     ASSERT_TRUE(rs);
     int shown = 0;
-    const ZipWiz::BatchResult r =
-        finder.BatchFind(*rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), false,
-                         QString(200, QLatin1Char('x')), false,
-                         [&](const QString&) { ++shown; }, false);
+    const ZipWiz::BatchResult r = finder.BatchFind(
+        *rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), false,
+        QString(200, QLatin1Char('x')), false, [&](const QString&) { ++shown; }, false);
     EXPECT_EQ(r.error.number, db::kDiskFull) << r.error.description.toStdString();
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(r.found, 0);
@@ -213,9 +212,9 @@ TEST(BatchFillRefusedValue, CountsOnlyWrittenCodes) {
                     .ok());
     auto rs = list->OpenRecordset(QStringLiteral("SELECT * FROM [DATA1]"));
     ASSERT_TRUE(rs);
-    const ZipWiz::BatchResult r = finder.BatchFind(*rs, QStringLiteral("주소"), {},
-                                                   QStringLiteral("우편번호"), true,
-                                                   QStringLiteral("000-000"), false, {}, false);
+    const ZipWiz::BatchResult r =
+        finder.BatchFind(*rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), true,
+                         QStringLiteral("000-000"), false, {}, false);
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.found, 0);
     EXPECT_EQ(r.failed, 1);

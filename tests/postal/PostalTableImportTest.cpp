@@ -235,7 +235,8 @@ TEST_F(Import, ReplacesOrAppendsAndKeepsTheDatabaseOnFailure) {
 TEST_F(Import, RefusesMalformedTablesWithTheirLineNumber) {
     ASSERT_TRUE(MakeSampleZipDatabase(file("ZIP.MDB")));
     const std::vector<PostalRow> shipped = readRows(file("ZIP.MDB"));
-    const QString sixColumns = u("100-451\t서울\t중구\t신당1동\t\t\n100-452\t서울\t중구\t신당2동\t\t\n");
+    const QString sixColumns =
+        u("100-451\t서울\t중구\t신당1동\t\t\n100-452\t서울\t중구\t신당2동\t\t\n");
     struct Case {
         QString text;
         int line;
@@ -247,25 +248,30 @@ TEST_F(Import, RefusesMalformedTablesWithTheirLineNumber) {
         {QString::fromUtf8(kKoreaPost) + u("100-451\t서울\t중구\t신당1동\t\t\n"), 11, "columns"},
         // A value longer than its column.
         {sixColumns + u("100-453\t서울\t중구\t") + QString(51, u'가') + u("\t\t\n"), 3, "Zip3"},
-        {sixColumns + u("100-453\t서울\t중구\t신당3동\t") + QString(1000000, u'x') + u("\t\n"), 3, "Zip4"},
+        {sixColumns + u("100-453\t서울\t중구\t신당3동\t") + QString(1000000, u'x') + u("\t\n"), 3,
+         "Zip4"},
         // Control characters.
         {sixColumns + u("100-453\t서\x01울\t중구\t신당3동\t\t\n"), 3, "control"},
-        {sixColumns + u("100-453\t서울\t중구\t신당\x1b" "3동\t\t\n"), 3, "control"},
+        {sixColumns + u("100-453\t서울\t중구\t신당\x1b"
+                        "3동\t\t\n"),
+         3, "control"},
         // A quote that is never closed (comma-separated file).
-        {u("100-451,서울,중구,신당1동,,\n100-452,\"서울,중구,신당2동,,\n100-453,서울,중구,신당3동,,\n"), 2,
-         "quoted"},
+        {u("100-451,서울,중구,신당1동,,\n100-452,\"서울,중구,신당2동,,\n100-453,서울,중구,신당3동,,"
+           "\n"),
+         2, "quoted"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(writeFile(file("bad.txt"), c.text.toUtf8()));
         const PostalImportResult r = ImportPostalTable(file("bad.txt"), file("ZIP.MDB"));
         EXPECT_FALSE(r.ok) << c.why;
-        EXPECT_TRUE(r.error.contains(QStringLiteral("line %1").arg(c.line))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("line %1").arg(c.line)))
+            << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(QLatin1String(c.why))) << r.error.toStdString();
         EXPECT_EQ(readRows(file("ZIP.MDB")), shipped) << c.why;
     }
     // A quoted comma stays in its field.
-    ASSERT_TRUE(writeFile(file("ok.txt"),
-                          u("100-451,서울,중구,신당1동,\"가,나빌딩\",\n").toUtf8()));
+    ASSERT_TRUE(
+        writeFile(file("ok.txt"), u("100-451,서울,중구,신당1동,\"가,나빌딩\",\n").toUtf8()));
     const PostalImportResult r = ImportPostalTable(file("ok.txt"), file("ZIP.MDB"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(readRows(file("ZIP.MDB"))[0][4], u("가,나빌딩"));

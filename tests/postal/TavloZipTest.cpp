@@ -125,20 +125,23 @@ TEST_F(Tool, FindsAddressesAndSaysWhenItCannot) {
 
 // One result a line: a break or tab typed into the address never forges another line.
 TEST_F(Tool, OutputLinesHoldOneResultEach) {
-    const ToolRun found =
-        tavloZip({QStringLiteral("--db"), zip, QStringLiteral("find"), u("서울특별시\n중구\t신당1동\r\n123")});
+    const ToolRun found = tavloZip({QStringLiteral("--db"), zip, QStringLiteral("find"),
+                                    u("서울특별시\n중구\t신당1동\r\n123")});
     EXPECT_EQ(found.code, 0) << found.err.toStdString();
     EXPECT_EQ(found.out, u("100-819\t서울 중구 신당5동 123\n"));
-    for (const char* address : {"서울특별시\n중구\t신당1동\r\n123", "서울 중구 신당1동 123\n999-999\tforged",
-                                "을지로1가\n100-000\tX"}) {
-        const ToolRun r = tavloZip({QStringLiteral("--db"), zip, QStringLiteral("find"), u(address)});
+    for (const char* address :
+         {"서울특별시\n중구\t신당1동\r\n123", "서울 중구 신당1동 123\n999-999\tforged",
+          "을지로1가\n100-000\tX"}) {
+        const ToolRun r =
+            tavloZip({QStringLiteral("--db"), zip, QStringLiteral("find"), u(address)});
         EXPECT_TRUE(r.code == 0 || r.code == 1) << address << r.err.toStdString();
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), r.out.count(QLatin1Char('\n'))) << address;
         for (const QString& line : lines) {
             EXPECT_EQ(line.count(QLatin1Char('\t')), 1) << line.toStdString();
             EXPECT_FALSE(line.contains(QLatin1Char('\r'))) << line.toStdString();
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3}-\\d{3}\t")).match(line).hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d{3}-\\d{3}\t")).match(line).hasMatch())
                 << line.toStdString();
         }
     }
@@ -150,7 +153,8 @@ TEST_F(Tool, ADatabaseErrorHasItsOwnExitStatus) {
     {
         auto db = db::Database::Create(broken);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [Zip] ([Zip0] TEXT, [Zip1] TEXT)")).ok());
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("CREATE TABLE [Zip] ([Zip0] TEXT, [Zip1] TEXT)")).ok());
     }
     for (const char* command : {"find", "findall"}) {
         const ToolRun r = tavloZip({QStringLiteral("--db"), broken, QString::fromLatin1(command),

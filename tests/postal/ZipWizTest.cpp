@@ -368,10 +368,10 @@ QStringList answers(const QString& path, Interaction& ui) {
     ZipWiz f(ui);
     if (!f.SetDBPath(path)) return {QStringLiteral("(cannot open)")};
     QStringList out;
-    for (const char* a :
-         {"서울특별시 중구 신당1동 123", "100-451", "광화문사서함 123", "강남구 개포1동 우성3차아파트 3동 201호",
-          "강남구 도곡1동 산6", "부산 동구 범일1동 1415-15", "경기 고양시 일산동구 식사동 123",
-          "서울 중구 신당1동", "신당", "양평읍 양근리", "없는마을"}) {
+    for (const char* a : {"서울특별시 중구 신당1동 123", "100-451", "광화문사서함 123",
+                          "강남구 개포1동 우성3차아파트 3동 201호", "강남구 도곡1동 산6",
+                          "부산 동구 범일1동 1415-15", "경기 고양시 일산동구 식사동 123",
+                          "서울 중구 신당1동", "신당", "양평읍 양근리", "없는마을"}) {
         f.Find(u(a));
         out << QStringLiteral("find %1: %2").arg(u(a)).arg(f.ListCount());
         for (int i = 0; i < f.ListCount(); ++i) out << f.List(i);
@@ -430,7 +430,8 @@ TEST_F(ShippedSample, IndexNamesDoNotChangeTheAnswers) {
     const QString readOnly = dir.filePath(QStringLiteral("readonly.mdb"));
     ASSERT_TRUE(QFile::copy(none, readOnly));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
-    // (As root the file stays writable and the indexes are made; the answers must agree either way.)
+    // (As root the file stays writable and the indexes are made; the answers must agree either
+    // way.)
     EXPECT_EQ(answers(readOnly, ui), shipped);
     // Nothing but the "not found" of the address that is not there was said.
     for (const auto& shown : ui.shown)
@@ -451,8 +452,8 @@ TEST_F(ShippedSample, PlainIndexNamesAreSeekedNotScanned) {
     {
         ZipWiz f(ui);
         ASSERT_TRUE(f.SetDBPath(plain));
-        for (const char* a : {"서울특별시 중구 신당1동 123", "100-451", "신당", "강남구 도곡1동 산6",
-                              "서울 중구 신당1동"})
+        for (const char* a : {"서울특별시 중구 신당1동 123", "100-451", "신당",
+                              "강남구 도곡1동 산6", "서울 중구 신당1동"})
             f.Find(u(a));
     }
     EXPECT_EQ(probe->FullScanSteps(), before);
@@ -466,8 +467,10 @@ TEST(ZipWizDatabase, ADatabaseErrorIsNotNotFound) {
         auto db = db::Database::Create(path);
         ASSERT_TRUE(db);
         // A table "Zip" without the address columns.
-        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [Zip] ([Zip0] TEXT, [Zip1] TEXT)")).ok());
-        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [Zip] VALUES ('100-451', '서울')")).ok());
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("CREATE TABLE [Zip] ([Zip0] TEXT, [Zip1] TEXT)")).ok());
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("INSERT INTO [Zip] VALUES ('100-451', '서울')")).ok());
     }
     ScriptedInteraction ui;
     ZipWiz finder(ui);
@@ -478,7 +481,8 @@ TEST(ZipWizDatabase, ADatabaseErrorIsNotNotFound) {
         EXPECT_EQ(finder.ListCount(), 0) << a;
         EXPECT_TRUE(finder.LastError()) << a;
         ASSERT_EQ(ui.shown.size(), 1u) << a;
-        EXPECT_FALSE(ui.shown[0].text.contains(u("찾을 수 없습니다"))) << ui.shown[0].text.toStdString();
+        EXPECT_FALSE(ui.shown[0].text.contains(u("찾을 수 없습니다")))
+            << ui.shown[0].text.toStdString();
         EXPECT_EQ(ui.shown[0].text, finder.LastError().description) << a;
         EXPECT_EQ(ui.shown[0].icon, Interaction::Icon::Error) << a;
     }

@@ -191,7 +191,8 @@ TEST_F(Samples, DamagedGeometryIsRefusedClearly) {
         const char* message;
     } cases[] = {
         {"label height 1e30", "UPDATE LabelSetting SET Height = 1e30", "LabelSetting.Height"},
-        {"page width infinite", "UPDATE LabelSetting SET PageWidth = 9e999", "LabelSetting.PageWidth"},
+        {"page width infinite", "UPDATE LabelSetting SET PageWidth = 9e999",
+         "LabelSetting.PageWidth"},
         {"frame left infinite",
          "UPDATE LabelDesign SET [Left] = 9e999 WHERE rowid = (SELECT min(rowid) FROM LabelDesign)",
          "LabelDesign.Left"},
@@ -202,8 +203,10 @@ TEST_F(Samples, DamagedGeometryIsRefusedClearly) {
         {"30,000 rows", "UPDATE LabelSetting SET Rows = 30000", "no usable label sheet (Rows"},
         {"30,000 columns", "UPDATE LabelSetting SET Cols = 30000", "no usable label sheet (Cols"},
         {"label width 0", "UPDATE LabelSetting SET Width = 0", "no usable label sheet (Width"},
-        {"label height negative", "UPDATE LabelSetting SET Height = -5", "no usable label sheet (Height"},
-        {"label width NULL", "UPDATE LabelSetting SET Width = NULL", "no usable label sheet (Width"},
+        {"label height negative", "UPDATE LabelSetting SET Height = -5",
+         "no usable label sheet (Height"},
+        {"label width NULL", "UPDATE LabelSetting SET Width = NULL",
+         "no usable label sheet (Width"},
         {"no rows", "UPDATE LabelSetting SET Rows = 0", "no usable label sheet (Rows"},
     };
     for (const Case& c : cases) {
@@ -234,9 +237,10 @@ TEST_F(Samples, HugeSerialWidthIsAMalformedCode) {
     {
         auto db = db::Database::Open(design);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE LabelDesign SET Cont = '{$1,,1,,1,2000000000}' "
-                                               "WHERE Type = 1"))
-                        .ok());
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("UPDATE LabelDesign SET Cont = '{$1,,1,,1,2000000000}' "
+                                       "WHERE Type = 1"))
+                .ok());
     }
     const QString pdf = dir.filePath(QStringLiteral("serial.pdf"));
     const ToolRun r = tavloPrint({QStringLiteral("-o"), pdf, QStringLiteral("-y"), design});

@@ -1,6 +1,7 @@
 #include "ScriptedInteraction.h"
 
-Interaction::Answer ScriptedInteraction::Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+Interaction::Answer ScriptedInteraction::Ask(const QString& text, const QString& title,
+                                             Buttons buttons, Icon icon) {
     shown.push_back({text, title, icon, buttons});
     if (answers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     const Answer a = answers.front();
@@ -20,9 +21,12 @@ std::optional<QString> ScriptedInteraction::PickFileToOpen(FileDialog& dialog) {
     return f;
 }
 
-std::optional<QString> ScriptedInteraction::PickFileToSave(FileDialog& dialog) { return PickFileToOpen(dialog); }
+std::optional<QString> ScriptedInteraction::PickFileToSave(FileDialog& dialog) {
+    return PickFileToOpen(dialog);
+}
 
-std::optional<QString> ScriptedInteraction::AskText(const QString&, const QString&, const QString&) {
+std::optional<QString> ScriptedInteraction::AskText(const QString&, const QString&,
+                                                    const QString&) {
     if (texts.empty()) return std::nullopt;
     auto t = texts.front();
     texts.pop_front();

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 
-QString SourcePath(const QString& relative) { return QStringLiteral(TAVLO_SOURCE_DIR "/") + relative; }
-QString DistPath(const QString& relative) { return QStringLiteral(TAVLO_DIST_DIR "/") + relative; }
+QString SourcePath(const QString& relative) {
+    return QStringLiteral(TAVLO_SOURCE_DIR "/") + relative;
+}
+QString DistPath(const QString& relative) {
+    return QStringLiteral(TAVLO_DIST_DIR "/") + relative;
+}
 
 TempProgramFolder::TempProgramFolder(bool withSystem) {
     QDir d(mDir.path());
@@ -15,9 +19,11 @@ TempProgramFolder::TempProgramFolder(bool withSystem) {
     if (withSystem) {
         d.mkpath(QStringLiteral("System"));
         for (const char* f : {"WL.MDB", "ZIP.MDB", "user.mdb"})
-            QFile::copy(DistPath(QStringLiteral("System/") + QLatin1String(f)), d.filePath(QStringLiteral("System/") + QLatin1String(f)));
+            QFile::copy(DistPath(QStringLiteral("System/") + QLatin1String(f)),
+                        d.filePath(QStringLiteral("System/") + QLatin1String(f)));
         for (const QString& f : QDir(DistPath(QStringLiteral("Template"))).entryList(QDir::Files))
-            QFile::copy(DistPath(QStringLiteral("Template/") + f), d.filePath(QStringLiteral("Template/") + f));
+            QFile::copy(DistPath(QStringLiteral("Template/") + f),
+                        d.filePath(QStringLiteral("Template/") + f));
     }
 }
 

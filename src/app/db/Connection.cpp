@@ -11,7 +11,9 @@ namespace {
 std::atomic<qint64> gFinishedFullScanSteps{0};
 }  // namespace
 
-qint64 FinishedFullScanSteps() { return gFinishedFullScanSteps.load(); }
+qint64 FinishedFullScanSteps() {
+    return gFinishedFullScanSteps.load();
+}
 
 void Statement::reset() {
     if (mStmt) {
@@ -21,7 +23,9 @@ void Statement::reset() {
     mStmt = nullptr;
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::close() {
     if (handle) {
@@ -31,45 +35,65 @@ void Connection::close() {
     closed = true;
 }
 
-DbError Connection::lastError(int rc, const QString& context) const { return MapSqliteError(handle, rc, context); }
+DbError Connection::lastError(int rc, const QString& context) const {
+    return MapSqliteError(handle, rc, context);
+}
 
 DbError MapSqliteError(sqlite3* db, int rc, const QString& context) {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_ROW:
         case SQLITE_DONE:
             return {};
         case SQLITE_CONSTRAINT:
-            if (ext == SQLITE_CONSTRAINT_NOTNULL) return DbError::make(kNullNotAllowed, context.isEmpty() ? msg : context);
-            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)
+            if (ext == SQLITE_CONSTRAINT_NOTNULL)
+                return DbError::make(kNullNotAllowed, context.isEmpty() ? msg : context);
+            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                ext == SQLITE_CONSTRAINT_ROWID)
                 return DbError::make(kDuplicateKey, msg);
             return DbError::make(kWrongValueType, context.isEmpty() ? msg : context);
-        case SQLITE_READONLY: return DbError::make(kReadOnly);
-        case SQLITE_FULL: return DbError::make(kDiskFull);
-        case SQLITE_IOERR: return DbError::make(kDiskError, msg);
+        case SQLITE_READONLY:
+            return DbError::make(kReadOnly);
+        case SQLITE_FULL:
+            return DbError::make(kDiskFull);
+        case SQLITE_IOERR:
+            return DbError::make(kDiskError, msg);
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return DbError::make(kLocked);
+        case SQLITE_LOCKED:
+            return DbError::make(kLocked);
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return DbError::make(kUnrecognisedFormat, context);
+        case SQLITE_CORRUPT:
+            return DbError::make(kUnrecognisedFormat, context);
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM: return DbError::make(kCannotOpenFile, context);
-        case SQLITE_AUTH: return DbError::make(kInvalidSql, msg);
+        case SQLITE_PERM:
+            return DbError::make(kCannotOpenFile, context);
+        case SQLITE_AUTH:
+            return DbError::make(kInvalidSql, msg);
         case SQLITE_INTERRUPT:
-        case SQLITE_ABORT: return DbError::make(kOperationCancelled);
-        case SQLITE_TOOBIG: return DbError::make(kValueTooLong);
+        case SQLITE_ABORT:
+            return DbError::make(kOperationCancelled);
+        case SQLITE_TOOBIG:
+            return DbError::make(kValueTooLong);
         case SQLITE_ERROR:
-            if (msg.startsWith(QLatin1String("no such table"))) return DbError::make(kTableNotFound, msg.section(QLatin1Char(':'), 1).trimmed());
-            if (msg.startsWith(QLatin1String("no such column"))) return DbError::make(kUnknownName, msg.section(QLatin1Char(':'), 1).trimmed());
+            if (msg.startsWith(QLatin1String("no such table")))
+                return DbError::make(kTableNotFound, msg.section(QLatin1Char(':'), 1).trimmed());
+            if (msg.startsWith(QLatin1String("no such column")))
+                return DbError::make(kUnknownName, msg.section(QLatin1Char(':'), 1).trimmed());
             if (msg.contains(QLatin1String("already exists"))) {
-                if (msg.startsWith(QLatin1String("index"))) return DbError::make(kIndexExists, context);
+                if (msg.startsWith(QLatin1String("index")))
+                    return DbError::make(kIndexExists, context);
                 return DbError::make(kTableExists, context);
             }
-            if (msg.startsWith(QLatin1String("duplicate column"))) return DbError::make(kDuplicateFieldName, context);
-            if (msg.startsWith(QLatin1String("not authorized"))) return DbError::make(kInvalidSql, msg);
+            if (msg.startsWith(QLatin1String("duplicate column")))
+                return DbError::make(kDuplicateFieldName, context);
+            if (msg.startsWith(QLatin1String("not authorized")))
+                return DbError::make(kInvalidSql, msg);
             return DbError::make(kInvalidSql, msg);
-        default: return DbError::make(kInvalidSql, msg);
+        default:
+            return DbError::make(kInvalidSql, msg);
     }
 }
 
@@ -97,7 +121,8 @@ DbError Statement::prepare(sqlite3* db, const QString& sql) {
 int BindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(stmt, index);
     switch (v.typeId()) {
-        case QMetaType::Bool: return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        case QMetaType::Bool:
+            return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
         case QMetaType::Int:
         case QMetaType::Short:
         case QMetaType::UShort:
@@ -108,19 +133,24 @@ int BindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
         case QMetaType::LongLong:
         case QMetaType::Long:
         case QMetaType::ULong:
-        case QMetaType::ULongLong: return sqlite3_bind_int64(stmt, index, v.toLongLong());
+        case QMetaType::ULongLong:
+            return sqlite3_bind_int64(stmt, index, v.toLongLong());
         case QMetaType::Float:
-        case QMetaType::Double: return sqlite3_bind_double(stmt, index, v.toDouble());
+        case QMetaType::Double:
+            return sqlite3_bind_double(stmt, index, v.toDouble());
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                       SQLITE_TRANSIENT);
         }
         case QMetaType::QDateTime: {
-            const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            const QByteArray t =
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
             return sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         case QMetaType::QDate: {
-            const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
+            const QByteArray t =
+                v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8();
             return sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         default: {
@@ -134,7 +164,9 @@ DbError Statement::bind(const QVariantList& params) {
     if (!mStmt) return DbError::make(kInvalidOperation);
     const int expected = sqlite3_bind_parameter_count(mStmt);
     if (expected != params.size())
-        return DbError::make(kInvalidArgument, QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
+        return DbError::make(
+            kInvalidArgument,
+            QStringLiteral("%1 parameters given, %2 expected").arg(params.size()).arg(expected));
     for (int i = 0; i < params.size(); ++i) {
         int rc = BindValue(mStmt, i + 1, params[i]);
         if (rc != SQLITE_OK) return MapSqliteError(sqlite3_db_handle(mStmt), rc);
@@ -144,8 +176,10 @@ DbError Statement::bind(const QVariantList& params) {
 
 QVariant ColumnValue(sqlite3_stmt* stmt, int col) {
     switch (sqlite3_column_type(stmt, col)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, col)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, col));
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(stmt, col)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, col));
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
             return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)));
@@ -154,7 +188,8 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int col) {
             const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
             return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, col)));
         }
-        default: return QVariant();
+        default:
+            return QVariant();
     }
 }
 
@@ -164,10 +199,12 @@ struct GuardContext {
     QString table;
 };
 
-int guardAuthorizer(void* ctx, int action, const char* a1, const char* a2, const char* dbName, const char* trigger) {
+int guardAuthorizer(void* ctx, int action, const char* a1, const char* a2, const char* dbName,
+                    const char* trigger) {
     auto* g = static_cast<GuardContext*>(ctx);
     switch (action) {
-        case SQLITE_SELECT: return SQLITE_OK;
+        case SQLITE_SELECT:
+            return SQLITE_OK;
         case SQLITE_READ: {
             const QString table = QString::fromUtf8(a1 ? a1 : "");
             if (table.compare(g->table, Qt::CaseInsensitive) != 0) return SQLITE_DENY;
@@ -181,12 +218,13 @@ int guardAuthorizer(void* ctx, int action, const char* a1, const char* a2, const
         case SQLITE_FUNCTION: {
             const QString fn = QString::fromUtf8(a2 ? a2 : "").toLower();
             if (fn == QLatin1String("load_extension") || fn == QLatin1String("fts3_tokenizer") ||
-                fn == QLatin1String("readfile") || fn == QLatin1String("writefile") || fn == QLatin1String("edit") ||
-                fn.startsWith(QLatin1String("sqlite_")))
+                fn == QLatin1String("readfile") || fn == QLatin1String("writefile") ||
+                fn == QLatin1String("edit") || fn.startsWith(QLatin1String("sqlite_")))
                 return SQLITE_DENY;
             return SQLITE_OK;
         }
-        default: return SQLITE_DENY;
+        default:
+            return SQLITE_DENY;
     }
 }
 

@@ -44,7 +44,8 @@ void hardenConnection(sqlite3* h) {
 }
 
 // Fields of a prepared statement, with the definitions of the columns they come from.
-std::vector<FieldInfo> describeColumns(sqlite3* h, sqlite3_stmt* st, const QString& baseTable, bool keyset) {
+std::vector<FieldInfo> describeColumns(sqlite3* h, sqlite3_stmt* st, const QString& baseTable,
+                                       bool keyset) {
     std::vector<FieldInfo> out;
     QHash<QString, std::optional<TableDef>> defs;
     const int n = sqlite3_column_count(st);
@@ -65,7 +66,8 @@ std::vector<FieldInfo> describeColumns(sqlite3* h, sqlite3_stmt* st, const QStri
                 f.def.name = alias;
                 f.sourceTable = def->name;
                 f.sourceField = fd->name;
-                f.updatable = keyset && t.compare(baseTable, Qt::CaseInsensitive) == 0 && !fd->autoIncrement();
+                f.updatable = keyset && t.compare(baseTable, Qt::CaseInsensitive) == 0 &&
+                              !fd->autoIncrement();
                 described = true;
             }
         }
@@ -98,7 +100,9 @@ bool tailHasWord(const QString& tail, const char* word) {
 
 Database::Database(std::shared_ptr<Connection> c) : mConn(std::move(c)) {}
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 void Database::RegisterInstallableFormat(const QString& format, FormatDriver driver) {
     auto& r = registry();
@@ -106,8 +110,8 @@ void Database::RegisterInstallableFormat(const QString& format, FormatDriver dri
     r.drivers.emplace_back(format.trimmed().toUpper(), std::move(driver));
 }
 
-std::unique_ptr<Database> Database::Open(const QString& path, bool exclusive, bool readOnly, const QString& connect,
-                                         DbError* error) {
+std::unique_ptr<Database> Database::Open(const QString& path, bool exclusive, bool readOnly,
+                                         const QString& connect, DbError* error) {
     const QString c = connect.trimmed();
     if (!c.isEmpty() && !c.startsWith(QLatin1Char(';'))) {
         const QString format = c.section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
@@ -127,7 +131,8 @@ std::unique_ptr<Database> Database::Open(const QString& path, bool exclusive, bo
     return openNative(path, exclusive, readOnly, error);
 }
 
-std::unique_ptr<Database> Database::openNative(const QString& path, bool exclusive, bool readOnly, DbError* error) {
+std::unique_ptr<Database> Database::openNative(const QString& path, bool exclusive, bool readOnly,
+                                               DbError* error) {
     auto fail = [&](int n, const QString& d) -> std::unique_ptr<Database> {
         if (error) *error = DbError::make(n, d);
         return nullptr;
@@ -151,7 +156,8 @@ std::unique_ptr<Database> Database::openNative(const QString& path, bool exclusi
     hardenConnection(h);
     if (exclusive) {
         execSimple(h, "PRAGMA locking_mode=EXCLUSIVE");
-        if (DbError e = execSimple(h, readOnly ? "SELECT count(*) FROM sqlite_master" : "BEGIN EXCLUSIVE; COMMIT;")) {
+        if (DbError e = execSimple(
+                h, readOnly ? "SELECT count(*) FROM sqlite_master" : "BEGIN EXCLUSIVE; COMMIT;")) {
             if (e.number == kLocked) return fail(kCannotOpenFile, path);
             if (e.number == kUnrecognisedFormat) return fail(kUnrecognisedFormat, path);
             if (error) *error = e;
@@ -169,7 +175,8 @@ std::unique_ptr<Database> Database::openNative(const QString& path, bool exclusi
     return std::unique_ptr<Database>(new Database(conn));
 }
 
-std::unique_ptr<Database> Database::Create(const QString& path, const QString& locale, int options, DbError* error) {
+std::unique_ptr<Database> Database::Create(const QString& path, const QString& locale, int options,
+                                           DbError* error) {
     Q_UNUSED(locale);
     Q_UNUSED(options);
     if (QFileInfo::exists(path)) {
@@ -177,7 +184,8 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& l
         return nullptr;
     }
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto conn = std::make_shared<Connection>();
     conn->handle = h;
     conn->path = path;
@@ -188,7 +196,10 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& l
     }
     hardenConnection(h);
     // Writing the header makes the file a database at once, even before any table exists.
-    if (DbError e = execSimple(h, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId).toUtf8().constData())) {
+    if (DbError e = execSimple(h, QStringLiteral("PRAGMA application_id = %1")
+                                      .arg(kApplicationId)
+                                      .toUtf8()
+                                      .constData())) {
         conn->close();
         QFile::remove(path);
         if (error) *error = e;
@@ -200,7 +211,8 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& l
 
 std::unique_ptr<Database> Database::CreateInMemory(DbError* error) {
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         if (h) sqlite3_close(h);
         if (error) *error = DbError::make(kCannotOpenFile, QStringLiteral(":memory:"));
         return nullptr;
@@ -212,17 +224,27 @@ std::unique_ptr<Database> Database::CreateInMemory(DbError* error) {
     return std::unique_ptr<Database>(new Database(conn));
 }
 
-QString Database::Name() const { return mConn ? mConn->path : QString(); }
-bool Database::IsReadOnly() const { return mConn && mConn->readOnly; }
-bool Database::IsOpen() const { return mConn && !mConn->closed; }
-::sqlite3* Database::handle() const { return IsOpen() ? mConn->handle : nullptr; }
+QString Database::Name() const {
+    return mConn ? mConn->path : QString();
+}
+bool Database::IsReadOnly() const {
+    return mConn && mConn->readOnly;
+}
+bool Database::IsOpen() const {
+    return mConn && !mConn->closed;
+}
+::sqlite3* Database::handle() const {
+    return IsOpen() ? mConn->handle : nullptr;
+}
 
 QStringList Database::TableNames() const {
     QStringList names;
     if (!IsOpen()) return names;
     Statement st;
-    if (st.prepare(mConn->handle, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                                 "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+    if (st.prepare(
+            mConn->handle,
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                           "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
         return names;
     while (sqlite3_step(st.get()) == SQLITE_ROW) names << ColumnValue(st.get(), 0).toString();
     return names;
@@ -236,7 +258,9 @@ std::optional<TableDef> Database::GetTableDef(const QString& name, DbError* erro
     return ReadTableDef(mConn->handle, name, error);
 }
 
-bool Database::HasTable(const QString& name) const { return IsOpen() && !FindTableName(mConn->handle, name).isEmpty(); }
+bool Database::HasTable(const QString& name) const {
+    return IsOpen() && !FindTableName(mConn->handle, name).isEmpty();
+}
 
 DbError Database::AppendTableDef(const TableDef& def) {
     if (!IsOpen()) return DbError::make(kObjectClosed);
@@ -254,8 +278,10 @@ DbError Database::AppendTableDef(const TableDef& def) {
         e = AppendIndex(def.name, idx);
     }
     if (ownTransaction) {
-        if (e) Rollback();
-        else e = CommitTrans();
+        if (e)
+            Rollback();
+        else
+            e = CommitTrans();
     }
     return e;
 }
@@ -272,7 +298,8 @@ DbError Database::RenameTable(const QString& oldName, const QString& newName) {
     const QString real = FindTableName(mConn->handle, oldName);
     if (real.isEmpty()) return DbError::make(kItemNotFound, oldName);
     if (!IsValidName(newName)) return DbError::make(kInvalidName, newName);
-    return Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteIdentifier(real), QuoteIdentifier(newName)));
+    return Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                       .arg(QuoteIdentifier(real), QuoteIdentifier(newName)));
 }
 
 DbError Database::AppendField(const QString& table, const FieldDef& field) {
@@ -283,15 +310,18 @@ DbError Database::AppendField(const QString& table, const FieldDef& field) {
     if (!IsValidName(field.name)) return DbError::make(kInvalidName, field.name);
     if (def->field(field.name)) return DbError::make(kDuplicateFieldName, field.name);
     if (field.autoIncrement()) return DbError::make(kInvalidArgument, field.name);
-    if (field.type == FieldType::Text && (field.size < 0 || field.size > 255)) return DbError::make(kInvalidArgument, field.name);
+    if (field.type == FieldType::Text && (field.size < 0 || field.size > 255))
+        return DbError::make(kInvalidArgument, field.name);
     QString col = QuoteIdentifier(field.name) + QLatin1Char(' ') + DeclaredType(field);
     const QString dflt = DefaultValueToSql(field);
     if (field.required) {
-        if (dflt.isEmpty()) return DbError::make(kNullNotAllowed, field.name);  // existing rows would hold Null
+        if (dflt.isEmpty())
+            return DbError::make(kNullNotAllowed, field.name);  // existing rows would hold Null
         col += QStringLiteral(" NOT NULL");
     }
     if (!dflt.isEmpty()) col += QStringLiteral(" DEFAULT ") + dflt;
-    return Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteIdentifier(def->name), col));
+    return Execute(
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteIdentifier(def->name), col));
 }
 
 DbError Database::DeleteField(const QString& table, const QString& field) {
@@ -303,11 +333,14 @@ DbError Database::DeleteField(const QString& table, const QString& field) {
     if (!f) return DbError::make(kItemNotFound, field);
     for (const IndexDef& i : def->indexes)
         for (const QString& c : i.fields)
-            if (c.compare(f->name, Qt::CaseInsensitive) == 0) return DbError::make(kInvalidOperation, field);
-    return Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteIdentifier(def->name), QuoteIdentifier(f->name)));
+            if (c.compare(f->name, Qt::CaseInsensitive) == 0)
+                return DbError::make(kInvalidOperation, field);
+    return Execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                       .arg(QuoteIdentifier(def->name), QuoteIdentifier(f->name)));
 }
 
-DbError Database::RenameField(const QString& table, const QString& oldName, const QString& newName) {
+DbError Database::RenameField(const QString& table, const QString& oldName,
+                              const QString& newName) {
     if (!IsOpen()) return DbError::make(kObjectClosed);
     DbError e;
     auto def = GetTableDef(table, &e);
@@ -317,8 +350,9 @@ DbError Database::RenameField(const QString& table, const QString& oldName, cons
     if (!IsValidName(newName)) return DbError::make(kInvalidName, newName);
     const FieldDef* clash = def->field(newName);
     if (clash && clash != f) return DbError::make(kDuplicateFieldName, newName);
-    return Execute(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
-                       .arg(QuoteIdentifier(def->name), QuoteIdentifier(f->name), QuoteIdentifier(newName)));
+    return Execute(
+        QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+            .arg(QuoteIdentifier(def->name), QuoteIdentifier(f->name), QuoteIdentifier(newName)));
 }
 
 DbError Database::AppendIndex(const QString& table, const IndexDef& index) {
@@ -329,7 +363,8 @@ DbError Database::AppendIndex(const QString& table, const IndexDef& index) {
     if (!IsValidName(index.name)) return DbError::make(kInvalidName, index.name);
     if (index.fields.isEmpty()) return DbError::make(kInvalidArgument, index.name);
     for (const IndexDef& i : def->indexes) {
-        if (i.name.compare(index.name, Qt::CaseInsensitive) == 0) return DbError::make(kIndexExists, index.name);
+        if (i.name.compare(index.name, Qt::CaseInsensitive) == 0)
+            return DbError::make(kIndexExists, index.name);
         if (index.primary && i.primary) return DbError::make(kPrimaryKeyExists);
     }
     QStringList cols;
@@ -342,8 +377,8 @@ DbError Database::AppendIndex(const QString& table, const IndexDef& index) {
     const bool unique = index.unique || index.primary;
     return Execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
-                            QuoteIdentifier(StoredIndexName(def->name, index.name)), QuoteIdentifier(def->name),
-                            cols.join(QStringLiteral(", "))));
+                            QuoteIdentifier(StoredIndexName(def->name, index.name)),
+                            QuoteIdentifier(def->name), cols.join(QStringLiteral(", "))));
 }
 
 DbError Database::DeleteIndex(const QString& table, const QString& index) {
@@ -354,7 +389,8 @@ DbError Database::DeleteIndex(const QString& table, const QString& index) {
     for (const IndexDef& i : def->indexes) {
         if (i.name.compare(index, Qt::CaseInsensitive) != 0) continue;
         if (i.primary) return DbError::make(kInvalidOperation, index);
-        DbError d = Execute(QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(StoredIndexName(def->name, i.name))));
+        DbError d = Execute(QStringLiteral("DROP INDEX %1")
+                                .arg(QuoteIdentifier(StoredIndexName(def->name, i.name))));
         if (d) d = Execute(QStringLiteral("DROP INDEX %1").arg(QuoteIdentifier(i.name)));
         return d;
     }
@@ -365,7 +401,8 @@ DbError Database::Execute(const QString& sql, const QVariantList& params, qint64
     if (recordsAffected) *recordsAffected = 0;
     if (!IsOpen()) return DbError::make(kObjectClosed);
     // The older "DELETE * FROM" form.
-    static const QRegularExpression deleteStar(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\s)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deleteStar(QStringLiteral(R"(^\s*DELETE\s+\*\s+FROM\s)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QString text = sql;
     auto m = deleteStar.match(text);
     if (m.hasMatch()) text = QStringLiteral("DELETE FROM ") + text.mid(m.capturedEnd());
@@ -391,8 +428,10 @@ QVariant Database::QueryValue(const QString& sql, const QVariantList& params, Db
     QVariant v;
     if (!e) {
         const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) v = ColumnValue(st.get(), 0);
-        else if (rc != SQLITE_DONE) e = MapSqliteError(mConn->handle, rc);
+        if (rc == SQLITE_ROW)
+            v = ColumnValue(st.get(), 0);
+        else if (rc != SQLITE_DONE)
+            e = MapSqliteError(mConn->handle, rc);
     }
     if (error) *error = e;
     return v;
@@ -403,14 +442,18 @@ DbError Database::CheckCondition(const QString& table, const QString& condition)
     const QString real = FindTableName(mConn->handle, table);
     if (real.isEmpty()) return DbError::make(kTableNotFound, table);
     Statement st;
-    DbError e = PrepareGuarded(mConn->handle, real,
-                               QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(QuoteIdentifier(real), condition), st);
+    DbError e = PrepareGuarded(
+        mConn->handle, real,
+        QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(QuoteIdentifier(real), condition),
+        st);
     if (e) return DbError::make(kConditionSyntax, condition);
-    if (sqlite3_bind_parameter_count(st.get()) != 0) return DbError::make(kConditionSyntax, condition);
+    if (sqlite3_bind_parameter_count(st.get()) != 0)
+        return DbError::make(kConditionSyntax, condition);
     return {};
 }
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, RecordsetType type, int options, DbError* error,
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, RecordsetType type,
+                                                   int options, DbError* error,
                                                    const QVariantList& params) {
     Q_UNUSED(options);
     auto fail = [&](const DbError& e) -> std::unique_ptr<Recordset> {
@@ -449,15 +492,21 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
         if (rc == SQLITE_ROW) {
             impl->fwdHasRow = true;
             impl->fwdCount = 1;
-            for (int i = 0; i < sqlite3_column_count(impl->fwd.get()); ++i) impl->fwdRow << ColumnValue(impl->fwd.get(), i);
+            for (int i = 0; i < sqlite3_column_count(impl->fwd.get()); ++i)
+                impl->fwdRow << ColumnValue(impl->fwd.get(), i);
             for (size_t i = 0; i < impl->fields.size(); ++i)
-                if (!impl->fields[i].sourceTable.size() && !sqlite3_column_decltype(impl->fwd.get(), int(i)))
+                if (!impl->fields[i].sourceTable.size() &&
+                    !sqlite3_column_decltype(impl->fwd.get(), int(i)))
                     impl->fields[i].def.type = [&] {
                         switch (sqlite3_column_type(impl->fwd.get(), int(i))) {
-                            case SQLITE_INTEGER: return FieldType::Long;
-                            case SQLITE_FLOAT: return FieldType::Double;
-                            case SQLITE_BLOB: return FieldType::LongBinary;
-                            default: return FieldType::Memo;
+                            case SQLITE_INTEGER:
+                                return FieldType::Long;
+                            case SQLITE_FLOAT:
+                                return FieldType::Double;
+                            case SQLITE_BLOB:
+                                return FieldType::LongBinary;
+                            default:
+                                return FieldType::Memo;
                         }
                     }();
         } else if (rc != SQLITE_DONE) {
@@ -474,7 +523,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
         impl->source = QuoteIdentifier(parts.table);
         impl->selectList = QStringLiteral("*");
         impl->keyset = std::make_shared<Keyset>();  // unused; keeps clones uniform
-        if (DbError e = impl->rowStmt.prepare(h, QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(impl->source)))
+        if (DbError e = impl->rowStmt.prepare(
+                h, QStringLiteral("SELECT * FROM %1 WHERE _rowid_ = ?").arg(impl->source)))
             return fail(e);
         impl->fields = describeColumns(h, impl->rowStmt.get(), parts.table, true);
         impl->updatable = true;
@@ -487,9 +537,13 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
     const QString baseTable = parts.simple ? FindTableName(h, parts.table) : QString();
     bool keysetOk = false;
     if (!baseTable.isEmpty()) {
-        // A key set needs a real table with row keys: views and WITHOUT ROWID tables are read whole.
+        // A key set needs a real table with row keys: views and WITHOUT ROWID tables are read
+        // whole.
         Statement probe;
-        keysetOk = probe.prepare(h, QStringLiteral("SELECT _rowid_ FROM %1 LIMIT 0").arg(QuoteIdentifier(baseTable))).ok();
+        keysetOk = probe
+                       .prepare(h, QStringLiteral("SELECT _rowid_ FROM %1 LIMIT 0")
+                                       .arg(QuoteIdentifier(baseTable)))
+                       .ok();
     }
     if (keysetOk) {
         impl->mode = RecordsetImpl::Mode::Keyset;
@@ -499,9 +553,11 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
         impl->keysetTail = parts.tail;
         impl->naturalOrder = !tailHasWord(parts.tail, "ORDER") && !tailHasWord(parts.tail, "LIMIT");
         if (impl->naturalOrder) impl->keysetTail += QStringLiteral(" ORDER BY _rowid_");
-        if (params.isEmpty() && !parts.whereClause.contains(QLatin1Char('?'))) impl->baseWhere = parts.whereClause;
+        if (params.isEmpty() && !parts.whereClause.contains(QLatin1Char('?')))
+            impl->baseWhere = parts.whereClause;
         impl->keyset = std::make_shared<Keyset>();
-        const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(impl->selectList, impl->source);
+        const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
+                                   .arg(impl->selectList, impl->source);
         DbError e = impl->rowStmt.prepare(h, rowSql);
         if (!e) {
             impl->fields = describeColumns(h, impl->rowStmt.get(), baseTable, true);
@@ -514,7 +570,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
             impl->rowStmt.reset();
             keysetOk = false;
         } else {
-            impl->updatable = std::any_of(impl->fields.begin(), impl->fields.end(), [](const FieldInfo& f) { return f.updatable; });
+            impl->updatable = std::any_of(impl->fields.begin(), impl->fields.end(),
+                                          [](const FieldInfo& f) { return f.updatable; });
         }
     }
     if (!keysetOk) {
@@ -526,7 +583,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
         impl->fields = describeColumns(h, st.get(), QString(), false);
         std::vector<char> typed(impl->fields.size(), 0);
         for (size_t i = 0; i < impl->fields.size(); ++i)
-            typed[i] = !impl->fields[i].sourceTable.isEmpty() || sqlite3_column_decltype(st.get(), int(i)) != nullptr;
+            typed[i] = !impl->fields[i].sourceTable.isEmpty() ||
+                       sqlite3_column_decltype(st.get(), int(i)) != nullptr;
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             QVariantList row;
@@ -535,12 +593,21 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, Record
                 row << ColumnValue(st.get(), i);
                 if (!typed[size_t(i)] && sqlite3_column_type(st.get(), i) != SQLITE_NULL) {
                     switch (sqlite3_column_type(st.get(), i)) {
-                        case SQLITE_INTEGER: impl->fields[size_t(i)].def.type = FieldType::Long; break;
-                        case SQLITE_FLOAT: impl->fields[size_t(i)].def.type = FieldType::Double; break;
-                        case SQLITE_BLOB: impl->fields[size_t(i)].def.type = FieldType::LongBinary; break;
-                        default: impl->fields[size_t(i)].def.type = FieldType::Memo; break;
+                        case SQLITE_INTEGER:
+                            impl->fields[size_t(i)].def.type = FieldType::Long;
+                            break;
+                        case SQLITE_FLOAT:
+                            impl->fields[size_t(i)].def.type = FieldType::Double;
+                            break;
+                        case SQLITE_BLOB:
+                            impl->fields[size_t(i)].def.type = FieldType::LongBinary;
+                            break;
+                        default:
+                            impl->fields[size_t(i)].def.type = FieldType::Memo;
+                            break;
                     }
-                    impl->fields[size_t(i)].def.size = ReportedSize(impl->fields[size_t(i)].def.type, 0);
+                    impl->fields[size_t(i)].def.size =
+                        ReportedSize(impl->fields[size_t(i)].def.type, 0);
                     typed[size_t(i)] = 1;
                 }
             }
@@ -572,7 +639,9 @@ void Database::CloseRecordsets() {
     }
 }
 
-bool Database::InTransaction() const { return IsOpen() && sqlite3_get_autocommit(mConn->handle) == 0; }
+bool Database::InTransaction() const {
+    return IsOpen() && sqlite3_get_autocommit(mConn->handle) == 0;
+}
 
 DbError Database::BeginTrans() {
     if (!IsOpen()) return DbError::make(kObjectClosed);
@@ -595,7 +664,8 @@ DbError Database::Rollback() {
 qint64 Database::FullScanSteps() const {
     qint64 n = FinishedFullScanSteps();
     if (IsOpen())
-        for (sqlite3_stmt* st = sqlite3_next_stmt(mConn->handle, nullptr); st; st = sqlite3_next_stmt(mConn->handle, st))
+        for (sqlite3_stmt* st = sqlite3_next_stmt(mConn->handle, nullptr); st;
+             st = sqlite3_next_stmt(mConn->handle, st))
             n += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
     return n;
 }

@@ -35,17 +35,19 @@ public:
     // "Text;...") goes to the driver registered for it; empty or ";..." opens a native file.
     // Errors: 3024 missing file, 3343 not a database, 3051 cannot be opened (locked, no access),
     // 3170 no driver for the format.
-    static std::unique_ptr<Database> Open(const QString& path, bool exclusive = false, bool readOnly = false,
-                                          const QString& connect = {}, DbError* error = nullptr);
+    static std::unique_ptr<Database> Open(const QString& path, bool exclusive = false,
+                                          bool readOnly = false, const QString& connect = {},
+                                          DbError* error = nullptr);
     // Creates a new database file; fails with 3204 when the file already exists.
-    static std::unique_ptr<Database> Create(const QString& path, const QString& locale = kLangGeneral,
-                                            int options = 0, DbError* error = nullptr);
+    static std::unique_ptr<Database> Create(const QString& path,
+                                            const QString& locale = kLangGeneral, int options = 0,
+                                            DbError* error = nullptr);
     // A private database in memory (external sources are read into one).
     static std::unique_ptr<Database> CreateInMemory(DbError* error = nullptr);
 
     // A driver that reads an external file into a database of its own.
-    using FormatDriver = std::function<std::unique_ptr<Database>(const QString& path, const QString& connect,
-                                                                 bool readOnly, DbError* error)>;
+    using FormatDriver = std::function<std::unique_ptr<Database>(
+        const QString& path, const QString& connect, bool readOnly, DbError* error)>;
     // Registers the driver for connect strings starting with `format` (compared without case).
     static void RegisterInstallableFormat(const QString& format, FormatDriver driver);
 
@@ -67,13 +69,16 @@ public:
     DbError DeleteIndex(const QString& table, const QString& index);
 
     // Runs one action query; values go in as bound parameters ("?").
-    DbError Execute(const QString& sql, const QVariantList& params = {}, qint64* recordsAffected = nullptr);
+    DbError Execute(const QString& sql, const QVariantList& params = {},
+                    qint64* recordsAffected = nullptr);
     // Opens a recordset over a table name or a SELECT text (with bound parameters).
-    std::unique_ptr<Recordset> OpenRecordset(const QString& source, RecordsetType type = dbOpenDynaset,
-                                             int options = 0, DbError* error = nullptr,
+    std::unique_ptr<Recordset> OpenRecordset(const QString& source,
+                                             RecordsetType type = dbOpenDynaset, int options = 0,
+                                             DbError* error = nullptr,
                                              const QVariantList& params = {});
     // A single value of a query, such as "SELECT SUM(...)".
-    QVariant QueryValue(const QString& sql, const QVariantList& params = {}, DbError* error = nullptr);
+    QVariant QueryValue(const QString& sql, const QVariantList& params = {},
+                        DbError* error = nullptr);
 
     // Checks that `condition` is a condition on the rows of `table` only: one expression that
     // reads nothing but that table (no second statement, no write, no other table).
@@ -99,7 +104,8 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> c);
-    static std::unique_ptr<Database> openNative(const QString& path, bool exclusive, bool readOnly, DbError* error);
+    static std::unique_ptr<Database> openNative(const QString& path, bool exclusive, bool readOnly,
+                                                DbError* error);
     std::shared_ptr<Connection> mConn;
 };
 

@@ -20,9 +20,15 @@ namespace {
 
 QDateTime parseDate(const QString& text) {
     const QString t = text.trimmed();
-    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
-                                    "yyyy-MM-dd",          "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd",
-                                    "yyyy.MM.dd",          "HH:mm:ss",            "HH:mm"};
+    static const char* formats[] = {"yyyy-MM-dd HH:mm:ss",
+                                    "yyyy-MM-ddTHH:mm:ss",
+                                    "yyyy-MM-dd HH:mm",
+                                    "yyyy-MM-dd",
+                                    "yyyy/MM/dd HH:mm:ss",
+                                    "yyyy/MM/dd",
+                                    "yyyy.MM.dd",
+                                    "HH:mm:ss",
+                                    "HH:mm"};
     for (const char* f : formats) {
         QDateTime d = QDateTime::fromString(t, QLatin1String(f));
         if (d.isValid()) return d;
@@ -43,7 +49,9 @@ QDateTime fromOleDate(double d) {
 
 bool toNumber(const QVariant& v, double& out) {
     switch (v.typeId()) {
-        case QMetaType::Bool: out = v.toBool() ? -1 : 0; return true;  // the engine's True is -1
+        case QMetaType::Bool:
+            out = v.toBool() ? -1 : 0;
+            return true;  // the engine's True is -1
         case QMetaType::QString: {
             bool ok = false;
             out = v.toString().trimmed().toDouble(&ok);
@@ -51,7 +59,8 @@ bool toNumber(const QVariant& v, double& out) {
         }
         case QMetaType::QByteArray:
         case QMetaType::QDateTime:
-        case QMetaType::QDate: return false;
+        case QMetaType::QDate:
+            return false;
         default: {
             bool ok = false;
             out = v.toDouble(&ok);
@@ -60,7 +69,9 @@ bool toNumber(const QVariant& v, double& out) {
     }
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }  // default FE_TONEAREST: ties to even
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}  // default FE_TONEAREST: ties to even
 
 }  // namespace
 
@@ -70,8 +81,8 @@ QVariant FromStorage(FieldType type, const QVariant& raw) {
         case FieldType::Boolean: {
             if (raw.typeId() == QMetaType::QString) {
                 const QString u = raw.toString().trimmed().toUpper();
-                return QVariant(u == QLatin1String("TRUE") || u == QLatin1String("YES") || u == QLatin1String("-1") ||
-                                u == QLatin1String("1"));
+                return QVariant(u == QLatin1String("TRUE") || u == QLatin1String("YES") ||
+                                u == QLatin1String("-1") || u == QLatin1String("1"));
             }
             return QVariant(raw.toDouble() != 0.0);
         }
@@ -105,7 +116,8 @@ QVariant FromStorage(FieldType type, const QVariant& raw) {
         }
         case FieldType::Text:
         case FieldType::Memo:
-            if (raw.typeId() == QMetaType::QByteArray) return QVariant(QString::fromUtf8(raw.toByteArray()));
+            if (raw.typeId() == QMetaType::QByteArray)
+                return QVariant(QString::fromUtf8(raw.toByteArray()));
             return QVariant(raw.toString());
         case FieldType::LongBinary:
             if (raw.typeId() == QMetaType::QString) return QVariant(raw.toString().toUtf8());
@@ -125,11 +137,13 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         case FieldType::Boolean: {
             if (value.typeId() == QMetaType::QString) {
                 const QString u = value.toString().trimmed().toUpper();
-                if (u == QLatin1String("TRUE") || u == QLatin1String("YES") || u == QLatin1String("ON")) {
+                if (u == QLatin1String("TRUE") || u == QLatin1String("YES") ||
+                    u == QLatin1String("ON")) {
                     out = qint64(1);
                     return {};
                 }
-                if (u == QLatin1String("FALSE") || u == QLatin1String("NO") || u == QLatin1String("OFF")) {
+                if (u == QLatin1String("FALSE") || u == QLatin1String("NO") ||
+                    u == QLatin1String("OFF")) {
                     out = qint64(0);
                     return {};
                 }
@@ -160,7 +174,8 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         }
         case FieldType::Single: {
             double d = 0;
-            if (!toNumber(value, d) || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            if (!toNumber(value, d) || !std::isfinite(d) ||
+                std::fabs(d) > double(std::numeric_limits<float>::max()))
                 return wrong();
             out = double(float(d));
             return {};
@@ -173,9 +188,12 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         }
         case FieldType::Date: {
             QDateTime dt;
-            if (value.typeId() == QMetaType::QDateTime) dt = value.toDateTime();
-            else if (value.typeId() == QMetaType::QDate) dt = QDateTime(value.toDate(), QTime(0, 0));
-            else if (value.typeId() == QMetaType::QString) dt = parseDate(value.toString());
+            if (value.typeId() == QMetaType::QDateTime)
+                dt = value.toDateTime();
+            else if (value.typeId() == QMetaType::QDate)
+                dt = QDateTime(value.toDate(), QTime(0, 0));
+            else if (value.typeId() == QMetaType::QString)
+                dt = parseDate(value.toString());
             else {
                 double d = 0;
                 if (toNumber(value, d)) dt = fromOleDate(d);
@@ -187,8 +205,9 @@ DbError ToStorage(const FieldInfo& field, const QVariant& value, QVariant& out) 
         case FieldType::Text:
         case FieldType::Memo: {
             if (value.typeId() == QMetaType::QByteArray) return wrong();
-            QString s = value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                                                          : value.toString();
+            QString s = value.typeId() == QMetaType::Bool
+                            ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                            : value.toString();
             if (f.type == FieldType::Text && s.size() > (f.size > 0 ? f.size : kDefaultTextSize))
                 return DbError::make(kValueTooLong);
             out = s;
@@ -231,20 +250,24 @@ DbError RecordsetImpl::checkOpen() const {
 
 qint64 RecordsetImpl::count() const {
     switch (mode) {
-        case Mode::Keyset: return qint64(keyset->keys.size());
+        case Mode::Keyset:
+            return qint64(keyset->keys.size());
         case Mode::Cursor: {
             const qint64 changes = conn->changes();
             if (countCache < 0 || countChanges != changes) {
                 Statement st;
-                if (st.prepare(conn->handle, QStringLiteral("SELECT count(*) FROM %1").arg(source)).ok() &&
+                if (st.prepare(conn->handle, QStringLiteral("SELECT count(*) FROM %1").arg(source))
+                        .ok() &&
                     sqlite3_step(st.get()) == SQLITE_ROW)
                     countCache = sqlite3_column_int64(st.get(), 0);
                 countChanges = changes;
             }
             return countCache;
         }
-        case Mode::Snapshot: return qint64(rows->size());
-        case Mode::Forward: return fwdCount;
+        case Mode::Snapshot:
+            return qint64(rows->size());
+        case Mode::Forward:
+            return fwdCount;
     }
     return 0;
 }
@@ -256,7 +279,8 @@ DbError RecordsetImpl::rebuildKeys() {
     if (DbError e = st.bind(params)) return e;
     std::vector<qint64> keys;
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        keys.push_back(sqlite3_column_int64(st.get(), 0));
     if (rc != SQLITE_DONE) return MapSqliteError(conn->handle, rc);
     keyset->keys.swap(keys);
     keyset->version++;
@@ -317,11 +341,14 @@ DbError RecordsetImpl::cursorStep(bool forward, bool fromEdge) {
     for (const QString& c : cols) order << c + (forward ? QString() : QStringLiteral(" DESC"));
     QStringList selected{QStringLiteral("_rowid_")};
     selected += cols.mid(0, cols.size() - 1);
-    const QString head = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), source);
-    const QString tail = QStringLiteral(" ORDER BY %1 LIMIT 1").arg(order.join(QStringLiteral(", ")));
+    const QString head =
+        QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QStringLiteral(", ")), source);
+    const QString tail =
+        QStringLiteral(" ORDER BY %1 LIMIT 1").arg(order.join(QStringLiteral(", ")));
 
     auto run = [&](const QString& where, const QVariantList& params, bool* found) -> DbError {
-        const QString sql = head + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail;
+        const QString sql =
+            head + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + tail;
         auto it = stepCache.find(sql);
         if (it == stepCache.end()) {
             Statement st;
@@ -409,7 +436,8 @@ DbError RecordsetImpl::loadRow() const {
     const qint64 changes = conn->changes();
     if (cacheValid && cacheKey == curKey && cacheChanges == changes) return {};
     if (!rowStmt) {
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(selectList, source);
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(selectList, source);
         if (DbError e = rowStmt.prepare(conn->handle, sql)) return e;
     }
     sqlite3_stmt* st = rowStmt.get();
@@ -444,7 +472,8 @@ QVariant RecordsetImpl::rawValue(int index, DbError* error) const {
         if (error) *error = e;
         return {};
     }
-    if (index < 0 || index >= int(fields.size())) return fail(kItemNotFound, QString::number(index));
+    if (index < 0 || index >= int(fields.size()))
+        return fail(kItemNotFound, QString::number(index));
     if (editMode != dbEditNone) return editValues[index];
     if (mode == Mode::Keyset || mode == Mode::Cursor) {
         if (currentDeleted) return fail(kRecordDeleted);
@@ -472,8 +501,8 @@ void RecordsetImpl::cancelEdit() {
 
 // Evaluates a guarded condition over the keys from `from` in recordset order, in growing chunks,
 // so a near match costs little and a far one a bounded number of point lookups.
-DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condParams, bool forward, qint64 from,
-                                   qint64* found) {
+DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condParams, bool forward,
+                                   qint64 from, qint64* found) {
     *found = -1;
     const auto& keys = keyset->keys;
     const qint64 n = qint64(keys.size());
@@ -486,8 +515,10 @@ DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condP
         const qint64 take = std::min<qint64>(chunk, forward ? n - i : i + 1);
         if (preparedFor != take) {
             QString marks;
-            for (qint64 k = 0; k < take; ++k) marks += k ? QStringLiteral(",?") : QStringLiteral("?");
-            const QString sql = QString::fromUtf8(sqlite3_sql(guarded.get())) + QStringLiteral(" AND _rowid_ IN (%1)").arg(marks);
+            for (qint64 k = 0; k < take; ++k)
+                marks += k ? QStringLiteral(",?") : QStringLiteral("?");
+            const QString sql = QString::fromUtf8(sqlite3_sql(guarded.get())) +
+                                QStringLiteral(" AND _rowid_ IN (%1)").arg(marks);
             if (DbError e = PrepareGuarded(conn->handle, table, sql, st)) return e;
             preparedFor = int(take);
         } else {
@@ -495,10 +526,12 @@ DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condP
         }
         int b = 1;
         for (const QVariant& p : condParams) BindValue(st.get(), b++, p);
-        for (qint64 k = 0; k < take; ++k) sqlite3_bind_int64(st.get(), b++, keys[size_t(forward ? i + k : i - k)]);
+        for (qint64 k = 0; k < take; ++k)
+            sqlite3_bind_int64(st.get(), b++, keys[size_t(forward ? i + k : i - k)]);
         std::vector<qint64> hits;
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) hits.push_back(sqlite3_column_int64(st.get(), 0));
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            hits.push_back(sqlite3_column_int64(st.get(), 0));
         if (rc != SQLITE_DONE) return MapSqliteError(conn->handle, rc);
         if (!hits.empty()) {
             std::sort(hits.begin(), hits.end());
@@ -516,15 +549,19 @@ DbError RecordsetImpl::findChunked(Statement& guarded, const QVariantList& condP
     return {};
 }
 
-DbError RecordsetImpl::find(const QString& condition, const QVariantList& condParams, bool forward, qint64 from) {
+DbError RecordsetImpl::find(const QString& condition, const QVariantList& condParams, bool forward,
+                            qint64 from) {
     if (DbError e = checkOpen()) return e;
     if (mode != Mode::Keyset) return DbError::make(kNotSupported);
     cancelEdit();
     sync();
-    const QString where = QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(source, condition);
+    const QString where =
+        QStringLiteral("SELECT _rowid_ FROM %1 WHERE (%2\n)").arg(source, condition);
     Statement guarded;
-    if (PrepareGuarded(conn->handle, table, where, guarded)) return DbError::make(kConditionSyntax, condition);
-    if (sqlite3_bind_parameter_count(guarded.get()) != condParams.size()) return DbError::make(kInvalidArgument, condition);
+    if (PrepareGuarded(conn->handle, table, where, guarded))
+        return DbError::make(kConditionSyntax, condition);
+    if (sqlite3_bind_parameter_count(guarded.get()) != condParams.size())
+        return DbError::make(kInvalidArgument, condition);
     const auto& keys = keyset->keys;
     const qint64 n = qint64(keys.size());
     qint64 found = -1;
@@ -538,8 +575,9 @@ DbError RecordsetImpl::find(const QString& condition, const QVariantList& condPa
             Statement st;
             DbError e = PrepareGuarded(conn->handle, table, sql, st);
             if (e && !baseWhere.isEmpty()) {
-                sql = where + (forward ? QStringLiteral(" AND _rowid_ >= ? ORDER BY _rowid_ LIMIT 1")
-                                       : QStringLiteral(" AND _rowid_ <= ? ORDER BY _rowid_ DESC LIMIT 1"));
+                sql = where +
+                      (forward ? QStringLiteral(" AND _rowid_ >= ? ORDER BY _rowid_ LIMIT 1")
+                               : QStringLiteral(" AND _rowid_ <= ? ORDER BY _rowid_ DESC LIMIT 1"));
                 e = PrepareGuarded(conn->handle, table, sql, st);
             }
             if (e) return e;
@@ -578,9 +616,15 @@ Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : d(std::move(impl)) {
 
 Recordset::~Recordset() = default;
 
-RecordsetType Recordset::Type() const { return d->type; }
-bool Recordset::Updatable() const { return d->updatable && !d->conn->readOnly; }
-bool Recordset::IsOpen() const { return d->checkOpen().ok(); }
+RecordsetType Recordset::Type() const {
+    return d->type;
+}
+bool Recordset::Updatable() const {
+    return d->updatable && !d->conn->readOnly;
+}
+bool Recordset::IsOpen() const {
+    return d->checkOpen().ok();
+}
 
 bool Recordset::InTransaction() const {
     return IsOpen() && d->conn && d->conn->handle && sqlite3_get_autocommit(d->conn->handle) == 0;
@@ -593,7 +637,9 @@ void Recordset::Close() {
     d->closed = true;
 }
 
-int Recordset::FieldCount() const { return int(d->fields.size()); }
+int Recordset::FieldCount() const {
+    return int(d->fields.size());
+}
 
 const FieldInfo& Recordset::Field(int index) const {
     static const FieldInfo none;
@@ -635,7 +681,8 @@ QVariant Recordset::Value(const QString& name, DbError* error) const {
 
 DbError Recordset::SetValue(int index, const QVariant& value) {
     if (DbError e = d->checkOpen()) return e;
-    if (index < 0 || index >= FieldCount()) return DbError::make(kItemNotFound, QString::number(index));
+    if (index < 0 || index >= FieldCount())
+        return DbError::make(kItemNotFound, QString::number(index));
     if (d->editMode == dbEditNone) return DbError::make(kUpdateWithoutEdit);
     const FieldInfo& f = d->fields[size_t(index)];
     if (!f.updatable) return DbError::make(kFieldNotUpdatable, f.def.name);
@@ -667,18 +714,21 @@ QByteArray Recordset::GetChunk(int index, qint64 offset, qint64 bytes, DbError* 
     const QVariant raw = d->rawValue(index, &e);
     if (error) *error = e;
     if (e || !raw.isValid() || offset < 0 || bytes < 0) return {};
-    const QByteArray all = raw.typeId() == QMetaType::QByteArray ? raw.toByteArray() : raw.toString().toUtf8();
+    const QByteArray all =
+        raw.typeId() == QMetaType::QByteArray ? raw.toByteArray() : raw.toString().toUtf8();
     return all.mid(offset, bytes);
 }
 
 // The first piece written during an edit replaces the field's value; later pieces extend it.
 DbError Recordset::AppendChunk(int index, const QByteArray& piece) {
     if (DbError e = d->checkOpen()) return e;
-    if (index < 0 || index >= FieldCount()) return DbError::make(kItemNotFound, QString::number(index));
+    if (index < 0 || index >= FieldCount())
+        return DbError::make(kItemNotFound, QString::number(index));
     if (d->editMode == dbEditNone) return DbError::make(kUpdateWithoutEdit);
     const FieldInfo& f = d->fields[size_t(index)];
     if (!f.updatable) return DbError::make(kFieldNotUpdatable, f.def.name);
-    if (f.def.type != FieldType::LongBinary && f.def.type != FieldType::Memo) return DbError::make(kWrongValueType, f.def.name);
+    if (f.def.type != FieldType::LongBinary && f.def.type != FieldType::Memo)
+        return DbError::make(kWrongValueType, f.def.name);
     QVariant& v = d->editValues[index];
     if (f.def.type == FieldType::LongBinary) {
         QByteArray bytes = d->chunkStarted[size_t(index)] ? v.toByteArray() : QByteArray();
@@ -750,7 +800,8 @@ DbError Recordset::MoveNext() {
         d->fwdHasRow = rc == SQLITE_ROW;
         if (d->fwdHasRow) {
             ++d->fwdCount;
-            for (int i = 0; i < sqlite3_column_count(d->fwd.get()); ++i) d->fwdRow << ColumnValue(d->fwd.get(), i);
+            for (int i = 0; i < sqlite3_column_count(d->fwd.get()); ++i)
+                d->fwdRow << ColumnValue(d->fwd.get(), i);
         } else if (rc != SQLITE_DONE) {
             return MapSqliteError(d->conn->handle, rc);
         }
@@ -807,22 +858,27 @@ DbError Recordset::Move(qint64 rows) {
 }
 
 qint64 Recordset::AbsolutePosition() const {
-    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor) return -1;
+    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor)
+        return -1;
     d->sync();
     return d->hasCurrent() ? d->pos : -1;
 }
 
 DbError Recordset::SetAbsolutePosition(qint64 position) {
     if (DbError e = d->checkOpen()) return e;
-    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor) return DbError::make(kNotSupported);
+    if (d->mode == RecordsetImpl::Mode::Forward || d->mode == RecordsetImpl::Mode::Cursor)
+        return DbError::make(kNotSupported);
     d->cancelEdit();
     d->sync();
-    if (position < 0 || position >= d->count()) return DbError::make(kInvalidArgument, QString::number(position));
+    if (position < 0 || position >= d->count())
+        return DbError::make(kInvalidArgument, QString::number(position));
     d->setPos(position);
     return {};
 }
 
-bool Recordset::Bookmarkable() const { return d->mode != RecordsetImpl::Mode::Forward; }
+bool Recordset::Bookmarkable() const {
+    return d->mode != RecordsetImpl::Mode::Forward;
+}
 
 QByteArray Recordset::Bookmark(DbError* error) const {
     d->sync();
@@ -836,7 +892,8 @@ QByteArray Recordset::Bookmark(DbError* error) const {
     }
     if (error) *error = {};
     QByteArray b(8, '\0');
-    qToLittleEndian<qint64>(d->mode == RecordsetImpl::Mode::Snapshot ? d->pos : d->curKey, b.data());
+    qToLittleEndian<qint64>(d->mode == RecordsetImpl::Mode::Snapshot ? d->pos : d->curKey,
+                            b.data());
     return b;
 }
 
@@ -855,8 +912,10 @@ DbError Recordset::SetBookmark(const QByteArray& bookmark) {
     if (d->mode == RecordsetImpl::Mode::Cursor) {
         const QString cols = d->keyColumns();
         Statement st;
-        if (DbError e = st.prepare(d->conn->handle, QStringLiteral("SELECT _rowid_%1 FROM %2 WHERE _rowid_ = ?")
-                                                        .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols, d->source)))
+        if (DbError e = st.prepare(
+                d->conn->handle,
+                QStringLiteral("SELECT _rowid_%1 FROM %2 WHERE _rowid_ = ?")
+                    .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols, d->source)))
             return e;
         st.bind({v});
         if (sqlite3_step(st.get()) != SQLITE_ROW) return DbError::make(kInvalidBookmark);
@@ -868,7 +927,9 @@ DbError Recordset::SetBookmark(const QByteArray& bookmark) {
     return {};
 }
 
-QByteArray Recordset::LastModified() const { return d->lastModified; }
+QByteArray Recordset::LastModified() const {
+    return d->lastModified;
+}
 
 DbError Recordset::FindFirst(const QString& condition, const QVariantList& params) {
     return d->find(condition, params, true, 0);
@@ -890,9 +951,13 @@ DbError Recordset::FindPrevious(const QString& condition, const QVariantList& pa
     return d->find(condition, params, false, std::min(d->pos, d->count()) - 1);
 }
 
-bool Recordset::NoMatch() const { return d->noMatch; }
+bool Recordset::NoMatch() const {
+    return d->noMatch;
+}
 
-QString Recordset::Index() const { return d->indexName; }
+QString Recordset::Index() const {
+    return d->indexName;
+}
 
 DbError Recordset::SetIndex(const QString& indexName) {
     if (DbError e = d->checkOpen()) return e;
@@ -922,7 +987,8 @@ DbError Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     if (DbError e = d->checkOpen()) return e;
     if (d->type != dbOpenTable) return DbError::make(kNotSupported);
     if (d->indexFields.isEmpty()) return DbError::make(kInvalidOperation);
-    if (keys.isEmpty() || keys.size() > d->indexFields.size()) return DbError::make(kInvalidArgument);
+    if (keys.isEmpty() || keys.size() > d->indexFields.size())
+        return DbError::make(kInvalidArgument);
     const QString op = comparison.trimmed();
     if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") &&
         op != QLatin1String("<=") && op != QLatin1String("<"))
@@ -935,12 +1001,18 @@ DbError Recordset::Seek(const QString& comparison, const QVariantList& keys) {
         marks << QStringLiteral("?");
     }
     const bool descending = op.startsWith(QLatin1Char('<'));
-    for (const QString& f : d->indexFields) order << QuoteIdentifier(f) + (descending ? QStringLiteral(" DESC") : QString());
+    for (const QString& f : d->indexFields)
+        order << QuoteIdentifier(f) + (descending ? QStringLiteral(" DESC") : QString());
     order << (descending ? QStringLiteral("_rowid_ DESC") : QStringLiteral("_rowid_"));
-    const QString lhs = keys.size() == 1 ? cols[0] : QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString rhs = keys.size() == 1 ? marks[0] : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const QString sql = QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %3 %4 %5 ORDER BY %6 LIMIT 1")
-                            .arg(d->keyColumns(), d->source, lhs, op, rhs, order.join(QStringLiteral(", ")));
+    const QString lhs = keys.size() == 1
+                            ? cols[0]
+                            : QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString rhs =
+        keys.size() == 1 ? marks[0]
+                         : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString sql =
+        QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE %3 %4 %5 ORDER BY %6 LIMIT 1")
+            .arg(d->keyColumns(), d->source, lhs, op, rhs, order.join(QStringLiteral(", ")));
     Statement st;
     if (DbError e = st.prepare(d->conn->handle, sql)) return e;
     // Keys take the column's type, as the index compares them.
@@ -978,7 +1050,8 @@ DbError Recordset::AddNew() {
         QVariant v;
         if (!f.def.defaultValue.isEmpty() && !f.def.autoIncrement()) {
             QString dv = f.def.defaultValue;
-            if (dv.size() >= 2 && dv.startsWith(QLatin1Char('"')) && dv.endsWith(QLatin1Char('"'))) dv = dv.mid(1, dv.size() - 2);
+            if (dv.size() >= 2 && dv.startsWith(QLatin1Char('"')) && dv.endsWith(QLatin1Char('"')))
+                dv = dv.mid(1, dv.size() - 2);
             QVariant stored;
             if (ToStorage(f, dv, stored).ok()) v = stored;
         }
@@ -1021,7 +1094,8 @@ DbError Recordset::Update() {
     QStringList cols;
     QVariantList values;
     for (size_t i = 0; i < d->fields.size(); ++i) {
-        if (!d->editSet[i] && !(d->editMode == dbEditAdd && d->editValues[int(i)].isValid())) continue;
+        if (!d->editSet[i] && !(d->editMode == dbEditAdd && d->editValues[int(i)].isValid()))
+            continue;
         if (!d->fields[i].updatable) continue;
         cols << QuoteIdentifier(d->fields[i].sourceField);
         values << d->editValues[int(i)];
@@ -1035,7 +1109,9 @@ DbError Recordset::Update() {
         } else {
             QStringList marks;
             for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            sql =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
     } else {
         if (cols.isEmpty()) {
@@ -1045,7 +1121,8 @@ DbError Recordset::Update() {
         }
         QStringList sets;
         for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, sets.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
+                  .arg(table, sets.join(QStringLiteral(", ")));
         values << d->editKey;
     }
     Statement st;
@@ -1066,12 +1143,14 @@ DbError Recordset::Update() {
     d->lastModified = mark;
     if (d->mode == RecordsetImpl::Mode::Cursor) {
         // An edited key moves the record to its new place in index order.
-        if (!added && d->onRecord && d->curKey == key && !d->indexFields.isEmpty()) SetBookmark(mark);
+        if (!added && d->onRecord && d->curKey == key && !d->indexFields.isEmpty())
+            SetBookmark(mark);
     } else if (added) {
         // A new record joins the end of a dynaset; the current record stays current.
         auto& keys = d->keyset->keys;
         keys.push_back(key);
-        if (d->naturalOrder && keys.size() > 1 && keys[keys.size() - 2] > key) d->naturalOrder = false;
+        if (d->naturalOrder && keys.size() > 1 && keys[keys.size() - 2] > key)
+            d->naturalOrder = false;
         d->keyset->version++;
         if (!d->onRecord && d->pos >= 0) d->pos = d->count();  // an end position stays at the end
         d->seenVersion = d->keyset->version;
@@ -1094,7 +1173,9 @@ DbError Recordset::Delete() {
     if (d->currentDeleted) return DbError::make(kRecordDeleted);
     if (!d->hasCurrent()) return DbError::make(kNoCurrentRecord);
     Statement st;
-    if (DbError e = st.prepare(d->conn->handle, QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(QuoteIdentifier(d->table))))
+    if (DbError e = st.prepare(
+            d->conn->handle,
+            QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(QuoteIdentifier(d->table))))
         return e;
     st.bind({d->curKey});
     const int rc = sqlite3_step(st.get());
@@ -1111,7 +1192,9 @@ DbError Recordset::Delete() {
     return {};
 }
 
-EditMode Recordset::GetEditMode() const { return d->editMode; }
+EditMode Recordset::GetEditMode() const {
+    return d->editMode;
+}
 
 std::unique_ptr<Recordset> Recordset::Clone(DbError* error) const {
     if (DbError e = d->checkOpen()) {

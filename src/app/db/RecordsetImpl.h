@@ -12,7 +12,7 @@ namespace db {
 // Row keys of a table or dynaset in recordset order, shared by clones.
 struct Keyset {
     std::vector<qint64> keys;
-    quint64 version = 0;  // changes when keys are removed or inserted
+    quint64 version = 0;                           // changes when keys are removed or inserted
     std::unordered_map<qint64, qint64> positions;  // built on demand
     quint64 positionsVersion = ~0ull;
 
@@ -101,7 +101,8 @@ public:
     DbError cursorStep(bool forward, bool fromEdge);
     DbError cursorLoad(sqlite3_stmt* st);  // takes _rowid_ and the key columns of the row
     QString keyColumns() const;
-    DbError findChunked(Statement& guarded, const QVariantList& condParams, bool forward, qint64 from, qint64* found);
+    DbError findChunked(Statement& guarded, const QVariantList& condParams, bool forward,
+                        qint64 from, qint64* found);
 };
 
 // Value conversion between the engine's field types and SQLite storage.

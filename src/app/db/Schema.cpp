@@ -8,12 +8,16 @@
 
 namespace db {
 
-QString StoredIndexName(const QString& table, const QString& index) { return table + QLatin1Char('.') + index; }
+QString StoredIndexName(const QString& table, const QString& index) {
+    return table + QLatin1Char('.') + index;
+}
 
 QString FindTableName(sqlite3* db, const QString& name) {
     Statement st;
-    if (st.prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                                      "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+    if (st.prepare(db,
+                   QStringLiteral(
+                       "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                       "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
         return {};
     st.bind({name});
     if (sqlite3_step(st.get()) == SQLITE_ROW) return ColumnValue(st.get(), 0).toString();
@@ -30,7 +34,8 @@ QString primaryConstraintName(const QString& createSql) {
     auto m = re.match(createSql);
     if (!m.hasMatch()) return {};
     QString n = m.captured(1);
-    if (n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('"'))) n = n.mid(1, n.size() - 2);
+    if (n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('"')))
+        n = n.mid(1, n.size() - 2);
     return n;
 }
 
@@ -54,7 +59,8 @@ std::optional<TableDef> ReadTableDef(sqlite3* db, const QString& name, DbError* 
     QStringList pkColumns;
     {
         Statement st;
-        if (DbError e = st.prepare(db, QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteString(real)))) {
+        if (DbError e =
+                st.prepare(db, QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteString(real)))) {
             if (error) *error = e;
             return std::nullopt;
         }
@@ -70,7 +76,8 @@ std::optional<TableDef> ReadTableDef(sqlite3* db, const QString& name, DbError* 
             f.required = sqlite3_column_int(st.get(), 3) != 0;
             f.defaultValue = DefaultValueFromSql(t.type, ColumnValue(st.get(), 4).toString());
             const int pkPos = sqlite3_column_int(st.get(), 5);
-            f.attributes = (t.type == FieldType::Text || t.type == FieldType::Memo || t.type == FieldType::LongBinary)
+            f.attributes = (t.type == FieldType::Text || t.type == FieldType::Memo ||
+                            t.type == FieldType::LongBinary)
                                ? dbVariableField | dbUpdatableField
                                : dbFixedField | dbUpdatableField;
             if (pkPos > 0) pk.emplace_back(pkPos, f.name);
@@ -88,7 +95,8 @@ std::optional<TableDef> ReadTableDef(sqlite3* db, const QString& name, DbError* 
     }
     // Primary index: named by its constraint; without a name the key is only the row key.
     const QString pkName = primaryConstraintName(createSql);
-    if (!pkColumns.isEmpty() && !pkName.isEmpty()) def.indexes.push_back(IndexDef{pkName, pkColumns, true, true});
+    if (!pkColumns.isEmpty() && !pkName.isEmpty())
+        def.indexes.push_back(IndexDef{pkName, pkColumns, true, true});
 
     Statement st;
     if (st.prepare(db, QStringLiteral("PRAGMA index_list(%1)").arg(QuoteString(real))).ok()) {
@@ -96,19 +104,22 @@ std::optional<TableDef> ReadTableDef(sqlite3* db, const QString& name, DbError* 
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             const QString origin = ColumnValue(st.get(), 3).toString();
             if (origin == QLatin1String("pk")) continue;  // reported above
-            found.emplace_back(ColumnValue(st.get(), 1).toString(), sqlite3_column_int(st.get(), 2) != 0);
+            found.emplace_back(ColumnValue(st.get(), 1).toString(),
+                               sqlite3_column_int(st.get(), 2) != 0);
         }
         std::sort(found.begin(), found.end());
         for (const auto& [stored, unique] : found) {
             IndexDef idx;
             const QString prefix = real + QLatin1Char('.');
-            idx.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size()) : stored;
+            idx.name =
+                stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size()) : stored;
             idx.unique = unique;
             Statement info;
             info.prepare(db, QStringLiteral("PRAGMA index_info(%1)").arg(QuoteString(stored)));
             std::vector<std::pair<int, QString>> cols;
             while (info && sqlite3_step(info.get()) == SQLITE_ROW)
-                cols.emplace_back(sqlite3_column_int(info.get(), 0), ColumnValue(info.get(), 2).toString());
+                cols.emplace_back(sqlite3_column_int(info.get(), 0),
+                                  ColumnValue(info.get(), 2).toString());
             std::sort(cols.begin(), cols.end());
             for (auto& c : cols) idx.fields << c.second;
             def.indexes.push_back(idx);
@@ -129,7 +140,8 @@ QString CreateTableSql(const TableDef& def, DbError* error) {
         if (!IsValidName(f.name)) return fail(kInvalidName, f.name);
         if (seen.contains(f.name.toLower())) return fail(kDuplicateFieldName, f.name);
         seen.insert(f.name.toLower());
-        if (f.type == FieldType::Text && (f.size < 0 || f.size > 255)) return fail(kInvalidArgument, f.name);
+        if (f.type == FieldType::Text && (f.size < 0 || f.size > 255))
+            return fail(kInvalidArgument, f.name);
     }
     const IndexDef* primary = nullptr;
     for (const IndexDef& i : def.indexes) {
@@ -153,7 +165,8 @@ QString CreateTableSql(const TableDef& def, DbError* error) {
     for (const FieldDef& f : def.fields)
         if (f.autoIncrement()) autoField = &f;
     if (autoField && primary &&
-        !(primary->fields.size() == 1 && primary->fields[0].compare(autoField->name, Qt::CaseInsensitive) == 0))
+        !(primary->fields.size() == 1 &&
+          primary->fields[0].compare(autoField->name, Qt::CaseInsensitive) == 0))
         return fail(kInvalidArgument, autoField->name);
 
     QStringList cols;
@@ -171,10 +184,13 @@ QString CreateTableSql(const TableDef& def, DbError* error) {
     }
     if (primary && !autoField) {
         QStringList keyCols;
-        for (const QString& k : primary->fields) keyCols << QuoteIdentifier(def.fields[size_t(def.fieldIndex(k))].name);
-        cols << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(QuoteIdentifier(primary->name), keyCols.join(QStringLiteral(", ")));
+        for (const QString& k : primary->fields)
+            keyCols << QuoteIdentifier(def.fields[size_t(def.fieldIndex(k))].name);
+        cols << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                    .arg(QuoteIdentifier(primary->name), keyCols.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteIdentifier(def.name), cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QuoteIdentifier(def.name), cols.join(QStringLiteral(", ")));
 }
 
 }  // namespace db

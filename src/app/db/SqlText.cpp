@@ -21,8 +21,8 @@ bool IsValidName(const QString& name) {
     if (name.isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
     for (QChar c : name) {
         if (c.unicode() < 32) return false;
-        if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') || c == QLatin1Char('[') ||
-            c == QLatin1Char(']'))
+        if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']'))
             return false;
     }
     return true;
@@ -80,8 +80,9 @@ bool Tokenize(const QString& sql, std::vector<SqlToken>& out) {
             continue;
         }
         if (c.isLetter() || c == QLatin1Char('_') || c.unicode() > 127) {
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$') ||
-                             (sql[i].unicode() > 127 && !sql[i].isSpace())))
+            while (i < n &&
+                   (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') ||
+                    sql[i] == QLatin1Char('$') || (sql[i].unicode() > 127 && !sql[i].isSpace())))
                 ++i;
             push(SqlToken::Word, b, i, sql.mid(b, i - b).toUpper());
             continue;
@@ -124,18 +125,22 @@ SelectParts AnalyzeSelect(const QString& sql) {
     if (toks[0].kind != SqlToken::Word || toks[0].value != QLatin1String("SELECT")) return p;
     p.isSelect = true;
 
-    static const QStringList aggregates = {QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
-                                           QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("TOTAL"),
+    static const QStringList aggregates = {QStringLiteral("SUM"),         QStringLiteral("COUNT"),
+                                           QStringLiteral("AVG"),         QStringLiteral("MIN"),
+                                           QStringLiteral("MAX"),         QStringLiteral("TOTAL"),
                                            QStringLiteral("GROUP_CONCAT")};
-    static const QStringList clauseWords = {QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("LIMIT"),
-                                            QStringLiteral("GROUP"), QStringLiteral("HAVING"), QStringLiteral("WINDOW")};
+    static const QStringList clauseWords = {QStringLiteral("WHERE"),  QStringLiteral("ORDER"),
+                                            QStringLiteral("LIMIT"),  QStringLiteral("GROUP"),
+                                            QStringLiteral("HAVING"), QStringLiteral("WINDOW")};
     bool simple = true;
     size_t fromAt = 0;
     for (size_t i = 1; i < toks.size(); ++i) {
         const SqlToken& t = toks[i];
         if (t.kind == SqlToken::Word) {
-            if (i == 1 && (t.value == QLatin1String("DISTINCT") || t.value == QLatin1String("ALL"))) simple = false;
-            if (aggregates.contains(t.value) && i + 1 < toks.size() && toks[i + 1].kind == SqlToken::LParen)
+            if (i == 1 && (t.value == QLatin1String("DISTINCT") || t.value == QLatin1String("ALL")))
+                simple = false;
+            if (aggregates.contains(t.value) && i + 1 < toks.size() &&
+                toks[i + 1].kind == SqlToken::LParen)
                 simple = false;
             if (t.depth == 0 && t.value == QLatin1String("FROM")) {
                 fromAt = i;
@@ -152,15 +157,19 @@ SelectParts AnalyzeSelect(const QString& sql) {
 
     size_t i = fromAt + 2;
     // Optional alias: "AS x" or a bare name that is not a clause word.
-    if (i < toks.size() && toks[i].depth == 0 && toks[i].kind == SqlToken::Word && toks[i].value == QLatin1String("AS"))
+    if (i < toks.size() && toks[i].depth == 0 && toks[i].kind == SqlToken::Word &&
+        toks[i].value == QLatin1String("AS"))
         i += 2;
     else if (i < toks.size() && toks[i].depth == 0 &&
              (toks[i].kind == SqlToken::Identifier ||
               (toks[i].kind == SqlToken::Word && !clauseWords.contains(toks[i].value) &&
-               toks[i].value != QLatin1String("UNION") && toks[i].value != QLatin1String("EXCEPT") &&
-               toks[i].value != QLatin1String("INTERSECT") && !toks[i].value.endsWith(QLatin1String("JOIN")) &&
+               toks[i].value != QLatin1String("UNION") &&
+               toks[i].value != QLatin1String("EXCEPT") &&
+               toks[i].value != QLatin1String("INTERSECT") &&
+               !toks[i].value.endsWith(QLatin1String("JOIN")) &&
                toks[i].value != QLatin1String("LEFT") && toks[i].value != QLatin1String("INNER") &&
-               toks[i].value != QLatin1String("CROSS") && toks[i].value != QLatin1String("NATURAL"))))
+               toks[i].value != QLatin1String("CROSS") &&
+               toks[i].value != QLatin1String("NATURAL"))))
         i += 1;
     const int sourceEnd = i < toks.size() ? toks[i].begin : int(sql.size());
     p.source = sql.mid(tableTok.begin, sourceEnd - tableTok.begin).trimmed();
@@ -172,7 +181,8 @@ SelectParts AnalyzeSelect(const QString& sql) {
         const SqlToken& t = toks[k];
         if (t.depth != 0) continue;
         if (t.kind == SqlToken::Word && clauseWords.contains(t.value)) inFrom = false;
-        if (inFrom && t.kind == SqlToken::Punct && t.text == QLatin1String(",")) simple = false;  // FROM a, b
+        if (inFrom && t.kind == SqlToken::Punct && t.text == QLatin1String(","))
+            simple = false;  // FROM a, b
         if (t.kind == SqlToken::LParen && k == i) simple = false;
         if (t.kind == SqlToken::Word) {
             if (t.value.endsWith(QLatin1String("JOIN")) || t.value == QLatin1String("GROUP") ||
@@ -187,7 +197,9 @@ SelectParts AnalyzeSelect(const QString& sql) {
         }
         if (t.kind == SqlToken::Punct && t.text == QLatin1String(";")) simple = false;
     }
-    if (whereBegin >= 0) p.whereClause = sql.mid(whereBegin, (whereEnd < 0 ? int(sql.size()) : whereEnd) - whereBegin).trimmed();
+    if (whereBegin >= 0)
+        p.whereClause =
+            sql.mid(whereBegin, (whereEnd < 0 ? int(sql.size()) : whereEnd) - whereBegin).trimmed();
     p.simple = simple;
     return p;
 }

@@ -25,7 +25,7 @@ struct SqlToken {
     QString value;  // Word upper-cased; Identifier unquoted; String unquoted
     int begin;      // offset in the statement
     int end;
-    int depth;      // parenthesis depth at the token
+    int depth;  // parenthesis depth at the token
 };
 
 // Splits SQL into tokens; comments and white space are dropped. Returns false on an unterminated
@@ -35,12 +35,12 @@ bool Tokenize(const QString& sql, std::vector<SqlToken>& out);
 // The parts of "SELECT [DISTINCT] list FROM source [WHERE ...] [ORDER BY ...]".
 struct SelectParts {
     bool isSelect = false;
-    bool simple = false;        // one table, no join, grouping, aggregate, DISTINCT or compound
-    QString selectList;         // text between SELECT and FROM
-    QString table;              // unquoted base table name
-    QString source;             // table and optional alias as written
-    QString tail;               // everything after the source (WHERE/ORDER BY/LIMIT)
-    QString whereClause;        // the WHERE condition alone, empty when none
+    bool simple = false;  // one table, no join, grouping, aggregate, DISTINCT or compound
+    QString selectList;   // text between SELECT and FROM
+    QString table;        // unquoted base table name
+    QString source;       // table and optional alias as written
+    QString tail;         // everything after the source (WHERE/ORDER BY/LIMIT)
+    QString whereClause;  // the WHERE condition alone, empty when none
 };
 SelectParts AnalyzeSelect(const QString& sql);
 

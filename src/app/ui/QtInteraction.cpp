@@ -12,17 +12,23 @@ namespace {
 
 QMessageBox::Icon qtIcon(Interaction::Icon icon) {
     switch (icon) {
-        case Interaction::Icon::Information: return QMessageBox::Information;
-        case Interaction::Icon::Warning: return QMessageBox::Warning;
-        case Interaction::Icon::Error: return QMessageBox::Critical;
-        case Interaction::Icon::Question: return QMessageBox::Question;
-        default: return QMessageBox::NoIcon;
+        case Interaction::Icon::Information:
+            return QMessageBox::Information;
+        case Interaction::Icon::Warning:
+            return QMessageBox::Warning;
+        case Interaction::Icon::Error:
+            return QMessageBox::Critical;
+        case Interaction::Icon::Question:
+            return QMessageBox::Question;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 }  // namespace
 
-Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title, Buttons buttons,
+                                       Icon icon) {
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, mParent);
     QList<std::pair<QAbstractButton*, Answer>> map;
     auto add = [&](QMessageBox::StandardButton b, const QString& caption, Answer a) {
@@ -33,7 +39,9 @@ Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title
     };
     const QString yes = QStringLiteral("예(&Y)"), no = QStringLiteral("아니오(&N)");
     switch (buttons) {
-        case Buttons::Ok: add(QMessageBox::Ok, wlGetText(9002), Answer::Ok); break;
+        case Buttons::Ok:
+            add(QMessageBox::Ok, wlGetText(9002), Answer::Ok);
+            break;
         case Buttons::OkCancel:
             add(QMessageBox::Ok, wlGetText(9002), Answer::Ok);
             add(QMessageBox::Cancel, wlGetText(9003), Answer::Cancel);
@@ -62,10 +70,13 @@ Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title
     QApplication::restoreOverrideCursor();
     for (auto& [btn, a] : map)
         if (box.clickedButton() == btn) return a;
-    return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+    return buttons == Buttons::Ok ? Answer::Ok
+                                  : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
 }
 
-void QtInteraction::Tell(const QString& text, const QString& title, Icon icon) { Ask(text, title, Buttons::Ok, icon); }
+void QtInteraction::Tell(const QString& text, const QString& title, Icon icon) {
+    Ask(text, title, Buttons::Ok, icon);
+}
 
 QStringList QtInteraction::QtFilters(const QString& filter) {
     QStringList out;
@@ -84,7 +95,8 @@ std::optional<QString> QtInteraction::pickFile(FileDialog& d, bool save) {
     const QStringList filters = QtFilters(d.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        if (d.filterIndex >= 1 && d.filterIndex <= filters.size()) dlg.selectNameFilter(filters[d.filterIndex - 1]);
+        if (d.filterIndex >= 1 && d.filterIndex <= filters.size())
+            dlg.selectNameFilter(filters[d.filterIndex - 1]);
     }
     QString ext = d.defaultExtension;
     ext.remove(QStringLiteral("*")).remove(QLatin1Char('.'));
@@ -100,12 +112,18 @@ std::optional<QString> QtInteraction::pickFile(FileDialog& d, bool save) {
     return dlg.selectedFiles().first();
 }
 
-std::optional<QString> QtInteraction::PickFileToOpen(FileDialog& dialog) { return pickFile(dialog, false); }
-std::optional<QString> QtInteraction::PickFileToSave(FileDialog& dialog) { return pickFile(dialog, true); }
+std::optional<QString> QtInteraction::PickFileToOpen(FileDialog& dialog) {
+    return pickFile(dialog, false);
+}
+std::optional<QString> QtInteraction::PickFileToSave(FileDialog& dialog) {
+    return pickFile(dialog, true);
+}
 
-std::optional<QString> QtInteraction::AskText(const QString& prompt, const QString& title, const QString& initial) {
+std::optional<QString> QtInteraction::AskText(const QString& prompt, const QString& title,
+                                              const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
@@ -118,4 +136,6 @@ void QtInteraction::SetBusy(bool busy) {
     }
 }
 
-void QtInteraction::ProcessEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void QtInteraction::ProcessEvents() {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

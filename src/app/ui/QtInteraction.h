@@ -14,7 +14,8 @@ public:
     void Tell(const QString& text, const QString& title, Icon icon) override;
     std::optional<QString> PickFileToOpen(FileDialog& dialog) override;
     std::optional<QString> PickFileToSave(FileDialog& dialog) override;
-    std::optional<QString> AskText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                   const QString& initial) override;
     void SetBusy(bool busy) override;
     void ProcessEvents() override;
 

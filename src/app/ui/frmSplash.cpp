@@ -12,7 +12,8 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 300;
 }  // namespace
 
-frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight + 28);
@@ -24,14 +25,16 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     pix.fill(Qt::white);
     {
         QPainter p(&pix);
-        QSvgRenderer(QStringLiteral(":/tavlo/images/splash.svg")).render(&p, QRectF(0, 0, kWidth, kHeight));
+        QSvgRenderer(QStringLiteral(":/tavlo/images/splash.svg"))
+            .render(&p, QRectF(0, 0, kWidth, kHeight));
     }
     picture->setPixmap(pix);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setContentsMargins(10, 0, 10, 0);
-    lblStatus->setStyleSheet(QStringLiteral("QLabel#lblStatus { background: #f2f5f9; color: #1f2d3d; }"));
+    lblStatus->setStyleSheet(
+        QStringLiteral("QLabel#lblStatus { background: #f2f5f9; color: #1f2d3d; }"));
     lblStatus->setFixedHeight(28);
 
     auto* layout = new QVBoxLayout(this);
@@ -41,10 +44,14 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     layout->addWidget(lblStatus);
 }
 
-frmSplash::~frmSplash() { restoreCursor(); }
+frmSplash::~frmSplash() {
+    restoreCursor();
+}
 
 // The hourglass belongs to the start-up; it ends when the splash window goes.
-void frmSplash::hideEvent(QHideEvent*) { restoreCursor(); }
+void frmSplash::hideEvent(QHideEvent*) {
+    restoreCursor();
+}
 
 void frmSplash::restoreCursor() {
     if (mCursorSet) QApplication::restoreOverrideCursor();
@@ -58,7 +65,8 @@ void frmSplash::ShowSplash() {
     }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
-        move(r.x() + qRound((r.width() - width()) / 2.0), r.y() + qRound((r.height() - height()) / 2.0));
+        move(r.x() + qRound((r.width() - width()) / 2.0),
+             r.y() + qRound((r.height() - height()) / 2.0));
     }
     show();
     QApplication::processEvents();
@@ -70,4 +78,6 @@ void frmSplash::SetSplashStatus(const QString& text) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString frmSplash::Status() const { return lblStatus->text(); }
+QString frmSplash::Status() const {
+    return lblStatus->text();
+}

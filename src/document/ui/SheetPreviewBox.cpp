@@ -8,7 +8,8 @@ SheetPreviewBox::SheetPreviewBox(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
-void SheetPreviewBox::SetSheet(const SheetSettings& sheet, const std::vector<FrameRecord>& shapes, int shapeMode) {
+void SheetPreviewBox::SetSheet(const SheetSettings& sheet, const std::vector<FrameRecord>& shapes,
+                               int shapeMode) {
     mSheet = sheet;
     mShapes = shapes;
     mShapeMode = shapeMode;
@@ -20,7 +21,9 @@ void SheetPreviewBox::SetFillDown(bool fillDown) {
     update();
 }
 
-double SheetPreviewBox::TwipsPerPixel() const { return 1440.0 / std::max(1, logicalDpiX()); }
+double SheetPreviewBox::TwipsPerPixel() const {
+    return 1440.0 / std::max(1, logicalDpiX());
+}
 
 void SheetPreviewBox::draw(QPainter& p, double clickX, double clickY) const {
     SheetPreviewInput in;
@@ -52,8 +55,9 @@ void SheetPreviewBox::mousePressEvent(QMouseEvent* event) {
     if (!mPick) return;
     const double k = TwipsPerPixel();
     const int before = mSheet.StartCell;
-    mSheet.StartCell = qint16(StartCellFromClick(mSheet, QSizeF(width() * k, height() * k), event->position().x() * k,
-                                                 std::max(1.0, event->position().y() * k), mFillDown));
+    mSheet.StartCell = qint16(
+        StartCellFromClick(mSheet, QSizeF(width() * k, height() * k), event->position().x() * k,
+                           std::max(1.0, event->position().y() * k), mFillDown));
     update();
     if (mSheet.StartCell != before) Q_EMIT startCellChanged(mSheet.StartCell);
 }

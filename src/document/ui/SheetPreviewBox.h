@@ -10,7 +10,8 @@ class SheetPreviewBox : public QWidget {
 public:
     explicit SheetPreviewBox(QWidget* parent = nullptr);
 
-    void SetSheet(const SheetSettings& sheet, const std::vector<FrameRecord>& shapes, int shapeMode);
+    void SetSheet(const SheetSettings& sheet, const std::vector<FrameRecord>& shapes,
+                  int shapeMode);
     void SetFillDown(bool fillDown);
     void SetShapePainter(ShapePainter painter) { mPainter = std::move(painter); }
     // Lets a click choose the start cell.

@@ -22,7 +22,9 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
 
-QString mm(float v) { return QString::number(double(v), 'g', 6); }
+QString mm(float v) {
+    return QString::number(double(v), 'g', 6);
+}
 }  // namespace
 
 frmSelLabel::frmSelLabel(const ProgramEnvironment& env, Interaction& ui, QWidget* parent)
@@ -46,7 +48,8 @@ void frmSelLabel::build() {
     lstPset->setObjectName(QStringLiteral("lstPset"));
     lstPset->setSortingEnabled(true);
     QFont mono = lstPset->font();
-    mono.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    mono.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Monospace")});
     mono.setStyleHint(QFont::Monospace);
     lstPset->setFont(mono);
     lstPset->setMinimumWidth(380);
@@ -124,8 +127,10 @@ void frmSelLabel::build() {
     });
     connect(lstPset, &QListWidget::currentRowChanged, this, [this] {
         if (mUpdating) return;
-        if (mTemplateMode) ShowTemplateSheet();
-        else ShowPreset();
+        if (mTemplateMode)
+            ShowTemplateSheet();
+        else
+            ShowPreset();
     });
     connect(cboDirect, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!mUpdating && !mTemplateMode) ShowPreset(i);
@@ -145,7 +150,8 @@ void frmSelLabel::setPSet() {
         if (!mCatalogue.HasSystem()) cboStyle->clear();
     }
     if (!missing.isEmpty()) {
-        mUi.Tell(missing + wlGetText(2447) + QStringLiteral("\r\n") + wlGetText(2448), mEnv.ProductName, Interaction::Icon::Error);
+        mUi.Tell(missing + wlGetText(2447) + QStringLiteral("\r\n") + wlGetText(2448),
+                 mEnv.ProductName, Interaction::Icon::Error);
         if (!mCatalogue.HasSystem()) {
             lstPset->clear();
             mPresets.clear();
@@ -171,8 +177,10 @@ void frmSelLabel::FillSheetList(int categoryIndex) {
             lstPset->addItem(item);
         }
     }
-    if (lstPset->count() > 0) lstPset->setCurrentRow(0);
-    else drawPreview();
+    if (lstPset->count() > 0)
+        lstPset->setCurrentRow(0);
+    else
+        drawPreview();
 }
 
 const SheetPreset* frmSelLabel::currentPreset() const {
@@ -184,8 +192,16 @@ const SheetPreset* frmSelLabel::currentPreset() const {
 
 void frmSelLabel::showValues(const SheetPreset& p) {
     const QString shapes[3] = {wlGetText(1506), wlGetText(1507), wlGetText(8007)};
-    const QString v[11] = {mm(p.PageWidth), mm(p.PageHeight), mm(p.TopMargin), mm(p.LeftMargin), QString::number(p.Cols),
-                           QString::number(p.Rows), mm(p.Width), mm(p.Height), mm(p.VPitch), mm(p.HPitch),
+    const QString v[11] = {mm(p.PageWidth),
+                           mm(p.PageHeight),
+                           mm(p.TopMargin),
+                           mm(p.LeftMargin),
+                           QString::number(p.Cols),
+                           QString::number(p.Rows),
+                           mm(p.Width),
+                           mm(p.Height),
+                           mm(p.VPitch),
+                           mm(p.HPitch),
                            p.Shape >= 0 && p.Shape <= 2 ? shapes[p.Shape] : QString()};
     for (int i = 0; i < 11; ++i) lblValue[size_t(i)]->setText(v[i]);
 }
@@ -208,7 +224,9 @@ void frmSelLabel::ShowPreset(int landscapeChoice) {
 
 void frmSelLabel::drawPreview() {
     const bool shapes = mWorking.형식 == 5;
-    picLabel->SetSheet(mWorking, shapes ? mCatalogue.Shapes(mWorking.이름) : std::vector<FrameRecord>{}, shapes ? 5 : 0);
+    picLabel->SetSheet(mWorking,
+                       shapes ? mCatalogue.Shapes(mWorking.이름) : std::vector<FrameRecord>{},
+                       shapes ? 5 : 0);
 }
 
 void frmSelLabel::ShowTemplateSheet() {
@@ -250,8 +268,10 @@ void frmSelLabel::preSetting(const QString& sheetName) {
                 break;
             }
     if (lstPset->count() > 0) {
-        if (lstPset->currentRow() == row) ShowPreset();
-        else lstPset->setCurrentRow(row);
+        if (lstPset->currentRow() == row)
+            ShowPreset();
+        else
+            lstPset->setCurrentRow(row);
     }
 }
 
@@ -310,7 +330,8 @@ QString frmSelLabel::SelTemplate(int kind) {
 void frmSelLabel::Accept() {
     if (mTemplateMode) {
         // Template files live in the program's template folder, whatever its letter case.
-        if (QListWidgetItem* item = lstPset->currentItem()) mTemplateResult = mCatalogue.TemplatePath(item->text());
+        if (QListWidgetItem* item = lstPset->currentItem())
+            mTemplateResult = mCatalogue.TemplatePath(item->text());
         accept();
         return;
     }
@@ -327,16 +348,20 @@ void frmSelLabel::Accept() {
 }
 
 void frmSelLabel::Delete() {
-    if (mUi.Ask(wlGetText(2429), windowTitle(), Interaction::Buttons::OkCancel, Interaction::Icon::Question) != Interaction::Answer::Ok)
+    if (mUi.Ask(wlGetText(2429), windowTitle(), Interaction::Buttons::OkCancel,
+                Interaction::Icon::Question) != Interaction::Answer::Ok)
         return;
     const SheetPreset* p = currentPreset();
     if (!p) return;
     switch (mCatalogue.DeleteSheet(*p)) {
-        case SheetCatalogue::DeleteResult::Deleted: FillSheetList(cboStyle->currentIndex()); break;
+        case SheetCatalogue::DeleteResult::Deleted:
+            FillSheetList(cboStyle->currentIndex());
+            break;
         case SheetCatalogue::DeleteResult::NotUserSheet:
             mUi.Tell(wlGetText(2431), wlGetText(2432), Interaction::Icon::Error);
             break;
-        case SheetCatalogue::DeleteResult::Failed: break;
+        case SheetCatalogue::DeleteResult::Failed:
+            break;
     }
 }
 

@@ -19,9 +19,10 @@ frmSetLabel::frmSetLabel(SheetCatalogue& catalogue, Interaction& ui, QWidget* pa
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
     txtTitle->setMaxLength(50);
     form->addRow(QStringLiteral("이름"), txtTitle);
-    const QStringList choices[3] = {{wlGetText(8004), wlGetText(8003)},
-                                    {QStringLiteral("쉬트"), QStringLiteral("연속")},
-                                    {QStringLiteral("사각형"), QStringLiteral("둥근사각형"), QStringLiteral("원형")}};
+    const QStringList choices[3] = {
+        {wlGetText(8004), wlGetText(8003)},
+        {QStringLiteral("쉬트"), QStringLiteral("연속")},
+        {QStringLiteral("사각형"), QStringLiteral("둥근사각형"), QStringLiteral("원형")}};
     const int choiceLabels[3] = {2423, 2424, 2425};
     for (int i = 0; i < 3; ++i) {
         cboDirect[size_t(i)] = new QComboBox(this);
@@ -36,7 +37,8 @@ frmSetLabel::frmSetLabel(SheetCatalogue& catalogue, Interaction& ui, QWidget* pa
         QString caption = wlGetText(labels[i]);
         if (i < 2) caption = wlGetText(2401) + QLatin1Char(' ') + caption;
         if (i == 6 || i == 7) caption = wlGetText(2410) + QLatin1Char(' ') + caption;
-        form->addRow(caption + (i == 4 || i == 5 ? QString() : QStringLiteral(" (mm)")), txtCont[size_t(i)]);
+        form->addRow(caption + (i == 4 || i == 5 ? QString() : QStringLiteral(" (mm)")),
+                     txtCont[size_t(i)]);
     }
     form->addRow(wlGetText(2425), cboDirect[2]);
     auto* buttons = new QDialogButtonBox(this);
@@ -61,6 +63,7 @@ bool frmSetLabel::Save() {
     for (QLineEdit* t : txtCont) s.values << t->text();
     const int refusal = mCatalogue.AddUserSheet(s);
     if (refusal == 0) return true;
-    mUi.Tell(wlGetText(refusal), windowTitle(), refusal == 5088 ? Interaction::Icon::Error : Interaction::Icon::Warning);
+    mUi.Tell(wlGetText(refusal), windowTitle(),
+             refusal == 5088 ? Interaction::Icon::Error : Interaction::Icon::Warning);
     return false;
 }

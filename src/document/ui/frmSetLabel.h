@@ -20,8 +20,9 @@ public:
 
     QLineEdit* txtTitle = nullptr;
     std::array<QComboBox*, 3> cboDirect{};  // orientation, paper, shape
-    std::array<QLineEdit*, 10> txtCont{};   // page width, page height, top, left, columns, rows,
-                                            // label width, label height, vertical gap, horizontal gap
+    std::array<QLineEdit*, 10>
+        txtCont{};  // page width, page height, top, left, columns, rows,
+                    // label width, label height, vertical gap, horizontal gap
 
 private:
     SheetCatalogue& mCatalogue;

@@ -7,7 +7,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-frmDataInput::frmDataInput(const ProgramEnvironment& env, QWidget* parent) : QMainWindow(parent), mEnv(env) {
+frmDataInput::frmDataInput(const ProgramEnvironment& env, QWidget* parent)
+    : QMainWindow(parent), mEnv(env) {
     setObjectName(QStringLiteral("frmDataInput"));
     setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
     setWindowTitle(wlGetText(2201) + QStringLiteral(" - ") + mEnv.ProductName);

@@ -21,8 +21,12 @@ namespace {
 
 constexpr int kDatabaseError = 3;
 
-void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
-void err(const QString& text) { ConsoleTool::WriteLine(stderr, text); }
+void out(const QString& text) {
+    ConsoleTool::WriteLine(stdout, text);
+}
+void err(const QString& text) {
+    ConsoleTool::WriteLine(stderr, text);
+}
 
 const char* kUsage = R"(usage: tavlo-zip [--db ZIP.MDB] COMMAND [ARGUMENTS]
 
@@ -302,7 +306,8 @@ int main(int argc, char** argv) {
         }
         if (db::DbError e = finder.LastError()) {
             // Told already by Find; FindAll is quiet.
-            if (command != QLatin1String("find")) err(QStringLiteral("tavlo-zip: ") + e.description);
+            if (command != QLatin1String("find"))
+                err(QStringLiteral("tavlo-zip: ") + e.description);
             return kDatabaseError;
         }
         return printList(finder);

@@ -30,8 +30,12 @@
 
 namespace {
 
-void out(const QString& text) { ConsoleTool::WriteLine(stdout, text); }
-void err(const QString& text) { ConsoleTool::WriteLine(stderr, QStringLiteral("tavlo-print: ") + text); }
+void out(const QString& text) {
+    ConsoleTool::WriteLine(stdout, text);
+}
+void err(const QString& text) {
+    ConsoleTool::WriteLine(stderr, QStringLiteral("tavlo-print: ") + text);
+}
 
 const char* kUsage = R"(usage: tavlo-print [OPTIONS] DESIGN.ald
 

@@ -67,7 +67,8 @@ TEST(DatabaseErrors, EachConditionHasItsOwnNumber) {
     EXPECT_EQ(rs->Update().number, kUpdateWithoutEdit);
 
     ASSERT_TRUE(rs->AddNew().ok());
-    EXPECT_EQ(rs->SetValue(QStringLiteral("이름"), QStringLiteral("여섯글자이름")).number, kValueTooLong);
+    EXPECT_EQ(rs->SetValue(QStringLiteral("이름"), QStringLiteral("여섯글자이름")).number,
+              kValueTooLong);
     EXPECT_EQ(rs->SetValue(QStringLiteral("수"), QStringLiteral("abc")).number, kWrongValueType);
     EXPECT_EQ(rs->SetValue(QStringLiteral("수"), 40000).number, kWrongValueType);
     EXPECT_EQ(rs->SetValue(QStringLiteral("수"), QByteArray("x")).number, kWrongValueType);
@@ -79,7 +80,8 @@ TEST(DatabaseErrors, EachConditionHasItsOwnNumber) {
     EXPECT_EQ(rs->Update().number, kNullNotAllowed);
     ASSERT_TRUE(rs->CancelUpdate().ok());
     ASSERT_TRUE(rs->AddNew().ok());
-    EXPECT_EQ(rs->Value(QStringLiteral("필수")).toString(), QStringLiteral("-"));  // default shown before Update
+    EXPECT_EQ(rs->Value(QStringLiteral("필수")).toString(),
+              QStringLiteral("-"));  // default shown before Update
     rs->SetValue(QStringLiteral("빈값불가"), QStringLiteral("x"));
     rs->SetValue(QStringLiteral("수"), 2.5);
     ASSERT_TRUE(rs->Update().ok());
@@ -87,16 +89,27 @@ TEST(DatabaseErrors, EachConditionHasItsOwnNumber) {
     EXPECT_EQ(rs->Value(QStringLiteral("수")).toInt(), 2);
 
     // Conditions may only select rows of the recordset's table.
-    EXPECT_EQ(rs->FindFirst(QStringLiteral("수 = 2) ; DROP TABLE DATA1; --")).number, kConditionSyntax);
-    EXPECT_EQ(rs->FindFirst(QStringLiteral("EXISTS (SELECT 1 FROM sqlite_master)")).number, kConditionSyntax);
-    EXPECT_EQ(db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("1) UNION SELECT rowid FROM sqlite_master --")).number,
+    EXPECT_EQ(rs->FindFirst(QStringLiteral("수 = 2) ; DROP TABLE DATA1; --")).number,
               kConditionSyntax);
-    EXPECT_EQ(db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("load_extension('x') IS NULL")).number, kConditionSyntax);
-    EXPECT_EQ(db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("[없는필드] = 1")).number, kConditionSyntax);
-    EXPECT_TRUE(db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("[이름] LIKE '%김%' AND 수 > 1")).ok());
+    EXPECT_EQ(rs->FindFirst(QStringLiteral("EXISTS (SELECT 1 FROM sqlite_master)")).number,
+              kConditionSyntax);
+    EXPECT_EQ(db->CheckCondition(QStringLiteral("DATA1"),
+                                 QStringLiteral("1) UNION SELECT rowid FROM sqlite_master --"))
+                  .number,
+              kConditionSyntax);
+    EXPECT_EQ(
+        db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("load_extension('x') IS NULL"))
+            .number,
+        kConditionSyntax);
+    EXPECT_EQ(db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("[없는필드] = 1")).number,
+              kConditionSyntax);
+    EXPECT_TRUE(
+        db->CheckCondition(QStringLiteral("DATA1"), QStringLiteral("[이름] LIKE '%김%' AND 수 > 1"))
+            .ok());
     EXPECT_TRUE(db->HasTable(QStringLiteral("DATA1")));
     // One statement per action query.
-    EXPECT_EQ(db->Execute(QStringLiteral("DELETE FROM DATA1; DROP TABLE DATA1")).number, kInvalidSql);
+    EXPECT_EQ(db->Execute(QStringLiteral("DELETE FROM DATA1; DROP TABLE DATA1")).number,
+              kInvalidSql);
     EXPECT_TRUE(db->HasTable(QStringLiteral("DATA1")));
 }
 

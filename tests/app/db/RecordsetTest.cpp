@@ -8,15 +8,16 @@ using namespace db;
 
 namespace {
 
-const QStringList kSurnames = {QStringLiteral("김"), QStringLiteral("이"), QStringLiteral("박"), QStringLiteral("최"),
-                               QStringLiteral("정")};
+const QStringList kSurnames = {QStringLiteral("김"), QStringLiteral("이"), QStringLiteral("박"),
+                               QStringLiteral("최"), QStringLiteral("정")};
 
 // A list table: rows 1..n with name 성+number, city cycling, wlPrnSel on even rows.
 std::unique_ptr<Database> makeList(int n) {
     auto db = Database::CreateInMemory();
     TableDef t(QStringLiteral("DATA1"));
     t.CreateField(QStringLiteral("wlIndex"), FieldType::Long).attributes = dbAutoIncrField;
-    t.CreateField(QStringLiteral("wlPrnSel"), FieldType::Boolean).defaultValue = QStringLiteral("True");
+    t.CreateField(QStringLiteral("wlPrnSel"), FieldType::Boolean).defaultValue =
+        QStringLiteral("True");
     t.CreateField(QStringLiteral("wlPrnCount"), FieldType::Integer);
     t.CreateField(QStringLiteral("이름"), FieldType::Text, 255);
     t.CreateField(QStringLiteral("도시"), FieldType::Text, 255);
@@ -26,10 +27,13 @@ std::unique_ptr<Database> makeList(int n) {
     t.CreateIndex(QStringLiteral("도시이름"), {QStringLiteral("도시"), QStringLiteral("이름")});
     EXPECT_TRUE(db->AppendTableDef(t).ok());
     db->BeginTrans();
-    const QStringList cities = {QStringLiteral("서울"), QStringLiteral("부산"), QStringLiteral("대구")};
+    const QStringList cities = {QStringLiteral("서울"), QStringLiteral("부산"),
+                                QStringLiteral("대구")};
     for (int i = 1; i <= n; ++i)
-        db->Execute(QStringLiteral("INSERT INTO DATA1 (wlPrnSel, wlPrnCount, 이름, 도시, 메모) VALUES (?, ?, ?, ?, ?)"),
-                    QVariantList{QVariant(i % 2 == 0), QVariant(i % 3), QVariant(kSurnames[i % 5] + QString::number(i)),
+        db->Execute(QStringLiteral("INSERT INTO DATA1 (wlPrnSel, wlPrnCount, 이름, 도시, 메모) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    QVariantList{QVariant(i % 2 == 0), QVariant(i % 3),
+                                 QVariant(kSurnames[i % 5] + QString::number(i)),
                                  QVariant(cities[i % 3]), QVariant(QStringLiteral("007"))});
     db->CommitTrans();
     return db;
@@ -53,7 +57,8 @@ TEST(Recordset, MovesPositionsAndBookmarks) {
     EXPECT_FALSE(rs->Bof());
     EXPECT_EQ(rs->AbsolutePosition(), 0);
     EXPECT_EQ(rs->Value(QStringLiteral("wlIndex")).toInt(), 1);
-    EXPECT_EQ(rs->Value(QStringLiteral("메모")).toString(), QStringLiteral("007"));  // text stays text
+    EXPECT_EQ(rs->Value(QStringLiteral("메모")).toString(),
+              QStringLiteral("007"));  // text stays text
     EXPECT_EQ(rs->Value(QStringLiteral("wlPrnSel")).typeId(), QMetaType::Bool);
 
     ASSERT_TRUE(rs->MovePrevious().ok());
@@ -85,7 +90,8 @@ TEST(Recordset, MovesPositionsAndBookmarks) {
 
 TEST(Recordset, DynasetFollowsTheQuery) {
     auto db = makeList(30);
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT [이름], [도시] FROM [DATA1] WHERE wlPrnSel = TRUE ORDER BY [이름] DESC"));
+    auto rs = db->OpenRecordset(QStringLiteral(
+        "SELECT [이름], [도시] FROM [DATA1] WHERE wlPrnSel = TRUE ORDER BY [이름] DESC"));
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->Updatable());
     EXPECT_EQ(rs->FieldNames(), (QStringList{"이름", "도시"}));
@@ -96,8 +102,9 @@ TEST(Recordset, DynasetFollowsTheQuery) {
     EXPECT_EQ(got, sorted);
 
     // Bound parameters in the query; an alias keeps its source field.
-    auto p = db->OpenRecordset(QStringLiteral("SELECT [이름] AS n, wlIndex * 2 AS twice FROM [DATA1] WHERE [도시] = ?"),
-                               dbOpenDynaset, 0, nullptr, {QStringLiteral("부산")});
+    auto p = db->OpenRecordset(
+        QStringLiteral("SELECT [이름] AS n, wlIndex * 2 AS twice FROM [DATA1] WHERE [도시] = ?"),
+        dbOpenDynaset, 0, nullptr, {QStringLiteral("부산")});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->RecordCount(), 10);
     EXPECT_EQ(p->Field(0).sourceField, QStringLiteral("이름"));
@@ -160,7 +167,9 @@ TEST(Recordset, AddEditDeleteAndClones) {
     ASSERT_TRUE(rs->Edit().ok());
     rs->SetValue(QStringLiteral("wlPrnCount"), 3);
     ASSERT_TRUE(rs->Update().ok());
-    EXPECT_EQ(db->QueryValue(QStringLiteral("SELECT wlPrnCount FROM DATA1 WHERE wlIndex = 6")).toInt(), 3);
+    EXPECT_EQ(
+        db->QueryValue(QStringLiteral("SELECT wlPrnCount FROM DATA1 WHERE wlIndex = 6")).toInt(),
+        3);
 
     auto clone = rs->Clone();
     ASSERT_TRUE(clone);
@@ -187,7 +196,9 @@ TEST(Recordset, AddEditDeleteAndClones) {
     rs->SetValue(QStringLiteral("이름"), QStringLiteral("버림"));
     rs->MoveFirst();
     EXPECT_EQ(rs->GetEditMode(), dbEditNone);
-    EXPECT_EQ(db->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE [이름] = '버림'")).toInt(), 0);
+    EXPECT_EQ(
+        db->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1 WHERE [이름] = '버림'")).toInt(),
+        0);
 }
 
 TEST(Recordset, TableSeekOnIndex) {
@@ -202,7 +213,9 @@ TEST(Recordset, TableSeekOnIndex) {
     // Moving on goes in index order.
     QString previous = rs->Value(QStringLiteral("이름")).toString();
     int busan = 1;
-    for (rs->MoveNext(); !rs->Eof() && rs->Value(QStringLiteral("도시")).toString() == QStringLiteral("부산"); rs->MoveNext()) {
+    for (rs->MoveNext();
+         !rs->Eof() && rs->Value(QStringLiteral("도시")).toString() == QStringLiteral("부산");
+         rs->MoveNext()) {
         EXPECT_LT(previous, rs->Value(QStringLiteral("이름")).toString());
         previous = rs->Value(QStringLiteral("이름")).toString();
         ++busan;
@@ -210,14 +223,18 @@ TEST(Recordset, TableSeekOnIndex) {
     EXPECT_EQ(busan, 20);
 
     // 서울 holds every third row; of those, 박 names rows 12, 27, 42 and 57.
-    ASSERT_TRUE(rs->Seek(QStringLiteral("="), {QStringLiteral("서울"), QStringLiteral("박42")}).ok());
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral("="), {QStringLiteral("서울"), QStringLiteral("박42")}).ok());
     EXPECT_FALSE(rs->NoMatch());
     EXPECT_EQ(rs->Value(QStringLiteral("wlIndex")).toInt(), 42);
-    ASSERT_TRUE(rs->Seek(QStringLiteral("="), {QStringLiteral("서울"), QStringLiteral("박43")}).ok());
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral("="), {QStringLiteral("서울"), QStringLiteral("박43")}).ok());
     EXPECT_TRUE(rs->NoMatch());
-    ASSERT_TRUE(rs->Seek(QStringLiteral(">="), {QStringLiteral("서울"), QStringLiteral("박3")}).ok());
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral(">="), {QStringLiteral("서울"), QStringLiteral("박3")}).ok());
     EXPECT_EQ(rs->Value(QStringLiteral("이름")).toString(), QStringLiteral("박42"));
-    ASSERT_TRUE(rs->Seek(QStringLiteral("<"), {QStringLiteral("서울"), QStringLiteral("박3")}).ok());
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral("<"), {QStringLiteral("서울"), QStringLiteral("박3")}).ok());
     EXPECT_EQ(rs->Value(QStringLiteral("이름")).toString(), QStringLiteral("박27"));
     ASSERT_TRUE(rs->Seek(QStringLiteral(">="), {QStringLiteral("힣")}).ok());
     EXPECT_TRUE(rs->NoMatch());
@@ -232,8 +249,10 @@ TEST(Recordset, TableSeekOnIndex) {
     EXPECT_EQ(rs->RecordCount(), 61);
 
     ASSERT_TRUE(rs->SetIndex(QStringLiteral("wlIndex")).ok());
-    ASSERT_TRUE(rs->Seek(QStringLiteral("="), {QStringLiteral("17")}).ok());  // keys take the column's type
-    EXPECT_EQ(rs->Value(QStringLiteral("이름")).toString(), kSurnames[17 % 5] + QStringLiteral("17"));
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral("="), {QStringLiteral("17")}).ok());  // keys take the column's type
+    EXPECT_EQ(rs->Value(QStringLiteral("이름")).toString(),
+              kSurnames[17 % 5] + QStringLiteral("17"));
 }
 
 TEST(Recordset, LongBinaryInPieces) {
@@ -246,7 +265,8 @@ TEST(Recordset, LongBinaryInPieces) {
     ASSERT_TRUE(rs->Update().ok());
     ASSERT_TRUE(rs->Edit().ok());
     // The first piece of an edit replaces the old value.
-    for (int at = 0; at < picture.size(); at += 32768) ASSERT_TRUE(rs->AppendChunk(6, picture.mid(at, 32768)).ok());
+    for (int at = 0; at < picture.size(); at += 32768)
+        ASSERT_TRUE(rs->AppendChunk(6, picture.mid(at, 32768)).ok());
     ASSERT_TRUE(rs->Update().ok());
     EXPECT_EQ(rs->FieldSize(6), 70000);
     EXPECT_EQ(rs->GetChunk(6, 65536, 32768).size(), 4464);
@@ -258,7 +278,8 @@ TEST(Recordset, LongBinaryInPieces) {
 
 TEST(Recordset, ForwardOnlyAndReadOnlyResults) {
     auto db = makeList(12);
-    auto fwd = db->OpenRecordset(QStringLiteral("SELECT [이름] FROM DATA1 ORDER BY wlIndex"), dbOpenForwardOnly);
+    auto fwd = db->OpenRecordset(QStringLiteral("SELECT [이름] FROM DATA1 ORDER BY wlIndex"),
+                                 dbOpenForwardOnly);
     ASSERT_TRUE(fwd);
     int n = 0;
     for (; !fwd->Eof(); fwd->MoveNext()) ++n;
@@ -266,12 +287,14 @@ TEST(Recordset, ForwardOnlyAndReadOnlyResults) {
     EXPECT_EQ(fwd->MovePrevious().number, kNotSupported);
     EXPECT_FALSE(fwd->Bookmarkable());
 
-    auto kinds = db->OpenRecordset(QStringLiteral("SELECT DISTINCT [도시] FROM DATA1 ORDER BY [도시]"), dbOpenForwardOnly);
+    auto kinds = db->OpenRecordset(
+        QStringLiteral("SELECT DISTINCT [도시] FROM DATA1 ORDER BY [도시]"), dbOpenForwardOnly);
     QStringList cities;
     for (; !kinds->Eof(); kinds->MoveNext()) cities << kinds->Value(0).toString();
     EXPECT_EQ(cities, (QStringList{"대구", "부산", "서울"}));
 
-    auto sum = db->OpenRecordset(QStringLiteral("SELECT SUM(wlPrnCount) AS total FROM DATA1 WHERE wlPrnSel = TRUE"));
+    auto sum = db->OpenRecordset(
+        QStringLiteral("SELECT SUM(wlPrnCount) AS total FROM DATA1 WHERE wlPrnSel = TRUE"));
     ASSERT_TRUE(sum);
     EXPECT_FALSE(sum->Updatable());
     EXPECT_EQ(sum->RecordCount(), 1);
@@ -309,21 +332,24 @@ TEST(Recordset, DatesAndNumbersKeepTheirTypes) {
 
 TEST(Recordset, TableRecordsetSeeksWithoutScanning) {
     auto db = makeList(3000);
-    db->Execute(QStringLiteral("UPDATE DATA1 SET [도시] = NULL WHERE wlIndex % 50 = 0"));  // Nulls sort first
+    db->Execute(QStringLiteral(
+        "UPDATE DATA1 SET [도시] = NULL WHERE wlIndex % 50 = 0"));  // Nulls sort first
     auto rs = db->OpenRecordset(QStringLiteral("DATA1"), dbOpenTable);
     ASSERT_TRUE(rs->SetIndex(QStringLiteral("도시이름")).ok());
     const qint64 before = db->FullScanSteps();
-    ASSERT_TRUE(rs->Seek(QStringLiteral(">="), {QStringLiteral("부산"), QStringLiteral("박")}).ok());
+    ASSERT_TRUE(
+        rs->Seek(QStringLiteral(">="), {QStringLiteral("부산"), QStringLiteral("박")}).ok());
     ASSERT_FALSE(rs->NoMatch());
     QString last;
     for (int i = 0; i < 100 && !rs->Eof(); ++i, rs->MoveNext()) {
-        const QString key = rs->Value(QStringLiteral("도시")).toString() + QLatin1Char('|') + rs->Value(QStringLiteral("이름")).toString();
+        const QString key = rs->Value(QStringLiteral("도시")).toString() + QLatin1Char('|') +
+                            rs->Value(QStringLiteral("이름")).toString();
         EXPECT_LE(last, key);
         last = key;
     }
     rs->MoveFirst();
     EXPECT_FALSE(rs->Value(QStringLiteral("도시")).isValid());  // a Null city comes first
-    for (int i = 0; i < 70; ++i) rs->MoveNext();                   // across the Null rows
+    for (int i = 0; i < 70; ++i) rs->MoveNext();                // across the Null rows
     EXPECT_TRUE(rs->Value(QStringLiteral("도시")).isValid());
     rs->MovePrevious();
     EXPECT_EQ(db->FullScanSteps(), before);  // every move was an index seek

@@ -23,7 +23,8 @@ TableDef everyType() {
     t.CreateField(QStringLiteral("d"), FieldType::Double);
     t.CreateField(QStringLiteral("dt"), FieldType::Date);
     t.CreateField(QStringLiteral("이름"), FieldType::Text, 50).allowZeroLength = false;
-    t.CreateField(QStringLiteral("기본"), FieldType::Text, 0).defaultValue = QStringLiteral("\"서울\"");
+    t.CreateField(QStringLiteral("기본"), FieldType::Text, 0).defaultValue =
+        QStringLiteral("\"서울\"");
     t.CreateField(QStringLiteral("그림"), FieldType::LongBinary);
     t.CreateField(QStringLiteral("메모"), FieldType::Memo);
     t.CreateIndex(QStringLiteral("wlIndex"), {QStringLiteral("wlIndex")}, true);
@@ -78,13 +79,26 @@ TEST(TableDef, AppendDeleteAndRenameFields) {
     t.CreateField(QStringLiteral("a"), FieldType::Text, 20);
     t.CreateField(QStringLiteral("b"), FieldType::Long);
     ASSERT_TRUE(db->AppendTableDef(t).ok());
-    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO DATA1 (a, b) VALUES (?, ?)"), {QStringLiteral("x"), 1}).ok());
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO DATA1 (a, b) VALUES (?, ?)"),
+                            {QStringLiteral("x"), 1})
+                    .ok());
 
-    EXPECT_TRUE(db->AppendField(QStringLiteral("DATA1"), FieldDef::make(QStringLiteral("전화"), FieldType::Text, 30)).ok());
-    EXPECT_EQ(db->AppendField(QStringLiteral("DATA1"), FieldDef::make(QStringLiteral("A"), FieldType::Long)).number, kDuplicateFieldName);
-    EXPECT_EQ(db->AppendField(QStringLiteral("DATA1"), FieldDef::make(QStringLiteral("a]b"), FieldType::Long)).number, kInvalidName);
-    EXPECT_TRUE(db->RenameField(QStringLiteral("DATA1"), QStringLiteral("a"), QStringLiteral("이름")).ok());
-    EXPECT_EQ(db->RenameField(QStringLiteral("DATA1"), QStringLiteral("nope"), QStringLiteral("x")).number, kItemNotFound);
+    EXPECT_TRUE(db->AppendField(QStringLiteral("DATA1"),
+                                FieldDef::make(QStringLiteral("전화"), FieldType::Text, 30))
+                    .ok());
+    EXPECT_EQ(db->AppendField(QStringLiteral("DATA1"),
+                              FieldDef::make(QStringLiteral("A"), FieldType::Long))
+                  .number,
+              kDuplicateFieldName);
+    EXPECT_EQ(db->AppendField(QStringLiteral("DATA1"),
+                              FieldDef::make(QStringLiteral("a]b"), FieldType::Long))
+                  .number,
+              kInvalidName);
+    EXPECT_TRUE(
+        db->RenameField(QStringLiteral("DATA1"), QStringLiteral("a"), QStringLiteral("이름")).ok());
+    EXPECT_EQ(db->RenameField(QStringLiteral("DATA1"), QStringLiteral("nope"), QStringLiteral("x"))
+                  .number,
+              kItemNotFound);
     EXPECT_TRUE(db->DeleteField(QStringLiteral("DATA1"), QStringLiteral("b")).ok());
 
     auto def = db->GetTableDef(QStringLiteral("data1"));
@@ -96,9 +110,15 @@ TEST(TableDef, AppendDeleteAndRenameFields) {
     auto rs = db->OpenRecordset(QStringLiteral("DATA1"));
     EXPECT_EQ(rs->Value(QStringLiteral("이름")).toString(), QStringLiteral("x"));
 
-    EXPECT_TRUE(db->AppendIndex(QStringLiteral("DATA1"), IndexDef{QStringLiteral("ZIP3"), {QStringLiteral("전화")}, false, false}).ok());
-    EXPECT_EQ(db->AppendIndex(QStringLiteral("DATA1"), IndexDef{QStringLiteral("zip3"), {QStringLiteral("이름")}, false, false}).number,
-              kIndexExists);
+    EXPECT_TRUE(
+        db->AppendIndex(QStringLiteral("DATA1"),
+                        IndexDef{QStringLiteral("ZIP3"), {QStringLiteral("전화")}, false, false})
+            .ok());
+    EXPECT_EQ(
+        db->AppendIndex(QStringLiteral("DATA1"),
+                        IndexDef{QStringLiteral("zip3"), {QStringLiteral("이름")}, false, false})
+            .number,
+        kIndexExists);
     EXPECT_TRUE(db->DeleteIndex(QStringLiteral("DATA1"), QStringLiteral("ZIP3")).ok());
     EXPECT_TRUE(db->RenameTable(QStringLiteral("DATA1"), QStringLiteral("목록")).ok());
     EXPECT_TRUE(db->HasTable(QStringLiteral("목록")));

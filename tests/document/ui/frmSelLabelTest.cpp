@@ -39,9 +39,12 @@ TEST(frmSelLabel, LandscapeShowsUnturnedValues) {
     Dialog d;
     {
         auto db = Database::Open(d.env.WlMdbPath());
-        db->Execute(QStringLiteral("INSERT INTO LabelPset0 (Name, Desc, Kind, direct, Type, PageWidth, PageHeight, TopMargin, "
-                                   "LeftMargin, Width, Height, VPitch, HPitch, Cols, Rows, Shape, [order]) VALUES "
-                                   "('ZZ-2X8', '100 x 33.9mm', '주소라벨-일반용', 0, 0, 210, 297, 15, 4, 100, 33.9, 0, 2, 2, 8, 0, 1)"));
+        db->Execute(QStringLiteral(
+            "INSERT INTO LabelPset0 (Name, Desc, Kind, direct, Type, PageWidth, PageHeight, "
+            "TopMargin, "
+            "LeftMargin, Width, Height, VPitch, HPitch, Cols, Rows, Shape, [order]) VALUES "
+            "('ZZ-2X8', '100 x 33.9mm', '주소라벨-일반용', 0, 0, 210, 297, 15, 4, 100, 33.9, 0, 2, "
+            "2, 8, 0, 1)"));
     }
     d.dlg.setPSet();
     ASSERT_GE(d.selectPreset(QStringLiteral("ZZ-2X8")), 0);
@@ -114,7 +117,10 @@ TEST(frmSelLabel, DeleteOnlyUserSheets) {
     d.ui.answers = {Interaction::Answer::Ok};
     d.dlg.Delete();
     EXPECT_EQ(d.dlg.lstPset->count(), 0);
-    EXPECT_EQ(Database::Open(d.env.UserMdbPath())->QueryValue(QStringLiteral("SELECT count(*) FROM LabelPset0")).toInt(), 0);
+    EXPECT_EQ(Database::Open(d.env.UserMdbPath())
+                  ->QueryValue(QStringLiteral("SELECT count(*) FROM LabelPset0"))
+                  .toInt(),
+              0);
 }
 
 TEST(frmSelLabel, MissingSystemDatabaseIsReported) {
@@ -122,7 +128,9 @@ TEST(frmSelLabel, MissingSystemDatabaseIsReported) {
     QFile::remove(d.env.WlMdbPath());
     d.dlg.setPSet();
     ASSERT_EQ(d.ui.shown.size(), 1u);
-    EXPECT_EQ(d.ui.shown[0].text, d.env.WlMdbPath() + QStringLiteral("파일을 찾을 수 없습니다.\r\n프로그램을 다시 설치해야 합니다."));
+    EXPECT_EQ(d.ui.shown[0].text,
+              d.env.WlMdbPath() +
+                  QStringLiteral("파일을 찾을 수 없습니다.\r\n프로그램을 다시 설치해야 합니다."));
     EXPECT_EQ(d.ui.shown[0].icon, Interaction::Icon::Error);
     EXPECT_EQ(d.dlg.lstPset->count(), 0);
 }
@@ -134,7 +142,8 @@ TEST(frmSelLabel, PreviewsLookRight) {
         ASSERT_GE(d.selectPreset(QLatin1String(name)), 0) << name;
         const QImage img = d.dlg.picLabel->Render();
         if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
-            img.save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/preset-%1.png").arg(QLatin1String(name)));
+            img.save(qEnvironmentVariable("TAVLO_SHOTS") +
+                     QStringLiteral("/preset-%1.png").arg(QLatin1String(name)));
         // Most of the box is the white page; cells are outlined in black.
         int white = 0, dark = 0;
         for (int y = 0; y < img.height(); ++y)
