@@ -5,11 +5,11 @@
 //
 // Each runs in a process of its own so the peak memory is that of the one operation.
 
+#include "app/db/Database.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListExport.h"
 #include "lists/ListFile.h"
-#include "app/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -75,6 +75,7 @@ DesignCanvas::DesignCanvas(DesignEditor& editor, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(false);
     for (int i = 0; i < 8; ++i) lblHndl[size_t(i)] = new HandleLabel(*this, i);
+    initTextBox();
     mEd.SetHost(this);
 }
 
@@ -303,7 +304,9 @@ void DesignCanvas::ToolChanged() {
 void DesignCanvas::UpdateEditCommands() {
     Q_EMIT editCommandsChanged();
 }
-void DesignCanvas::ShowPropertyBar() {}
+void DesignCanvas::ShowPropertyBar() {
+    Q_EMIT propertyBarRequested();
+}
 
 void DesignCanvas::ScrollIntoView() {
     if (!mScroll || !mEd.HasCurrent()) return;

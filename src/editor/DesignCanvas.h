@@ -4,15 +4,18 @@
 // it, and the mouse and keys that drive the editing rules. Also the rulers and the label's shadow.
 
 #include "editor/core/DesignEditor.h"
+#include "render/TextMarkup.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
 class QScrollArea;
+class RtfInput;
 
 class DesignCanvas;
 
@@ -37,6 +40,7 @@ class DesignCanvas : public QWidget, public CanvasHost {
     Q_OBJECT
 public:
     DesignCanvas(DesignEditor& editor, QWidget* parent = nullptr);
+    ~DesignCanvas() override;
 
     // The scrolling frame around the work area, for auto-scrolling during drags.
     void SetScrollArea(QScrollArea* area) { mScroll = area; }
@@ -55,8 +59,21 @@ public:
 
     std::array<HandleLabel*, 8> lblHndl{};
 
+    // The in-place text box and the text style a new, empty text starts with.
+    RtfInput* rtfInput = nullptr;
+    TextStyle DefaultText;
+    // The frame whose text is in the box; -1 when the box is closed.
+    int TextFrame() const { return mTextFrame; }
+    // Widgets the focus may go to while the box stays open (the font toolbar, the property band).
+    void KeepTextBoxFor(QWidget* w);
+    // The box's double click: a selected serial-number token edited with its dialog.
+    bool EditSerialToken();
+
     // CanvasHost
     void Repaint(int index) override { wlPaintObj(index, index < 0); }
+    bool IsTextBoxOpen() const override { return mTextFrame >= 0; }
+    void StartTextEdit() override;
+    void EndRtfInput() override;
     void RefreshOverlay() override;
     void ShowFrameMenu() override;
     void ToolChanged() override;
@@ -71,6 +88,12 @@ public:
 
 Q_SIGNALS:
     void frameMenuRequested();
+    // The box's menu: the text properties dialog at page 0 alignment, 1 rotation, 2 font.
+    void textPropertiesRequested(int page);
+    // The format at the box's caret may differ from the font toolbar.
+    void textFormatChanged();
+    // The selection changed: the property band follows it.
+    void propertyBarRequested();
     void toolChanged();
     void editCommandsChanged();
     void scrolled();
@@ -86,6 +109,9 @@ private:
     void paintOverlay(QPainter& p) const;
     void autoScroll(const QPointF& twips);
     void placeHandlesAround(const QRectF& box);
+    void initTextBox();
+    void textFocusChanged(QWidget* old, QWidget* now);
+    void showTextBoxMenu(const QPoint& globalPos);
 
     DesignEditor& mEd;
     QScrollArea* mScroll = nullptr;
@@ -93,6 +119,9 @@ private:
     qint64 mFramePaints = 0;
     QElapsedTimer mScrollPace;  // auto-scroll and key repeat: about ten steps a second
     QElapsedTimer mKeyPace;
+    int mTextFrame = -1;
+    QMetaObject::Connection mFocusWatch;
+    std::vector<QPointer<QWidget>> mKeepFocus;
 };
 
 // A millimetre ruler beside the work area.

@@ -49,6 +49,14 @@ std::optional<SerialCode> WindowFrameDialogs::GetSerialNum() {
     return code;
 }
 
+std::optional<SerialCode> WindowFrameDialogs::EditSerialNum(const SerialCode& preset) {
+    SerialCode code = preset;
+    if (!snGetSerialNum(mUi, mParent, code.prefix, code.start, code.suffix, code.increment,
+                        code.digits, code.mode))
+        return std::nullopt;
+    return code;
+}
+
 QString WindowFrameDialogs::GetDateTime() {
     return wlGetDateTime(mParent);
 }

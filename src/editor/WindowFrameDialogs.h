@@ -18,6 +18,7 @@ public:
     QString GetPostCode() override;
     std::optional<SerialCode> GetSerialNum() override;
     QString GetDateTime() override;
+    std::optional<SerialCode> EditSerialNum(const SerialCode& code) override;
 
 private:
     QWidget* mParent;

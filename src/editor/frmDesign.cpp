@@ -18,10 +18,10 @@
 #include "lists/ListCommands.h"
 #include "lists/ui/frmCreateData.h"
 #include "lists/ui/frmDataInput.h"
+#include "lists/ui/frmTextformat.h"
 #include "printing/ui/PrintSession.h"
 #include "render/FramePainter.h"
 #include "render/LabelPainter.h"
-#include "lists/ui/frmTextformat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -342,6 +342,8 @@ void frmDesign::saveSettings() {
 }
 
 void frmDesign::closeEvent(QCloseEvent* event) {
+    // Text being typed belongs to the design the question is about.
+    if (picWork) picWork->EndRtfInput();
     if (mDoc.DesignChanged) {
         // Yes always asks for a name here, so the design is never written over silently.
         switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,

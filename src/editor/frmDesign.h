@@ -18,6 +18,8 @@ class QMenu;
 class QScrollBar;
 class QToolBar;
 class DesignCanvas;
+class FontToolbar;
+class PropertyBand;
 class DesignEditor;
 class FrameDialogs;
 class RulerBar;
@@ -136,6 +138,8 @@ public:
     QMenu* popFrame = nullptr;
     QToolBar* tbGeneric = nullptr;
     QComboBox* cboReduce = nullptr;
+    FontToolbar* tbFont = nullptr;
+    PropertyBand* tbProperty = nullptr;
 
     QScrollArea* picBorder = nullptr;
     DesignCanvas* picWork = nullptr;

@@ -7,6 +7,9 @@
 #include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/FontToolbar.h"
+#include "editor/PropertyBand.h"
+#include "editor/RtfInput.h"
 #include "editor/WindowFrameDialogs.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmReduceRatio.h"
@@ -129,6 +132,20 @@ void frmDesign::buildCanvas() {
     cboReduce->lineEdit()->installEventFilter(
         new ReturnKeyFilter(cboReduce, [this] { ZoomBoxEntered(); }));
     connect(cboReduce, &QComboBox::activated, this, [this](int) { ApplyZoom(); });
+
+    addToolBarBreak();
+    tbFont = new FontToolbar(*mEditor, *picWork, this);
+    tbProperty = new PropertyBand(*mEditor, *picWork, *tbFont, this);
+    tbProperty->ChooseColor = tbFont->ChooseColor;
+    QToolBar* band = addToolBar(QString());
+    band->setObjectName(QStringLiteral("tbPropertyBand"));
+    band->addWidget(tbProperty);
+    addToolBar(tbFont);
+    picWork->KeepTextBoxFor(tbFont);
+    connect(picWork, &DesignCanvas::textFormatChanged, tbFont, &FontToolbar::SyncFontToolbar);
+    connect(picWork, &DesignCanvas::propertyBarRequested, tbProperty,
+            &PropertyBand::ShowPropertyBar);
+    tbProperty->ShowPropertyBar();
 }
 
 void frmDesign::SetFrameDialogs(FrameDialogs* dialogs) {
@@ -188,15 +205,21 @@ void frmDesign::buildEditMenus() {
 
     DesignEditor& ed = *mEditor;
     connect(mnu_Undo, &QAction::triggered, this, [&ed] { ed.mTakeUndo(); });
-    connect(mnu_Cut, &QAction::triggered, this, [&ed] {
+    // While a text is edited in place, cut, copy and paste act on its text.
+    connect(mnu_Cut, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->CutText();
         ed.CopySelection();
         ed.DeleteSelection();
     });
     connect(mnu_Copy, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->CopyText();
         ed.CopySelection();
         RefreshEditCommands();
     });
-    connect(mnu_Paste, &QAction::triggered, this, [&ed] { ed.PasteFrames(); });
+    connect(mnu_Paste, &QAction::triggered, this, [this, &ed] {
+        if (picWork->IsTextBoxOpen()) return picWork->rtfInput->PasteText();
+        ed.PasteFrames();
+    });
     connect(mnu_Delete, &QAction::triggered, this, [&ed] { ed.DeleteSelection(); });
     connect(mnu_SelAll, &QAction::triggered, this, [&ed] { ed.SelectAll(); });
     connect(mnu_SelNext, &QAction::triggered, this, [&ed] { ed.SelectNext(); });

@@ -1,13 +1,13 @@
 #include "lists/ExportCommand.h"
 
-#include "lists/ExternalSource.h"
 #include "app/Interaction.h"
+#include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 #include "document/LabelDocument.h"
+#include "lists/ExternalSource.h"
 #include "lists/ListCommands.h"
 #include "lists/ListExport.h"
 #include "lists/ListManager.h"
-#include "app/Messages.h"
-#include "app/ProgramEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "lists/ExternalSource.h"
 
+#include "app/db/Connection.h"
+#include "app/db/SqlText.h"
 #include "lists/DbfSource.h"
 #include "lists/TextSource.h"
 #include "lists/XlsSource.h"
-#include "app/db/Connection.h"
-#include "app/db/SqlText.h"
 
 #include <QDir>
 #include <QFileInfo>

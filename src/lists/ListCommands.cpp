@@ -5,9 +5,9 @@
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
+#include "lists/ExternalSource.h"
 #include "lists/ListHost.h"
 #include "render/FieldReferences.h"
-#include "lists/ExternalSource.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "lists/ListExport.h"
 
 #include "app/Cp949.h"
-#include "lists/ListFile.h"
 #include "app/db/Connection.h"
 #include "app/db/SqlText.h"
+#include "lists/ListFile.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,12 +1,12 @@
-#include "app/Cp949.h"
-#include "lists/ExportCommand.h"
-#include "document/LabelDocument.h"
-#include "lists/ListBinding.h"
 #include "ListFixtures.h"
-#include "lists/ListManager.h"
 #include "ScriptedInteraction.h"
-#include "app/SettingsStore.h"
 #include "TestPaths.h"
+#include "app/Cp949.h"
+#include "app/SettingsStore.h"
+#include "document/LabelDocument.h"
+#include "lists/ExportCommand.h"
+#include "lists/ListBinding.h"
+#include "lists/ListManager.h"
 
 #include <gtest/gtest.h>
 

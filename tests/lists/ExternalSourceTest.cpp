@@ -1,9 +1,9 @@
+#include "ListFixtures.h"
 #include "app/Cp949.h"
+#include "document/LabelDocument.h"
 #include "lists/DbfSource.h"
 #include "lists/ExternalSource.h"
-#include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
-#include "ListFixtures.h"
 #include "lists/TextSource.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "ListFixtures.h"
 #include "app/Cp949.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListExport.h"
-#include "ListFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // tavlo-print on designs bound to lists of other formats: a CP949 text file and an Avery data file
 // made from the sample product list, read the same way as in the window.
 
+#include "PrintFixtures.h"
+#include "TestPaths.h"
 #include "app/Cp949.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "lists/ListExport.h"
-#include "PrintFixtures.h"
-#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

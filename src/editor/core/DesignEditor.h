@@ -55,6 +55,9 @@ public:
     virtual bool GetPicture(FrameRecord& frame) { return true; }
     // The markup of an empty text in the default style.
     virtual QString EmptyTextMarkup();
+    // A serial-number token of the text box edited with the serial-number dialog; nothing when
+    // cancelled.
+    virtual std::optional<SerialCode> EditSerialNum(const SerialCode& code) { return std::nullopt; }
 };
 
 enum class MouseMode { Idle, Create, Move, Resize };
@@ -73,6 +76,8 @@ public:
 
     void SetHost(CanvasHost* host) { mHost = host ? host : &mNoHost; }
     void SetDialogs(FrameDialogs* dialogs) { mDialogs = dialogs; }
+    FrameDialogs* Dialogs() const { return mDialogs; }
+    Interaction& Ui() { return mUi; }
     LabelDocument& Document() { return mDoc; }
     const LabelDocument& Document() const { return mDoc; }
 

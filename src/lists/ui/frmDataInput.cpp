@@ -5,6 +5,7 @@
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
+#include "lists/ExportCommand.h"
 #include "lists/ListBinding.h"
 #include "lists/ListCommands.h"
 #include "lists/ListFile.h"
@@ -14,7 +15,6 @@
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
 #include "postal/ui/frmZipManager.h"
-#include "lists/ExportCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>

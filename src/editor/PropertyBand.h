@@ -1,0 +1,71 @@
+#pragma once
+// The property band (second band of the top tool area): a caption and the panel of the current
+// frame's kind — the font toolbar for texts, `fraPicture`, `fraBarcode`, `fraShape`,
+// `fraPostCode` — whose controls change the selected frames at once, each change after one undo
+// snapshot.
+
+#include "document/FrameRecord.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DesignCanvas;
+class DesignEditor;
+class FontToolbar;
+
+class PropertyBand : public QWidget {
+    Q_OBJECT
+public:
+    PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolbar& font,
+                 QWidget* parent = nullptr);
+
+    QLabel* lblCaption = nullptr;
+    QWidget* fraPicture = nullptr;
+    QComboBox* cboPicAttrib = nullptr;
+    QPushButton* cmdTbGetPic = nullptr;
+    QWidget* fraBarcode = nullptr;
+    QComboBox* cboTextPos = nullptr;
+    QCheckBox* chkBCProp = nullptr;
+    QCheckBox* chkBCProp2 = nullptr;
+    QWidget* fraPostCode = nullptr;
+    QWidget* fraShape = nullptr;
+    QComboBox* cboShapeStyle = nullptr;
+    QCheckBox* chkShpFil = nullptr;
+    QComboBox* cboLineWidth = nullptr;
+    QLabel* lblRoundRadius = nullptr;
+    QLineEdit* txtRoundRadius = nullptr;
+    QPushButton* lblColor1 = nullptr;
+    QPushButton* lblColor2 = nullptr;
+
+    bool UpdatingBar = false;
+    // The colour chosen below a swatch; nothing when closed without a choice.
+    std::function<std::optional<QColor>(const QColor& current, const QPoint& at)> ChooseColor;
+    // "그림 가져오기...": the picture of each selected frame chosen again.
+    std::function<void()> GetPicture;
+
+    void ShowPropertyBar();
+    // The corner ratio box left or confirmed with Enter.
+    void RoundRadiusEntered();
+
+private:
+    void showPanel(QWidget* panel, const QString& caption);
+    void shapeStyleChosen();
+    void barcodeTextChosen();
+    void swatchClicked(bool line);
+    // Applies `change` to the selected frames after one undo snapshot; ignored while filling.
+    void applyToSelected(const std::function<void(FrameRecord&)>& change);
+
+    DesignEditor& mEd;
+    DesignCanvas& mCanvas;
+    FontToolbar& mFont;
+    QString mShapeCaption;
+    QWidget* mPanels = nullptr;
+};
