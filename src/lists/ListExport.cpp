@@ -174,7 +174,7 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
         std::unique_ptr<Database> db;
         QStringList names;
         if (target == Target::ProgramList) {
-            std::vector<ListFile::FieldSpec> specs;
+            std::vector<ListFile::FieldDefinition> specs;
             for (const Column& c : columns) specs.push_back({c.def.name, c.def.type});
             if ((e = ListFile::Create(part, specs))) return fail(e);
             db = Database::Open(part, false, false, {}, &e);
