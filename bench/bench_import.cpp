@@ -91,9 +91,9 @@ int importBench(const QString& dir, int rows) {
 int exportBench(const QString& dir, int rows) {
     const QString list = QDir(dir).filePath(QStringLiteral("list_%1.adb").arg(rows));
     if (!QFile::exists(list)) {
-        std::vector<ListFile::FieldDefinition> specs;
-        for (const QString& f : kFields) specs.push_back({f, FieldType::Text});
-        if (ListFile::Create(list, specs)) return 1;
+        std::vector<ListFile::FieldDefinition> definitions;
+        for (const QString& f : kFields) definitions.push_back({f, FieldType::Text});
+        if (ListFile::Create(list, definitions)) return 1;
         auto db = Database::Open(list);
         QString cols = QStringLiteral("wlPrnSel");
         QString marks = QStringLiteral("?");

@@ -174,9 +174,9 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
         std::unique_ptr<Database> db;
         QStringList names;
         if (target == Target::ProgramList) {
-            std::vector<ListFile::FieldDefinition> specs;
-            for (const Column& c : columns) specs.push_back({c.def.name, c.def.type});
-            if ((e = ListFile::Create(part, specs))) return fail(e);
+            std::vector<ListFile::FieldDefinition> definitions;
+            for (const Column& c : columns) definitions.push_back({c.def.name, c.def.type});
+            if ((e = ListFile::Create(part, definitions))) return fail(e);
             db = Database::Open(part, false, false, {}, &e);
             names << ListFile::kSelectColumn << ListFile::kCountColumn;
         } else {
