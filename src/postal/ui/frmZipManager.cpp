@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +22,43 @@ enum Level { Province = 1, District = 2, RowLevel = 3 };
 QString title() {
     return QStringLiteral("우편번호 관리");
 }
+
+}  // namespace
+
+namespace {
+
+// Row nodes hold "address<TAB>code": the address is drawn on the left and the code right-aligned at
+// the end of the row, so the codes form one column whatever the address's length.
+class RowTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString text = index.data().toString();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget->style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QPalette::ColorRole role =
+            opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        const QString code = text.mid(tab + 1);
+        const int codeWidth = opt.fontMetrics.horizontalAdvance(code) + 4;
+        const QRect left = r.adjusted(0, 0, -codeWidth - opt.fontMetrics.averageCharWidth(), 0);
+        style->drawItemText(
+            painter, left, Qt::AlignLeft | Qt::AlignVCenter, opt.palette, true,
+            opt.fontMetrics.elidedText(text.left(tab), Qt::ElideRight, left.width()), role);
+        style->drawItemText(painter, r, Qt::AlignRight | Qt::AlignVCenter, opt.palette, true, code,
+                            role);
+    }
+};
 
 }  // namespace
 
@@ -35,6 +74,7 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     tvwZip->setObjectName(QStringLiteral("tvwZip"));
     tvwZip->setHeaderHidden(true);
     tvwZip->setColumnCount(1);
+    tvwZip->setItemDelegate(new RowTextDelegate(tvwZip));
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     auto button = [this](const QString& text, const char* name) {
