@@ -50,16 +50,26 @@ TEST(TavloPrintUsage, AnswersHelpAndRefusesWrongUsage) {
           "--fill-down", "--start", "--range", "--new-page-per-repeat", "--margins"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
-    for (const QStringList& args :
-         {QStringList{}, QStringList{QStringLiteral("x.ald")},
-          QStringList{QStringLiteral("--plan"), QStringLiteral("--bogus"), QStringLiteral("x.ald")},
-          QStringList{QStringLiteral("--plan"), QStringLiteral("-c"), QStringLiteral("0"),
-                      QStringLiteral("x.ald")},
-          QStringList{QStringLiteral("--plan"), QStringLiteral("--range"), QStringLiteral("5-3"),
-                      QStringLiteral("x.ald")}}) {
-        const ToolRun r = tavloPrint(args);
-        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tavlo-print: ")));
+    // Wrong usage is told in the tool's own words, whatever the option's spelling.
+    const struct {
+        QStringList args;
+        const char* told;
+    } wrong[] = {
+        {{}, "no design file given"},
+        {{"x.ald"}, "give one of --output, --printer and --plan"},
+        {{"--plan", "--bogus", "x.ald"}, "unknown option --bogus"},
+        {{"--plan", "-yx", "x.ald"}, "unknown option -x"},
+        {{"--plan", "-c", "0", "x.ald"}, "--copies needs a number from 1 to 32767"},
+        {{"--plan", "--range", "5-3", "x.ald"}, "--range needs FROM-TO"},
+        {{"x.ald", "-o"}, "--output needs a file"},
+        {{"--output=", "x.ald"}, "--output needs a file"},
+        {{"--plan", "a.ald", "b.ald"}, "one design file at a time"},
+    };
+    for (const auto& w : wrong) {
+        const ToolRun r = tavloPrint(w.args);
+        EXPECT_EQ(r.code, 2) << w.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tavlo-print: ") + QLatin1String(w.told)))
+            << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

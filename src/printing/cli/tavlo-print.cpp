@@ -14,9 +14,11 @@
 #include "printing/ui/PrinterSetup.h"
 #include "render/KoreanFonts.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -161,107 +163,128 @@ struct Arguments {
     bool quiet = false;
 };
 
+// The command line's options; those taking a value carry what a missing or wrong value is told.
+struct Options {
+    QCommandLineOption help{{"h", "help"}};
+    QCommandLineOption output{{"o", "output"}, {}, "FILE.pdf"};
+    QCommandLineOption printer{{"p", "printer"}, {}, "NAME"};
+    QCommandLineOption plan{"plan"};
+    QCommandLineOption printers{"printers"};
+    QCommandLineOption list{{"l", "list"}, {}, "FILE.adb"};
+    QCommandLineOption noList{"no-list"};
+    QCommandLineOption copies{{"c", "copies"}, {}, "N"};
+    QCommandLineOption sheets{"sheets", {}, "N"};
+    QCommandLineOption byRun{"by-run"};
+    QCommandLineOption recordCopies{"record-copies"};
+    QCommandLineOption newPagePerRepeat{"new-page-per-repeat"};
+    QCommandLineOption range{{"r", "range"}, {}, "FROM-TO"};
+    QCommandLineOption start{{"s", "start"}, {}, "CELL"};
+    QCommandLineOption fillDown{"fill-down"};
+    QCommandLineOption cutLines{"cut-lines"};
+    QCommandLineOption autoMargin{"auto-margin"};
+    QCommandLineOption margins{"margins", {}, "T,L,B,R"};
+    QCommandLineOption printerSettings{"printer-settings"};
+    QCommandLineOption yes{{"y", "yes"}};
+    QCommandLineOption quiet{{"q", "quiet"}};
+
+    QList<QCommandLineOption> all() const {
+        return {help,     output,   printer,    plan,         printers,         list,  noList,
+                copies,   sheets,   byRun,      recordCopies, newPagePerRepeat, range, start,
+                fillDown, cutLines, autoMargin, margins,      printerSettings,  yes,   quiet};
+    }
+    static QString needs(const QString& option) {
+        static const QHash<QString, QString> kNeeds{
+            {"--output", "--output needs a file"},
+            {"--printer", "--printer needs a printer name"},
+            {"--list", "--list needs a list file"},
+            {"--copies", "--copies needs a number from 1 to 32767"},
+            {"--sheets", "--sheets needs a number from 1 to 32767"},
+            {"--range", "--range needs FROM-TO with 1 <= FROM <= TO"},
+            {"--start", "--start needs a cell number from 1"},
+            {"--margins", "--margins needs four millimetre values T,L,B,R"},
+        };
+        return kNeeds.value(option);
+    }
+};
+
+// Reads the values of the options that carry one; returns an exit status when one is wrong.
+std::optional<int> readValues(const QCommandLineParser& p, const Options& o, Arguments& a) {
+    auto refuse = [](const char* option) { return usageError(Options::needs(option)); };
+    a.output = p.value(o.output);
+    if (p.isSet(o.output) && a.output.isEmpty()) return refuse("--output");
+    a.printer = p.value(o.printer);
+    if (p.isSet(o.printer) && a.printer.isEmpty()) return refuse("--printer");
+    a.list = p.value(o.list);
+    if (p.isSet(o.list) && a.list.isEmpty()) return refuse("--list");
+    int n = 0;
+    if (p.isSet(o.copies)) {
+        if (!parseCount(p.value(o.copies), 1, 32767, n)) return refuse("--copies");
+        a.copies = n;
+    }
+    if (p.isSet(o.sheets)) {
+        if (!parseCount(p.value(o.sheets), 1, 32767, n)) return refuse("--sheets");
+        a.sheets = n;
+    }
+    if (p.isSet(o.range)) {
+        const QStringList parts = p.value(o.range).split(QLatin1Char('-'));
+        int from = 0, to = 0;
+        if (parts.size() != 2 || !parseCount(parts[0], 1, INT32_MAX, from) ||
+            !parseCount(parts[1], 1, INT32_MAX, to) || to < from)
+            return refuse("--range");
+        a.range = std::make_pair(from, to);
+    }
+    if (p.isSet(o.start) && !parseCount(p.value(o.start), 1, 32767, a.startCell))
+        return refuse("--start");
+    if (p.isSet(o.margins)) {
+        const QStringList parts = p.value(o.margins).split(QLatin1Char(','));
+        QList<double> mm;
+        for (const QString& part : parts) {
+            bool ok = false;
+            const double d = part.trimmed().toDouble(&ok);
+            if (!ok || d < 0 || d > 100) return refuse("--margins");
+            mm << d;
+        }
+        if (mm.size() != 4) return refuse("--margins");
+        a.margins = mm;
+    }
+    return std::nullopt;
+}
+
 // Parses the arguments; returns an exit status when the run ends here (help, wrong usage).
 std::optional<int> parse(const QStringList& args, Arguments& a) {
-    for (int i = 0; i < args.size(); ++i) {
-        QString arg = args[i];
-        QString inlineValue;
-        bool hasInline = false;
-        if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
-            inlineValue = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
-            arg = arg.left(arg.indexOf(QLatin1Char('=')));
-            hasInline = true;
-        }
-        auto value = [&](QString& into) {
-            if (hasInline) {
-                into = inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        auto is = [&](const char* s, const char* l) {
-            return (s && arg == QLatin1String(s)) || arg == QLatin1String(l);
-        };
-        QString v;
-        if (is("-h", "--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (is("-o", "--output")) {
-            if (!value(a.output) || a.output.isEmpty()) return usageError("--output needs a file");
-        } else if (is("-p", "--printer")) {
-            if (!value(a.printer) || a.printer.isEmpty())
-                return usageError("--printer needs a printer name");
-        } else if (is(nullptr, "--plan")) {
-            a.plan = true;
-        } else if (is(nullptr, "--printers")) {
-            a.listPrinters = true;
-        } else if (is("-l", "--list")) {
-            if (!value(a.list) || a.list.isEmpty()) return usageError("--list needs a list file");
-        } else if (is(nullptr, "--no-list")) {
-            a.noList = true;
-        } else if (is("-c", "--copies")) {
-            int n = 0;
-            if (!value(v) || !parseCount(v, 1, 32767, n))
-                return usageError("--copies needs a number from 1 to 32767");
-            a.copies = n;
-        } else if (is(nullptr, "--sheets")) {
-            int n = 0;
-            if (!value(v) || !parseCount(v, 1, 32767, n))
-                return usageError("--sheets needs a number from 1 to 32767");
-            a.sheets = n;
-        } else if (is(nullptr, "--by-run")) {
-            a.byRun = true;
-        } else if (is(nullptr, "--record-copies")) {
-            a.recordCopies = true;
-        } else if (is(nullptr, "--new-page-per-repeat")) {
-            a.newPagePerRepeat = true;
-        } else if (is("-r", "--range")) {
-            const QString bad = QStringLiteral("--range needs FROM-TO with 1 <= FROM <= TO");
-            if (!value(v)) return usageError(bad);
-            const QStringList parts = v.split(QLatin1Char('-'));
-            int from = 0, to = 0;
-            if (parts.size() != 2 || !parseCount(parts[0], 1, INT32_MAX, from) ||
-                !parseCount(parts[1], 1, INT32_MAX, to) || to < from)
-                return usageError(bad);
-            a.range = std::make_pair(from, to);
-        } else if (is("-s", "--start")) {
-            if (!value(v) || !parseCount(v, 1, 32767, a.startCell))
-                return usageError("--start needs a cell number from 1");
-        } else if (is(nullptr, "--fill-down")) {
-            a.fillDown = true;
-        } else if (is(nullptr, "--cut-lines")) {
-            a.cutLines = true;
-        } else if (is(nullptr, "--auto-margin")) {
-            a.autoMargin = true;
-        } else if (is(nullptr, "--margins")) {
-            const QString bad = QStringLiteral("--margins needs four millimetre values T,L,B,R");
-            if (!value(v)) return usageError(bad);
-            const QStringList parts = v.split(QLatin1Char(','));
-            QList<double> mm;
-            for (const QString& p : parts) {
-                bool ok = false;
-                const double d = p.trimmed().toDouble(&ok);
-                if (!ok || d < 0 || d > 100) return usageError(bad);
-                mm << d;
-            }
-            if (mm.size() != 4) return usageError(bad);
-            a.margins = mm;
-        } else if (is(nullptr, "--printer-settings")) {
-            a.printerSettings = true;
-        } else if (is("-y", "--yes")) {
-            a.yes = true;
-        } else if (is("-q", "--quiet")) {
-            a.quiet = true;
-        } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            return usageError(QStringLiteral("unknown option %1").arg(arg));
-        } else if (a.design.isEmpty()) {
-            a.design = arg;
-        } else {
-            return usageError("one design file at a time");
-        }
+    const Options o;
+    QCommandLineParser p;
+    p.addOptions(o.all());
+    const bool parsed = p.parse(QStringList{QStringLiteral("tavlo-print")} + args);
+    if (p.isSet(o.help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
+    if (!parsed) {
+        const ConsoleTool::UsageProblem why = ConsoleTool::DescribeRefusal(p, o.all(), args);
+        if (!why.unknownOption.isEmpty())
+            return usageError(QStringLiteral("unknown option %1").arg(why.unknownOption));
+        if (const QString needs = Options::needs(why.missingValue); !needs.isEmpty())
+            return usageError(needs);
+        return usageError(p.errorText());
+    }
+    if (const auto status = readValues(p, o, a)) return status;
+    a.plan = p.isSet(o.plan);
+    a.listPrinters = p.isSet(o.printers);
+    a.noList = p.isSet(o.noList);
+    a.byRun = p.isSet(o.byRun);
+    a.recordCopies = p.isSet(o.recordCopies);
+    a.newPagePerRepeat = p.isSet(o.newPagePerRepeat);
+    a.fillDown = p.isSet(o.fillDown);
+    a.cutLines = p.isSet(o.cutLines);
+    a.autoMargin = p.isSet(o.autoMargin);
+    a.printerSettings = p.isSet(o.printerSettings);
+    a.yes = p.isSet(o.yes);
+    a.quiet = p.isSet(o.quiet);
+    const QStringList designs = p.positionalArguments();
+    if (designs.size() > 1) return usageError("one design file at a time");
+    a.design = designs.value(0);
+
     if (a.listPrinters) return std::nullopt;
     if (a.design.isEmpty()) return usageError("no design file given");
     const int outputs = int(!a.output.isEmpty()) + int(!a.printer.isEmpty()) + int(a.plan);
@@ -280,18 +303,15 @@ QPageSize pageSizeOf(const SheetSettings& sheet) {
     return QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
-int run(const Arguments& a) {
-    if (a.listPrinters) {
-        for (const QString& name : InstalledPrinterNames()) out(name);
-        return 0;
-    }
+// Each step of a run returns an exit status when the run ends there.
+using Exit = std::optional<int>;
 
-    // The design.
+// The design file, with a sheet the engine can print.
+Exit loadDesign(const Arguments& a, LabelDocument& doc) {
     if (!QFileInfo(a.design).isFile()) {
         err(QStringLiteral("no design file at %1").arg(a.design));
         return 1;
     }
-    LabelDocument doc;
     if (db::DbError e = DesignFile::Read(a.design, false, doc)) {
         err(QStringLiteral("%1 is not a design file or is damaged (%2)")
                 .arg(a.design, e.description));
@@ -299,15 +319,16 @@ int run(const Arguments& a) {
     }
     doc.FileName = QFileInfo(a.design).absoluteFilePath();
     doc.FileTitle = QFileInfo(a.design).fileName();
-    SheetSettings& sheet = doc.SheetSettings;
-    if (const QString problem = sheet.PrintProblem(); !problem.isEmpty()) {
+    if (const QString problem = doc.SheetSettings.PrintProblem(); !problem.isEmpty()) {
         err(QStringLiteral("%1 has no usable label sheet (%2 is out of range)")
                 .arg(a.design, problem));
         return 1;
     }
+    return std::nullopt;
+}
 
-    // Its list.
-    ListBinding binding(doc);
+// The list the labels are printed with: the one given, none, or the design's own.
+Exit bindList(const Arguments& a, LabelDocument& doc, ListBinding& binding) {
     if (a.noList) {
         doc.ClearBinding();
     } else if (!a.list.isEmpty()) {
@@ -328,9 +349,14 @@ int run(const Arguments& a) {
             return 1;
         }
     }
-    const bool listBound = doc.DataUsed;
+    return std::nullopt;
+}
 
-    // The options.
+// The print options and calibration of the run, checked against the sheet and the list.
+Exit setOptions(const Arguments& a, LabelDocument& doc, PrintOptions& o,
+                Settings::Calibration& calibration) {
+    SheetSettings& sheet = doc.SheetSettings;
+    const bool listBound = doc.DataUsed;
     const int cells = sheet.CellCount();
     if (a.startCell > cells)
         return usageError(QStringLiteral("--start must be 1 to %1 on this sheet (%2 x %3)")
@@ -347,7 +373,6 @@ int run(const Arguments& a) {
         return usageError("--record-copies needs one of the program's own list files");
     sheet.StartCell = qint16(a.startCell);
 
-    PrintOptions o;
     if (a.copies)
         o.Copies = qint16(*a.copies);
     else if (a.sheets)
@@ -367,7 +392,7 @@ int run(const Arguments& a) {
     o.CutLines = a.cutLines;
 
     SettingsStore settings;
-    Settings::Calibration calibration = Settings::Calibration::Load(settings);
+    calibration = Settings::Calibration::Load(settings);
     if (a.autoMargin) calibration.autoMargin = true;
     if (a.margins) {
         calibration.autoMargin = false;
@@ -376,24 +401,22 @@ int run(const Arguments& a) {
         calibration.bottomMm = (*a.margins)[2];
         calibration.rightMm = (*a.margins)[3];
     }
+    return std::nullopt;
+}
 
-    // What the run will print, for the progress line.
+// What the run will print, for the progress line.
+qint64 expectedLabels(const LabelDocument& doc, ListBinding& binding, PrintOptions& o) {
+    if (!doc.DataUsed) return o.Copies;
     const qint64 records = CountRecordsToPrint(doc, &binding, o);
-    qint64 expected = o.Copies;
-    if (listBound) {
-        const bool perRecordCopies = sheet.IsWholeSheet() ? o.CollateByRecord : true;
-        expected = o.UseRecordCopies ? records : records * (perRecordCopies ? o.Copies : 1);
-    }
+    const bool perRecordCopies = doc.SheetSettings.IsWholeSheet() ? o.CollateByRecord : true;
+    return o.UseRecordCopies ? records : records * (perRecordCopies ? o.Copies : 1);
+}
 
-    ConsoleInteraction ui;
-    ui.assumeYes = a.yes;
-    PrintJob job{doc, &binding, o, ui, calibration};
-
-    ConsoleTool::CatchInterrupts();
+// Each placed label: a line of the plan, or now and then the progress on the terminal.
+void reportLabels(const Arguments& a, PrintJob& job, qint64 expected, bool& progressShown) {
     const bool progress = !a.quiet && !a.plan && isatty(fileno(stderr));
-    bool progressShown = false;
-    qint64 step = std::max<qint64>(expected / 200, 50);
-    job.labelPlaced = [&](const PlacedLabel& l) {
+    const qint64 step = std::max<qint64>(expected / 200, 50);
+    job.labelPlaced = [&a, progress, step, expected, &progressShown](const PlacedLabel& l) {
         if (a.plan) {
             const QString record =
                 l.recordPosition >= 0 ? QString::number(l.recordPosition + 1) : QString();
@@ -411,43 +434,52 @@ int run(const Arguments& a) {
         }
         return !ConsoleTool::Interrupted();
     };
+}
 
+// Where the labels go: a PDF written beside its name and renamed on success, or a printer.
+struct Output {
     PrintSurface surface;
     std::unique_ptr<QSaveFile> file;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPrinter> printer;
+};
+
+Exit openSurface(const Arguments& a, const SheetSettings& sheet, PrintJob& job, Output& to) {
     const QString productName = wlGetText(9000);
     if (!a.output.isEmpty()) {
-        file = std::make_unique<QSaveFile>(a.output);
-        if (!file->open(QIODevice::WriteOnly)) {
-            err(QStringLiteral("cannot write %1: %2").arg(a.output, file->errorString()));
+        to.file = std::make_unique<QSaveFile>(a.output);
+        if (!to.file->open(QIODevice::WriteOnly)) {
+            err(QStringLiteral("cannot write %1: %2").arg(a.output, to.file->errorString()));
             return 1;
         }
-        pdf = std::make_unique<QPdfWriter>(file.get());
-        pdf->setTitle(productName);
-        pdf->setCreator(productName);
-        pdf->setPageSize(pageSizeOf(sheet));
-        SetUpLabelPdf(*pdf);
-        surface.paper = pdf.get();
+        to.pdf = std::make_unique<QPdfWriter>(to.file.get());
+        to.pdf->setTitle(productName);
+        to.pdf->setCreator(productName);
+        to.pdf->setPageSize(pageSizeOf(sheet));
+        SetUpLabelPdf(*to.pdf);
+        to.surface.paper = to.pdf.get();
     } else if (!a.printer.isEmpty()) {
-        printer = OpenNamedPrinter(a.printer, productName);
-        if (!printer) {
+        to.printer = OpenNamedPrinter(a.printer, productName);
+        if (!to.printer) {
             const QStringList names = InstalledPrinterNames();
             err(QStringLiteral("no printer named %1 (installed: %2)")
                     .arg(a.printer, names.isEmpty() ? QStringLiteral("none")
                                                     : names.join(QStringLiteral(", "))));
             return 1;
         }
-        printer->setPageSize(pageSizeOf(sheet));
-        const QString name = a.printer;
-        job.setPrinterOrientation = [&printer, &ui, name](int orientation) {
-            return SetPrinterOrientation(name, *printer, orientation, ui);
+        to.printer->setPageSize(pageSizeOf(sheet));
+        QPrinter* printer = to.printer.get();
+        Interaction* ui = &job.ui;
+        job.setPrinterOrientation = [printer, ui, name = a.printer](int orientation) {
+            return SetPrinterOrientation(name, *printer, orientation, *ui);
         };
-        surface.paper = printer.get();
+        to.surface.paper = printer;
     }
+    return std::nullopt;
+}
 
-    const PassResult r = RunPrintPass(job, surface, true);
-    if (progressShown) std::fputc('\n', stderr);
+// The run's outcome told on the terminal; its exit status.
+int report(const Arguments& a, const PassResult& r, Output& to) {
     switch (r.outcome) {
         case PassOutcome::Done:
             break;
@@ -461,22 +493,22 @@ int run(const Arguments& a) {
         case PassOutcome::Failed:
             return 1;  // the engine has told why
         case PassOutcome::Stopped:
-            if (file) file->cancelWriting();
-            err(file ? QStringLiteral("interrupted; %1 was not written").arg(a.output)
-                     : QStringLiteral("interrupted after %1 labels").arg(r.labels));
+            if (to.file) to.file->cancelWriting();
+            err(to.file ? QStringLiteral("interrupted; %1 was not written").arg(a.output)
+                        : QStringLiteral("interrupted after %1 labels").arg(r.labels));
             return 130;
     }
     if (r.labels == 0) {
-        if (file) file->cancelWriting();
+        if (to.file) to.file->cancelWriting();
         err("nothing to print: every record to print has 0 copies");
         return 1;
     }
-    if (file && !file->commit()) {
-        err(QStringLiteral("cannot write %1: %2").arg(a.output, file->errorString()));
+    if (to.file && !to.file->commit()) {
+        err(QStringLiteral("cannot write %1: %2").arg(a.output, to.file->errorString()));
         return 1;
     }
     if (!a.plan) {
-        const QString where = file ? QDir::toNativeSeparators(a.output) : a.printer;
+        const QString where = to.file ? QDir::toNativeSeparators(a.output) : a.printer;
         out(QStringLiteral("%1 %2 on %3 %4 to %5")
                 .arg(r.labels)
                 .arg(r.labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"))
@@ -485,6 +517,33 @@ int run(const Arguments& a) {
                 .arg(where));
     }
     return 0;
+}
+
+int run(const Arguments& a) {
+    if (a.listPrinters) {
+        for (const QString& name : InstalledPrinterNames()) out(name);
+        return 0;
+    }
+    LabelDocument doc;
+    if (const Exit e = loadDesign(a, doc)) return *e;
+    ListBinding binding(doc);
+    if (const Exit e = bindList(a, doc, binding)) return *e;
+    PrintOptions o;
+    Settings::Calibration calibration;
+    if (const Exit e = setOptions(a, doc, o, calibration)) return *e;
+
+    ConsoleInteraction ui;
+    ui.assumeYes = a.yes;
+    PrintJob job{doc, &binding, o, ui, calibration};
+    bool progressShown = false;
+    reportLabels(a, job, expectedLabels(doc, binding, o), progressShown);
+    Output to;
+    if (const Exit e = openSurface(a, doc.SheetSettings, job, to)) return *e;
+
+    ConsoleTool::CatchInterrupts();
+    const PassResult r = RunPrintPass(job, to.surface, true);
+    if (progressShown) std::fputc('\n', stderr);
+    return report(a, r, to);
 }
 
 // Qt's own notes (the missing runtime folder of a session without a desktop, fonts it falls back
