@@ -63,7 +63,11 @@ TEST(ToolUsage, AnswersHelpAndRefusesWrongUsage) {
          {QStringList{}, QStringList{QStringLiteral("frobnicate")},
           QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("find")},
           QStringList{QStringLiteral("--db")}, QStringList{QStringLiteral("fill")},
-          QStringList{QStringLiteral("import")}}) {
+          QStringList{QStringLiteral("import")},
+          // An option of another command, and a value option at the end.
+          QStringList{QStringLiteral("darang"), QStringLiteral("x.adb"),
+                      QStringLiteral("--replace"), QStringLiteral("-o"), QStringLiteral("y.sam")},
+          QStringList{QStringLiteral("fill"), QStringLiteral("x.adb"), QStringLiteral("--zip")}}) {
         const ToolRun r = tavloZip(args);
         EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -77,6 +81,10 @@ TEST(ToolUsage, ConvertsDigits) {
     EXPECT_EQ(r.out, u("１２３－４５６\n"));
     r = tavloZip({QStringLiteral("narrow"), u("１２３－４５６")});
     EXPECT_EQ(r.out, QStringLiteral("123-456\n"));
+    // Free text is taken as typed, also when it starts with a hyphen.
+    r = tavloZip({QStringLiteral("wide"), QStringLiteral("-12")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, u("－１２\n"));
 }
 
 TEST(ToolUsage, UsesTheProgramFoldersDatabase) {

@@ -10,6 +10,7 @@
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -149,39 +150,58 @@ bool isInternal(const QString& name) {
         .contains(QLatin1Char(',') + name + QLatin1Char(','));
 }
 
-int fill(const QString& dbPath, QStringList args) {
-    QString listPath, addr, addr2, zipField = QStringLiteral("우편번호"),
-                                   notFound = QStringLiteral("000-000");
-    bool replaceAll = false, keep = false, wide = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--address")) {
-            if (!value(addr)) return usageError(QStringLiteral("--address needs a field name"));
-        } else if (a == QLatin1String("--address2")) {
-            if (!value(addr2)) return usageError(QStringLiteral("--address2 needs a field name"));
-        } else if (a == QLatin1String("--zip")) {
-            if (!value(zipField)) return usageError(QStringLiteral("--zip needs a field name"));
-        } else if (a == QLatin1String("--not-found")) {
-            if (!value(notFound)) return usageError(QStringLiteral("--not-found needs a value"));
-        } else if (a == QLatin1String("--replace")) {
-            replaceAll = true;
-        } else if (a == QLatin1String("--keep")) {
-            keep = true;
-        } else if (a == QLatin1String("--wide")) {
-            wide = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-        } else if (listPath.isEmpty()) {
-            listPath = a;
-        } else {
-            return usageError(QStringLiteral("fill takes one list file"));
-        }
+// The command line's options: the database for every command, and each command's own.
+struct Options {
+    QCommandLineOption help{{"h", "help"}};
+    QCommandLineOption db{"db", {}, "ZIP.MDB"};
+    QCommandLineOption address{"address", {}, "FIELD"};
+    QCommandLineOption address2{"address2", {}, "FIELD"};
+    QCommandLineOption zip{"zip", {}, "FIELD"};
+    QCommandLineOption notFound{"not-found", {}, "TEXT"};
+    QCommandLineOption replace{"replace"};
+    QCommandLineOption keep{"keep"};
+    QCommandLineOption wide{"wide"};
+    QCommandLineOption out{{"o", "out"}, {}, "FILE"};
+    QCommandLineOption name{"name", {}, "FIELD"};
+    QCommandLineOption append{"append"};
+
+    QList<QCommandLineOption> all() const {
+        return {help, db, address, address2, zip, notFound, replace, keep, wide, out, name, append};
     }
+    // The options a command takes besides --db and --help.
+    QList<QCommandLineOption> of(const QString& command) const {
+        if (command == QLatin1String("fill"))
+            return {address, address2, zip, notFound, replace, keep, wide};
+        if (command == QLatin1String("darang")) return {out, zip, name, address, address2};
+        if (command == QLatin1String("import")) return {append};
+        return {};
+    }
+};
+
+// The first option given that `command` does not take, as it was typed; empty when none.
+QString foreignOption(const QCommandLineParser& p, const Options& o, const QString& command,
+                      const QStringList& args) {
+    QStringList allowed{QStringLiteral("--db"), QStringLiteral("--help")};
+    for (const QCommandLineOption& option : o.of(command))
+        allowed << ConsoleTool::OptionName({option}, option.names().first());
+    for (const QString& a : args) {
+        if (a == QLatin1String("--")) break;
+        if (!a.startsWith(QLatin1Char('-')) || a.size() < 2) continue;
+        const QString name = ConsoleTool::OptionName(o.all(), a);
+        if (!name.isEmpty() && !allowed.contains(name) && p.isSet(name.mid(2)))
+            return a.section(QLatin1Char('='), 0, 0);
+    }
+    return {};
+}
+
+int fill(const QString& dbPath, const QCommandLineParser& p, const Options& o,
+         const QStringList& files) {
+    const QString addr = p.value(o.address), addr2 = p.value(o.address2);
+    const QString zipField = p.isSet(o.zip) ? p.value(o.zip) : QStringLiteral("우편번호");
+    const QString notFound = p.isSet(o.notFound) ? p.value(o.notFound) : QStringLiteral("000-000");
+    const bool replaceAll = p.isSet(o.replace), keep = p.isSet(o.keep), wide = p.isSet(o.wide);
+    if (files.size() > 1) return usageError(QStringLiteral("fill takes one list file"));
+    const QString listPath = files.value(0);
     if (listPath.isEmpty()) return usageError(QStringLiteral("fill needs a list file"));
     if (!QFileInfo(listPath).isFile()) {
         err(QStringLiteral("tavlo-zip: no list file at %1").arg(listPath));
@@ -211,12 +231,13 @@ int fill(const QString& dbPath, QStringList args) {
     }
     // The address field defaults as in the batch-fill window: the first field named with 주소.
     const QStringList names = rs->FieldNames();
-    for (int i = 0; i < names.size() && addr.isEmpty(); ++i)
-        if (!isInternal(names[i]) && names[i].contains(QStringLiteral("주소"))) addr = names[i];
-    if (addr.isEmpty())
+    QString address = addr;
+    for (int i = 0; i < names.size() && address.isEmpty(); ++i)
+        if (!isInternal(names[i]) && names[i].contains(QStringLiteral("주소"))) address = names[i];
+    if (address.isEmpty())
         return usageError(
             QStringLiteral("the list has no field whose name contains \"주소\"; use --address"));
-    for (const QString& f : {addr, addr2, zipField})
+    for (const QString& f : {address, addr2, zipField})
         if (!f.isEmpty() && rs->FieldIndex(f) < 0)
             return usageError(QStringLiteral("the list has no field \"%1\" (fields: %2)")
                                   .arg(f, names.join(QStringLiteral(", "))));
@@ -234,7 +255,7 @@ int fill(const QString& dbPath, QStringList args) {
         return 1;
     }
     const ZipWiz::BatchResult r =
-        finder.BatchFind(*rs, addr, addr2, zipField, replaceAll, notFound, keep, progress, wide);
+        finder.BatchFind(*rs, address, addr2, zipField, replaceAll, notFound, keep, progress, wide);
     if (terminal && shown >= 500) std::fputc('\n', stderr);
     if (!r.ran) {
         list->Rollback();
@@ -259,35 +280,15 @@ int fill(const QString& dbPath, QStringList args) {
     return 0;
 }
 
-int darang(QStringList args) {
-    QString listPath, outPath, zipField = QStringLiteral("우편번호"), name = QStringLiteral("이름");
+int darang(const QCommandLineParser& p, const Options& o, const QStringList& files) {
+    const QString outPath = p.value(o.out);
+    const QString zipField = p.isSet(o.zip) ? p.value(o.zip) : QStringLiteral("우편번호");
+    const QString name = p.isSet(o.name) ? p.value(o.name) : QStringLiteral("이름");
     std::optional<QString> addr, addr2;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&](auto& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (a == QLatin1String("-o") || a == QLatin1String("--out"))
-            ok = value(outPath);
-        else if (a == QLatin1String("--zip"))
-            ok = value(zipField);
-        else if (a == QLatin1String("--name"))
-            ok = value(name);
-        else if (a == QLatin1String("--address"))
-            ok = value(addr);
-        else if (a == QLatin1String("--address2"))
-            ok = value(addr2);
-        else if (a.startsWith(QLatin1String("--")))
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-        else if (listPath.isEmpty())
-            listPath = a;
-        else
-            return usageError(QStringLiteral("darang takes one list file"));
-        if (!ok) return usageError(QStringLiteral("%1 needs a value").arg(a));
-    }
+    if (p.isSet(o.address)) addr = p.value(o.address);
+    if (p.isSet(o.address2)) addr2 = p.value(o.address2);
+    if (files.size() > 1) return usageError(QStringLiteral("darang takes one list file"));
+    const QString listPath = files.value(0);
     if (listPath.isEmpty()) return usageError(QStringLiteral("darang needs a list file"));
     if (outPath.isEmpty())
         return usageError(QStringLiteral("darang needs an output file (-o FILE)"));
@@ -344,19 +345,11 @@ int darang(QStringList args) {
     return 0;
 }
 
-int import(const QString& dbPath, const QStringList& args) {
-    QString source;
-    bool append = false;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--append"))
-            append = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usageError(QStringLiteral("unknown option %1").arg(a));
-        else if (source.isEmpty())
-            source = a;
-        else
-            return usageError(QStringLiteral("import takes one table file"));
-    }
+int import(const QString& dbPath, const QCommandLineParser& p, const Options& o,
+           const QStringList& files) {
+    const bool append = p.isSet(o.append);
+    if (files.size() > 1) return usageError(QStringLiteral("import takes one table file"));
+    const QString source = files.value(0);
     if (source.isEmpty()) return usageError(QStringLiteral("import needs a table file"));
     const PostalImportResult r = ImportPostalTable(source, dbPath, append);
     if (!r.ok) {
@@ -367,57 +360,96 @@ int import(const QString& dbPath, const QStringList& args) {
     return 0;
 }
 
+// What a value option left without its value is told.
+QString needsValue(const QString& command, const QString& option, const QString& typed) {
+    if (option == QLatin1String("--db")) return QStringLiteral("--db needs a file");
+    if (command == QLatin1String("darang")) return QStringLiteral("%1 needs a value").arg(typed);
+    if (option == QLatin1String("--not-found")) return QStringLiteral("--not-found needs a value");
+    return QStringLiteral("%1 needs a field name").arg(option);
+}
+
+// Commands whose arguments are free text, taken as typed (an address may start with "-").
+bool takesText(const QString& command) {
+    return command == QLatin1String("find") || command == QLatin1String("findall") ||
+           command == QLatin1String("wide") || command == QLatin1String("narrow");
+}
+
+// The arguments without --db and its value, which may stand anywhere.
+QStringList withoutDatabase(QStringList args) {
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == QLatin1String("--db"))
+            args.remove(i, std::min<qsizetype>(2, args.size() - i));
+        else if (args[i].startsWith(QLatin1String("--db=")))
+            args.remove(i);
+        else
+            ++i;
+    }
+    return args;
+}
+
+int textCommand(const QString& dbPath, const QString& command, const QStringList& words) {
+    if (command == QLatin1String("wide") || command == QLatin1String("narrow")) {
+        if (words.isEmpty()) return usageError(QStringLiteral("%1 needs a text").arg(command));
+        const QString text = words.join(QLatin1Char(' '));
+        out(command == QLatin1String("wide") ? ToWideDigits(text) : FromWideDigits(text));
+        return 0;
+    }
+    if (words.isEmpty()) return usageError(QStringLiteral("%1 needs an address").arg(command));
+    ConsoleInteraction ui;
+    ZipWiz finder(ui);
+    if (!openFinder(finder, dbPath)) return 1;
+    const QString address = words.join(QLatin1Char(' '));
+    if (command == QLatin1String("find"))
+        finder.Find(address);
+    else {
+        finder.SetQuiet(true);
+        finder.FindAll(address);
+    }
+    if (db::DbError e = finder.LastError()) {
+        // Told already by Find; FindAll is quiet.
+        if (command != QLatin1String("find")) err(QStringLiteral("tavlo-zip: ") + e.description);
+        return kDatabaseError;
+    }
+    return printList(finder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString dbPath =
-        ResolvePath(QCoreApplication::applicationDirPath(), QStringLiteral("System/ZIP.MDB"));
-
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    const QStringList args = app.arguments().mid(1);
+    const Options o;
+    QCommandLineParser p;
+    p.addOptions(o.all());
+    const bool parsed = p.parse(app.arguments());
+    if (p.isSet(o.help)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    // --db applies to every command and may stand anywhere.
-    for (qsizetype at; (at = args.indexOf(QStringLiteral("--db"))) >= 0;) {
-        if (at + 1 >= args.size()) return usageError(QStringLiteral("--db needs a file"));
-        dbPath = args[at + 1];
-        args.remove(at, 2);
-    }
-    if (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))
-        return usageError(QStringLiteral("unknown option %1").arg(args.first()));
-    if (args.isEmpty()) return usageError(QStringLiteral("no command given"));
-    const QString command = args.takeFirst();
+    const ConsoleTool::UsageProblem why =
+        parsed ? ConsoleTool::UsageProblem{} : ConsoleTool::DescribeRefusal(p, o.all(), args);
+    const QStringList rest = withoutDatabase(args);
+    const QString command = p.positionalArguments().value(0);
+    if (!why.missingValue.isEmpty())
+        return usageError(needsValue(command, why.missingValue, args.last()));
+    const QString dbPath = p.isSet(o.db) ? p.value(o.db)
+                                         : ResolvePath(QCoreApplication::applicationDirPath(),
+                                                       QStringLiteral("System/ZIP.MDB"));
 
-    if (command == QLatin1String("find") || command == QLatin1String("findall")) {
-        if (args.isEmpty()) return usageError(QStringLiteral("%1 needs an address").arg(command));
-        ConsoleInteraction ui;
-        ZipWiz finder(ui);
-        if (!openFinder(finder, dbPath)) return 1;
-        const QString address = args.join(QLatin1Char(' '));
-        if (command == QLatin1String("find"))
-            finder.Find(address);
-        else {
-            finder.SetQuiet(true);
-            finder.FindAll(address);
-        }
-        if (db::DbError e = finder.LastError()) {
-            // Told already by Find; FindAll is quiet.
-            if (command != QLatin1String("find"))
-                err(QStringLiteral("tavlo-zip: ") + e.description);
-            return kDatabaseError;
-        }
-        return printList(finder);
-    }
-    if (command == QLatin1String("fill")) return fill(dbPath, args);
-    if (command == QLatin1String("import")) return import(dbPath, args);
-    if (command == QLatin1String("darang")) return darang(args);
-    if (command == QLatin1String("wide") || command == QLatin1String("narrow")) {
-        if (args.isEmpty()) return usageError(QStringLiteral("%1 needs a text").arg(command));
-        const QString text = args.join(QLatin1Char(' '));
-        out(command == QLatin1String("wide") ? ToWideDigits(text) : FromWideDigits(text));
-        return 0;
-    }
+    // The free-text commands take their words as typed.
+    if (!rest.isEmpty() && !rest.first().startsWith(QLatin1Char('-')) && takesText(rest.first()))
+        return textCommand(dbPath, rest.first(), rest.mid(1));
+    if (!why.unknownOption.isEmpty())
+        return usageError(QStringLiteral("unknown option %1").arg(why.unknownOption));
+    if (!parsed) return usageError(p.errorText());
+    if (!rest.isEmpty() && rest.first().startsWith(QLatin1Char('-')) && o.of(command).isEmpty())
+        return usageError(QStringLiteral("unknown option %1").arg(rest.first()));
+    if (command.isEmpty()) return usageError(QStringLiteral("no command given"));
+    if (const QString foreign = foreignOption(p, o, command, args); !foreign.isEmpty())
+        return usageError(QStringLiteral("unknown option %1").arg(foreign));
+    const QStringList files = p.positionalArguments().mid(1);
+    if (command == QLatin1String("fill")) return fill(dbPath, p, o, files);
+    if (command == QLatin1String("import")) return import(dbPath, p, o, files);
+    if (command == QLatin1String("darang")) return darang(p, o, files);
     return usageError(QStringLiteral("unknown command %1").arg(command));
 }
