@@ -55,9 +55,12 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 
     buildCanvas();
     buildMenus();
-    buildEditMenus();
-    buildListMenu();
+    buildToolbars();
     buildStatusBar();
+    buildHelpAndBanner();
+    connect(picWork, &DesignCanvas::propertyBarRequested, this, &frmDesign::UpdateCommandStates);
+    connect(picWork, &DesignCanvas::editCommandsChanged, this, &frmDesign::UpdateCommandStates);
+    RefreshEditCommands();
     ShowListStatus();
     resize(1024, 720);
 }
@@ -105,6 +108,8 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
         show();
     if (splash) splash->close();
     mDoc.DesignChanged = false;
+    LoadBanner();
+    StartLinkServer();
 }
 
 void frmDesign::SetCaption(const QString& caption) {
@@ -121,6 +126,11 @@ void frmDesign::ShowSheetName(const QString& name) {
 }
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
+    if (SheetDialog) {
+        if (!SheetDialog(changeMode, doc)) return false;
+        ShowSheetName(doc.SheetSettings.이름);
+        return true;
+    }
     frmSelLabel dlg(mEnv, mUi, this);
     dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
@@ -165,9 +175,7 @@ TextSource::Format frmDesign::GetSepText() {
 }
 
 void frmDesign::ShowListStatus() {
-    const bool bound = mDoc.DataUsed;
-    mnu_DBClose->setEnabled(bound);
-    mnu_DBInput->setEnabled(bound);
+    UpdateCommandStates();
     keyDBName->setText(mList->StatusName());
     ShowSheetName(mDoc.SheetSettings.이름);
 }
@@ -259,6 +267,10 @@ void frmDesign::closeEvent(QCloseEvent* event) {
                 event->ignore();
                 return;
         }
+    }
+    if (!closeProgramWindows()) {
+        event->ignore();
+        return;
     }
     saveSettings();
     Language::SaveAtExit();
