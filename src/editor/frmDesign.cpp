@@ -109,7 +109,6 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     if (splash) splash->close();
     mDoc.DesignChanged = false;
     LoadBanner();
-    StartLinkServer();
 }
 
 void frmDesign::SetCaption(const QString& caption) {

@@ -19,14 +19,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -43,13 +48,24 @@ bool wired(const QAction* a) {
            SignalProbe::Connected(a, QMetaMethod::fromSignal(&QAction::toggled));
 }
 
+// Link requests are served from the test's own runtime folder while the window lives.
+struct RuntimeFolder {
+    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    explicit RuntimeFolder(const QString& folder) { qputenv("XDG_RUNTIME_DIR", folder.toUtf8()); }
+    ~RuntimeFolder() {
+        if (saved.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", saved);
+    }
+};
+
 struct Window : ProgramContext {
+    RuntimeFolder runtime{folder.path()};
     LabelDocument doc;
     frmDesign w{doc, env, settings, recent, ui};
 
     Window() {
-        // Link requests are served from this test's own runtime folder.
-        qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
         env.NoLoadMode = true;
         w.StartUp(nullptr, false);
         w.resize(1000, 700);
@@ -518,7 +534,11 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
     EXPECT_FALSE(QFile::exists(missing));
 
     // Over the user's local socket.
+    ASSERT_TRUE(t.w.StartLinkServer());
     ASSERT_FALSE(t.w.LinkServerName().isEmpty());
+    EXPECT_EQ(QFileInfo(t.w.LinkServerName()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
     for (const auto& [request, answer] :
          {std::pair{QString(QStringLiteral("PM") + data), QByteArray("OK\n")},
           std::pair{QStringLiteral("../../x"), QByteArray("NO\n")}}) {
@@ -535,4 +555,50 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
         EXPECT_EQ(reply, answer);
     }
     EXPECT_EQ(requests.size(), 4u);
+}
+
+TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {
+    // A web server on 127.0.0.1 that answers every request with one small page, after a pause.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        ++requests;
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            if (!s->readAll().contains("\r\n\r\n")) return;
+            QTimer::singleShot(300, s, [s] {
+                const QByteArray page = "<html><body><b>새 라벨 용지 안내</b></body></html>";
+                s->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                    "Connection: close\r\nContent-Length: " +
+                    QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                s->disconnectFromHost();
+            });
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    });
+
+    ProgramContext c;
+    c.settings.Write(QStringLiteral("Banner"), QStringLiteral("Address"),
+                     QStringLiteral("http://127.0.0.1:%1/banner.html").arg(server.serverPort()));
+    LabelDocument doc;
+    frmDesign w{doc, c.env, c.settings, c.recent, c.ui};
+    c.env.NoLoadMode = true;
+    QElapsedTimer started;
+    started.start();
+    w.StartUp(nullptr, false);
+    // The window is up before the page has come.
+    EXPECT_LT(started.elapsed(), 250);
+    EXPECT_FALSE(w.picBanner->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.picBanner->isVisible(); }, 5000));
+    EXPECT_TRUE(w.picBanner->toPlainText().contains(QStringLiteral("새 라벨 용지 안내")));
+    EXPECT_EQ(requests, 1);
+
+    // Addresses that are not web pages are not fetched.
+    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "없음", ""}) {
+        c.settings.Write(QStringLiteral("Banner"), QStringLiteral("Address"),
+                         QString::fromUtf8(address));
+        EXPECT_TRUE(w.BannerAddress().isEmpty()) << address;
+    }
 }
