@@ -277,6 +277,9 @@ TEST(frmDesignWindow, EveryToolbarButtonIsWiredWithItsTipAndPicture) {
         EXPECT_EQ(t.w.Editor().CurrentTool, tool);
         EXPECT_EQ(t.w.picWork->cursor().shape(), Qt::BitmapCursor);
         EXPECT_TRUE(t.button(key)->isChecked());
+        if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+            t.w.picWork->cursor().pixmap().save(qEnvironmentVariable("TAVLO_SHOTS") +
+                                                QStringLiteral("/cursor-%1.png").arg(tool));
     }
     EXPECT_TRUE(t.w.keyHelperSay->text().isEmpty());
     t.button("keyPointer")->trigger();
