@@ -277,6 +277,7 @@ void frmDesign::closeEvent(QCloseEvent* event) {
 }
 
 void frmDesign::RunPrint(bool preview) {
+    FinishTextEditing();
     PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
                          mUi,  this,        [this] { ClearHelperText(); }};
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);

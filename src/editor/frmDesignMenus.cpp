@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QToolBar>
 
 namespace {
@@ -85,6 +86,10 @@ void frmDesign::buildMenus() {
     mnu_Copy = item(edit, 1014, "mnu_Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     mnu_Paste = item(edit, 1015, "mnu_Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     mnu_Delete = item(edit, 1016, "mnu_Delete", QKeySequence(Qt::Key_Delete));
+    // Del deletes frames only while the work area has the focus; elsewhere the key is the
+    // focused control's own.
+    picBorder->addAction(mnu_Delete);
+    mnu_Delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     edit->addSeparator();
     mnu_SelAll = item(edit, 1017, "mnu_SelAll");
     mnu_SelNext = item(edit, 1018, "mnu_SelNext");

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -604,4 +605,26 @@ TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {
                          QString::fromUtf8(address));
         EXPECT_TRUE(w.BannerAddress().isEmpty()) << address;
     }
+}
+
+TEST(frmDesignWindow, DelDeletesFramesOnlyFromTheWorkArea) {
+    Window t;
+    t.w.show();
+    t.activate();
+    t.addFrame(kFrameRect);
+    // A control outside the work area with the focus: Del is its own.
+    auto* other = new QPushButton(QStringLiteral("x"), t.w.statusBar());
+    t.w.statusBar()->addWidget(other);
+    other->show();
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Delete);
+    EXPECT_EQ(t.doc.Frames.size(), 1u);
+    t.w.picWork->setFocus();
+    QTest::keyClick(t.w.picWork, Qt::Key_Delete);
+    EXPECT_TRUE(t.doc.Frames.empty());
+    // The menu item itself deletes wherever the focus is.
+    t.addFrame(kFrameRect);
+    other->setFocus();
+    t.w.mnu_Delete->trigger();
+    EXPECT_TRUE(t.doc.Frames.empty());
 }
