@@ -1,5 +1,6 @@
 // Tavlo: label design and printing.
 
+#include "app/QtTranslations.h"
 #include "editor/ProgramStart.h"
 #include "update/ui/StartupUpdateHost.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tavlo"));
+    // Qt's own dialogs speak the program's language.
+    InstallQtTranslations();
     Program program;
     StartOptions options;
     options.arguments = QApplication::arguments().mid(1);

@@ -131,5 +131,7 @@ bool StartProgram(Program& p, const StartOptions& o) {
     p.MainWindow = p.designWindow.get();
     if (auto* qi = dynamic_cast<QtInteraction*>(p.ui.get())) qi->SetParent(p.designWindow.get());
     p.designWindow->StartUp(p.splash.get(), o.maximise);
+    // Other programs' link-execute requests reach the design window from here on.
+    p.designWindow->StartLinkServer();
     return true;
 }

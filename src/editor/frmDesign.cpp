@@ -55,9 +55,12 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
 
     buildCanvas();
     buildMenus();
-    buildEditMenus();
-    buildListMenu();
+    buildToolbars();
     buildStatusBar();
+    buildHelpAndBanner();
+    connect(picWork, &DesignCanvas::propertyBarRequested, this, &frmDesign::UpdateCommandStates);
+    connect(picWork, &DesignCanvas::editCommandsChanged, this, &frmDesign::UpdateCommandStates);
+    RefreshEditCommands();
     ShowListStatus();
     resize(1024, 720);
 }
@@ -66,107 +69,6 @@ frmDesign::~frmDesign() = default;
 
 ShapePainter frmDesign::SheetShapePainter() {
     return sheetShapePainter();
-}
-
-void frmDesign::buildMenus() {
-    auto action = [this](QMenu* menu, int message, const char* name, const QKeySequence& key = {}) {
-        QAction* a = menu->addAction(wlGetText(message));
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu(wlGetText(1001));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    mnu_New = action(file, 1002, "mnu_New", QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnu_Open = action(file, 1003, "mnu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnu_Save = action(file, 1004, "mnu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnu_SaveAs = action(file, 1005, "mnu_SaveAs", QKeySequence(Qt::CTRL | Qt::Key_A));
-    file->addSeparator();
-    mnuAddressTemp = action(file, 1060, "mnuAddressTemp", QKeySequence(Qt::Key_F7));
-    mnuBCDWizard = action(file, 1061, "mnuBCDWizard", QKeySequence(Qt::Key_F8));
-    mnu_ChangeLabel = action(file, 1006, "mnu_ChangeLabel", QKeySequence(Qt::CTRL | Qt::Key_Q));
-    file->addSeparator();
-    mnu_Print = action(file, 1007, "mnu_Print", QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnu_PreView = action(file, 1008, "mnu_PreView");
-    connect(mnu_Print, &QAction::triggered, this, [this] { RunPrint(false); });
-    connect(mnu_PreView, &QAction::triggered, this, [this] { RunPrint(true); });
-    file->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        QAction* a = file->addAction(QString());
-        a->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this,
-                [this, i] { mStorage->OpenRecentFile(mRecent.entries[size_t(i)]); });
-        mnuRecentFiles[size_t(i)] = a;
-    }
-    mnuRFilesSep = file->addSeparator();
-    mnuRFilesSep->setObjectName(QStringLiteral("mnuRFilesSep"));
-    mnuRFilesSep->setVisible(false);
-    mnu_Exit = action(file, 1010, "mnu_Exit");
-
-    QMenu* format = menuBar()->addMenu(wlGetText(1042));
-    format->setObjectName(QStringLiteral("mnuFormat"));
-    mnu_LockDesign = action(format, 1043, "mnu_LockDesign");
-    mnu_LockDesign->setCheckable(true);
-
-    QMenu* help = menuBar()->addMenu(wlGetText(1062));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    mnu_Help = action(help, 1063, "mnu_Help", QKeySequence(Qt::Key_F1));
-    mnu_HelpInfo = action(help, 1064, "mnu_HelpInfo");
-    mnu_HelpLink = action(help, 1066, "mnu_HelpLink");
-    mnu_Help->setEnabled(false);  // the help pages come with the help browser
-
-    connect(mnu_New, &QAction::triggered, this, [this] {
-        mStorage->NewDesign();
-        picWork->update();
-    });
-    connect(mnu_Open, &QAction::triggered, this, [this] { mStorage->OpenCommand(); });
-    connect(mnu_Save, &QAction::triggered, this, [this] { mStorage->SaveDesign(mDoc.FileName); });
-    connect(mnu_SaveAs, &QAction::triggered, this, [this] { mStorage->SaveDesign(); });
-    connect(mnu_ChangeLabel, &QAction::triggered, this, [this] { mStorage->ChangeSheet(); });
-    connect(mnuAddressTemp, &QAction::triggered, this, [this] { QuickLabel(kTemplateAddress); });
-    connect(mnuBCDWizard, &QAction::triggered, this, [this] { QuickLabel(kTemplateBarcode); });
-    connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
-    connect(mnu_LockDesign, &QAction::toggled, this, [this](bool on) {
-        if (mDoc.DesignLocked != on) {
-            mDoc.DesignLocked = on;
-            mDoc.DesignChanged = true;
-        }
-    });
-    connect(mnu_HelpLink, &QAction::triggered, this,
-            [this] { OpenWebPage(mEnv.MakerSiteAddress); });
-    connect(mnu_HelpInfo, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, wlGetText(2451),
-                           wlGetText(2452) + QStringLiteral("\n") + wlGetText(2453) +
-                               QStringLiteral("\n\n") + mEnv.MakerSiteAddress);
-    });
-}
-
-void frmDesign::buildListMenu() {
-    QMenu* list = new QMenu(wlGetText(1048), menuBar());
-    list->setObjectName(QStringLiteral("mnuDB"));
-    auto action = [list](int message, const char* name) {
-        QAction* a = list->addAction(wlGetText(message));
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    mnu_DBNew = action(1049, "mnu_DBNew");
-    mnu_DBOpen = action(1050, "mnu_DBOpen");
-    list->addSeparator();
-    mnu_DBClose = action(1057, "mnu_DBClose");
-    mnu_DBInput = action(1058, "mnu_DBInput");
-    // The List menu stands before Help.
-    QMenu* help = menuBar()->findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    menuBar()->insertMenu(help ? help->menuAction() : nullptr, list);
-
-    connect(mnu_DBNew, &QAction::triggered, this, [this] {
-        FinishTextEditing();
-        mListCommands->NewList();
-    });
-    connect(mnu_DBOpen, &QAction::triggered, this,
-            [this] { mListCommands->OpenDataSource({}, 0, true); });
-    connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
-    connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
 }
 
 void frmDesign::buildStatusBar() {
@@ -206,6 +108,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
         show();
     if (splash) splash->close();
     mDoc.DesignChanged = false;
+    LoadBanner();
 }
 
 void frmDesign::SetCaption(const QString& caption) {
@@ -222,6 +125,11 @@ void frmDesign::ShowSheetName(const QString& name) {
 }
 
 bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
+    if (SheetDialog) {
+        if (!SheetDialog(changeMode, doc)) return false;
+        ShowSheetName(doc.SheetSettings.이름);
+        return true;
+    }
     frmSelLabel dlg(mEnv, mUi, this);
     dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
@@ -266,9 +174,7 @@ TextSource::Format frmDesign::GetSepText() {
 }
 
 void frmDesign::ShowListStatus() {
-    const bool bound = mDoc.DataUsed;
-    mnu_DBClose->setEnabled(bound);
-    mnu_DBInput->setEnabled(bound);
+    UpdateCommandStates();
     keyDBName->setText(mList->StatusName());
     ShowSheetName(mDoc.SheetSettings.이름);
 }
@@ -361,12 +267,17 @@ void frmDesign::closeEvent(QCloseEvent* event) {
                 return;
         }
     }
+    if (!closeProgramWindows()) {
+        event->ignore();
+        return;
+    }
     saveSettings();
     Language::SaveAtExit();
     event->accept();
 }
 
 void frmDesign::RunPrint(bool preview) {
+    FinishTextEditing();
     PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
                          mUi,  this,        [this] { ClearHelperText(); }};
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);

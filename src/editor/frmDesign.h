@@ -6,13 +6,20 @@
 #include "document/SheetPreview.h"
 #include "lists/ListHost.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
 
 #include <array>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QActionGroup;
+class QResizeEvent;
+class QTextBrowser;
 class QComboBox;
 class QMenu;
 class QScrollBar;
@@ -152,14 +159,88 @@ public:
     QLabel* keyDBName = nullptr;
     QLabel* keyLabelStyle = nullptr;
 
+    // --- Window commands: the remaining menu items, the toolbars, the status bar, help, the
+    // banner strip and link-execute requests (frmDesignMenus.cpp, frmDesignWindow.cpp). ---
+    QAction* mnu_Data = nullptr;
+    QAction* mnu_Datalist = nullptr;
+    QAction* mnu_SelDatalistField = nullptr;
+    QAction* mnuSetDFont = nullptr;
+    QAction* mnu_Align = nullptr;
+    QAction* mnu_Rotate = nullptr;
+    QAction* mnu_Font = nullptr;
+    QAction* mnu_Info = nullptr;
+    QAction* mnuODBCOpen = nullptr;
+    QAction* mnu_DBComb = nullptr;
+    QAction* mnu_HelpManual = nullptr;            // hidden
+    std::array<QAction*, 5> mnuExternalSource{};  // hidden: phone directory, company list
+    QToolBar* tbObject = nullptr;
+    QTextBrowser* picBanner = nullptr;
+    // A toolbar button by its key ("keyNew", "keyPointer", ...); null when there is none.
+    QAction* ToolButton(const QString& key) const;
+    // The sheet chooser that new designs and changes of sheet run (the catalogue dialog unless
+    // replaced; tests answer it).
+    std::function<bool(bool changeMode, LabelDocument& doc)> SheetDialog;
+    // "새 파일": the new-design flow, then the first text frame on sheets without shapes.
+    void NewDesignCommand();
+    // Object toolbar: 0 pointer, 1-8 the frame kind the next drag makes.
+    void ChooseTool(int tool);
+    // Enabled states of the commands that follow the list binding and the selection.
+    void UpdateCommandStates();
+    // "도움말" (F1): the help pages in their viewer; `page` names one ("index.html", ...).
+    void ShowHelp(const QString& page = QString());
+    QWidget* HelpWindow() const { return mHelp; }
+    // The widths of the status bar panels for a bar `barWidth` pixels wide.
+    static std::array<int, 2> StatusPanelWidths(int barWidth, double twipsPerPixel);
+    // The banner page's address from the settings ("Banner", "Address"); empty when none is
+    // configured or it is not a web address. LoadBanner fetches it in the background.
+    QUrl BannerAddress() const;
+    void LoadBanner();
+    // Link-execute requests of other programs: a two-letter code, then the data file they name.
+    // True when the code is known (and the named file exists); OnLinkRequest then gets the
+    // source kind and the file. The requests arrive over a local socket only the user can reach.
+    bool LinkExecute(const QString& request);
+    static int LinkSourceKind(const QString& code);
+    std::function<void(int kind, const QString& source)> OnLinkRequest;
+    QString LinkServerName() const;
+    bool StartLinkServer();
+    void FinishTextEditing() override;
+
+public Q_SLOTS:
+    // Commands whose dialogs are connected elsewhere; they do nothing visible here.
+    void EditObject();
+    void EditTextAlignment();
+    void EditTextRotation();
+    void EditTextFont();
+    void SetDefaultFont();
+    void ToggleDataView(bool on);
+    void ToggleDataList(bool on);
+    void SelectDataListField();
+    void CombineFields();
+    void OpenOdbcSource();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbars();
+    void buildHelpAndBanner();
+    bool closeProgramWindows();
+    QAction* addToolButton(QToolBar* bar, const char* key, int tip, QAction* twin);
+    QHash<QString, QAction*> mToolButtons;
+    QActionGroup* mToolGroup = nullptr;
+    QWidget* mHelp = nullptr;
+    QList<QPointer<QWidget>> mProgramWindows;  // other windows, in the order they were shown
+    QElapsedTimer mBannerLoaded;
+    class QLocalServer* mLinkServer = nullptr;
+    class QNetworkAccessManager* mBannerNet = nullptr;
+    // --- end of window commands ---
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
     void buildCanvas();
-    void buildEditMenus();
-    void buildListMenu();
     void buildStatusBar();
     void layoutWorkArea();
     void saveSettings();
