@@ -2,6 +2,7 @@
 
 #include "editor/DesignCanvas.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/frmFieldInput.h"
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
@@ -57,6 +58,7 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     buildMenus();
     buildEditMenus();
     buildListMenu();
+    buildDataMenus();
     buildStatusBar();
     ShowListStatus();
     resize(1024, 720);
@@ -271,6 +273,7 @@ void frmDesign::ShowListStatus() {
     mnu_DBInput->setEnabled(bound);
     keyDBName->setText(mList->StatusName());
     ShowSheetName(mDoc.SheetSettings.이름);
+    showDataListStatus();
 }
 
 void frmDesign::ClearHelperText() {
@@ -290,7 +293,10 @@ void frmDesign::LoadListManager() {
     mListManager =
         std::make_unique<frmDataInput>(*mList, mEnv, mSettings, mUi, mListCommands.get(), this);
     // The design shows the record the manager hands back.
-    mListManager->onClosed = [this] { picWork->update(); };
+    mListManager->onClosed = [this] {
+        RefreshDataList();
+        picWork->update();
+    };
     if (!mListManager->Load()) {
         CloseListManager();
         return;

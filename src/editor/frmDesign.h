@@ -7,6 +7,7 @@
 #include "lists/ListHost.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -33,7 +34,9 @@ class ListCommands;
 class RecentFiles;
 class SettingsStore;
 class frmDataInput;
+class frmFieldInput;
 class frmSplash;
+class DataSideList;
 struct LabelDocument;
 struct ProgramEnvironment;
 
@@ -152,8 +155,28 @@ public:
     QLabel* keyDBName = nullptr;
     QLabel* keyLabelStyle = nullptr;
 
+    // List data beside the label: "데이타 보기", the record side list, its display field and the
+    // field-combine window.
+    void ToggleDataView();
+    void ToggleDataList();
+    void SelectDataListField();
+    void FieldCombine();
+    void RefreshDataList() override;
+    void SwitchOffDataListView() override;
+    // An entry of the side list chosen: that record becomes current and the data view shows it.
+    void ShowDataRecord(qint64 key);
+    bool DataView() const;
+    frmFieldInput* FieldInputWindow() const;
+    QString lstSelDataField;
+    DataSideList* lstSelData = nullptr;
+    QAction* mnu_Data = nullptr;
+    QAction* mnu_Datalist = nullptr;
+    QAction* mnu_SelDatalistField = nullptr;
+    QAction* mnu_DBComb = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -163,6 +186,8 @@ private:
     void buildStatusBar();
     void layoutWorkArea();
     void saveSettings();
+    void buildDataMenus();
+    void showDataListStatus();
 
     LabelDocument& mDoc;
     ProgramEnvironment& mEnv;
@@ -175,6 +200,8 @@ private:
     std::unique_ptr<DesignEditor> mEditor;
     std::unique_ptr<FrameDialogs> mWindowDialogs;
     QWidget* mSheet = nullptr;  // the work area and its shadow inside the scrolling frame
+    QPointer<frmFieldInput> mFieldInput;
+    quint64 mDataListGeneration = 0;  // the list the side list was last filled from
     // Last, so that it goes before the list it works on.
     std::unique_ptr<frmDataInput> mListManager;
 };
