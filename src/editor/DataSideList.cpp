@@ -164,7 +164,15 @@ DataSideList::DataSideList(ListBinding& binding, Interaction& ui, QWidget* paren
         if (!index.isValid()) return;
         if (const auto key = mModel->RecordKey(index.row())) Q_EMIT recordChosen(*key);
     };
-    connect(this, &QListView::clicked, this, chosen);
+    connect(this, &QListView::clicked, this, [this, chosen](const QModelIndex& index) {
+        // A click on the check box chooses its entry too: the entry marked is the one shown.
+        if (currentIndex() != index) {
+            const QSignalBlocker quiet(selectionModel());
+            setCurrentIndex(index);
+            viewport()->update();
+        }
+        chosen(index);
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [chosen, this](const QModelIndex& now) {
                 // Keys move the current entry; a click reports through `clicked`.

@@ -372,6 +372,9 @@ TEST(DataList, TwoRecordsTickedInTheSideListPrintAsTheTwoLabels) {
     t.tick(1);
     t.tick(3);
     EXPECT_EQ(storedMarks(t.list), (std::vector<bool>{false, true, false, true}));
+    // Ticking chooses the entry too: the entry marked current is the record shown.
+    EXPECT_EQ(t.w->lstSelData->currentIndex().row(), 3);
+    EXPECT_EQ(t.currentName(), QStringLiteral("Delta"));
 
     if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
         t.w->grab().save(dir + QStringLiteral("/datalist-window.png"));
