@@ -8,7 +8,9 @@
 #include "ProgramContext.h"
 #include "app/Messages.h"
 #include "app/db/Recordset.h"
+#include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
+#include "document/SheetCatalogue.h"
 #include "editor/DataSideList.h"
 #include "editor/DesignCanvas.h"
 #include "editor/RtfInput.h"
@@ -210,9 +212,10 @@ TEST(DataList, TickThatCannotBeWrittenSpringsBackWithTheEnginesMessage) {
             QFile::setPermissions(t.list, QFile::ReadOwner | QFile::ReadUser);
         ASSERT_TRUE(t.bind());
         // The superuser writes read-only files: the connection itself refuses writes then.
-        if (fault == Fault::ReadOnlyFile && !t.w->List().ListDatabase()->IsReadOnly())
+        if (fault == Fault::ReadOnlyFile && !t.w->List().ListDatabase()->IsReadOnly()) {
             ASSERT_FALSE(
                 t.w->List().ListDatabase()->Execute(QStringLiteral("PRAGMA query_only = 1")));
+        }
         t.w->mnu_Datalist->trigger();
         ASSERT_EQ(t.model().rowCount(), 2);
         std::unique_ptr<db::Database> locker;
@@ -401,4 +404,66 @@ TEST(DataList, TwoRecordsTickedInTheSideListPrintAsTheTwoLabels) {
     for (const PdfWord& w : PdfWords(pdfPath, 1)) words << w.text;
     words.sort();
     EXPECT_EQ(words, (QStringList{QStringLiteral("Bravo"), QStringLiteral("Delta")}));
+}
+
+TEST(DataList, QuickAddressLabelWithTwoRecordsTickedPrintsThoseTwo) {
+    ProgramContext ctx;
+    ctx.env.NoLoadMode = true;
+    LabelDocument doc;
+    frmDesign w(doc, ctx.env, ctx.settings, ctx.recent, ctx.ui);
+    w.StartUp(nullptr, false);
+    w.resize(1000, 700);
+    // The shipped address template with its sample list, as "주소 라벨 빨리 만들기" opens it.
+    ASSERT_TRUE(w.Storage().OpenQuickDesign(
+        ctx.folder.file(QStringLiteral("Template/주소용-기본.ald")), kTemplateAddress));
+    ASSERT_TRUE(doc.DataUsed);
+    const QImage names = w.picWork->Image().copy();
+    w.mnu_Data->trigger();
+    EXPECT_NE(w.picWork->Image(), names);
+
+    w.mnu_Datalist->trigger();
+    ctx.ui.choices.push_back(kName);
+    w.mnu_SelDatalistField->trigger();
+    DataSideListModel& model = w.lstSelData->Model();
+    ASSERT_EQ(model.rowCount(), 8);
+    // Every record is marked in the sample list: all but 박도윤 and 조현우 unticked.
+    for (int row : {0, 1, 3, 4, 5, 6})
+        ASSERT_TRUE(model.setData(model.index(row), Qt::Unchecked, Qt::CheckStateRole));
+    QStringList ticked;
+    for (int row = 0; row < 8; ++row)
+        if (model.data(model.index(row), Qt::CheckStateRole).toInt() == Qt::Checked)
+            ticked << model.data(model.index(row), Qt::DisplayRole).toString();
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("박도윤"), QStringLiteral("조현우")}));
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty()) {
+        w.show();
+        QTest::mouseClick(w.lstSelData->viewport(), Qt::LeftButton, {},
+                          w.lstSelData->visualRect(model.index(2)).center());
+        w.grab().save(dir + QStringLiteral("/datalist-address.png"));
+    }
+
+    PrintOptions options;
+    PrintJob job(doc, &w.List(), options, ctx.ui);
+    job.calibration.autoMargin = true;
+    QTemporaryDir tmp;
+    const QString pdfPath = tmp.filePath(QStringLiteral("labels.pdf"));
+    PassResult result;
+    {
+        QPdfWriter pdf(pdfPath);
+        SetUpLabelPdf(pdf);
+        const SheetSettings& s = doc.SheetSettings;
+        pdf.setPageSize(QPageSize(QSizeF(s.PageWidth, s.PageHeight), QPageSize::Millimeter));
+        PrintSurface surface;
+        surface.paper = &pdf;
+        result = RunPrintPass(job, surface, true);
+    }
+    EXPECT_EQ(result.outcome, PassOutcome::Done);
+    EXPECT_EQ(result.labels, 2);
+    QString text;
+    for (const PdfWord& word : PdfWords(pdfPath, 1)) text += word.text + QLatin1Char(' ');
+    for (const char* name : {"박도윤", "조현우"}) EXPECT_TRUE(text.contains(U(name))) << name;
+    for (const char* name : {"김민준", "이서연", "최지우", "정하은", "강시우", "윤지아"})
+        EXPECT_FALSE(text.contains(U(name))) << name;
+    // The other fields of the two records are on the labels too.
+    EXPECT_TRUE(text.contains(QStringLiteral("대구광역시"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("700-422"))) << text.toStdString();
 }
