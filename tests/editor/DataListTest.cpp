@@ -308,6 +308,8 @@ TEST(DataList, FieldCombineIntoClosedAndOpenTextBoxes) {
     ASSERT_EQ(dlg->lstField->count(), 1);
     EXPECT_EQ(dlg->lstField->item(0)->text(), kName);
     dlg->lstField->setCurrentRow(0);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        dlg->grab().save(dir + QStringLiteral("/frmFieldInput.png"));
 
     // Box closed, empty text frame: an empty line in the default font, the token, a new paragraph;
     // one undoable change.
