@@ -46,6 +46,11 @@ void DataSideListModel::Reload(const QString& field) {
 }
 
 void DataSideListModel::Refresh() {
+    // Records added or deleted, or the recordsets closed for a change of the fields: read again.
+    if (mReader && (!usable() || mReader->RecordCount() != mRows)) {
+        Reload(mField);
+        return;
+    }
     mCache.clear();
     if (mRows > 0) Q_EMIT dataChanged(index(0), index(mRows - 1));
 }

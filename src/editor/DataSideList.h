@@ -35,7 +35,8 @@ public:
     void Reload(const QString& field);
     // Lets go of the list (the list was closed): no rows.
     void Clear();
-    // Values may have changed under the model (the list manager wrote): read them again.
+    // Values may have changed under the model (the list manager wrote): read them again, the
+    // whole list when records were added or deleted or the list's recordsets were closed.
     void Refresh();
     QString DisplayField() const { return mField; }
 

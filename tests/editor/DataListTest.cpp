@@ -284,6 +284,10 @@ TEST(DataList, TicksAndTheListManagerDoNotOverwriteEachOther) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(t.w.get(), &activate);
     EXPECT_TRUE(t.checked(0));
+    // A record the manager adds joins the side list too.
+    manager->NewRecordCommand();
+    QApplication::sendEvent(t.w.get(), &activate);
+    EXPECT_EQ(t.model().rowCount(), 3);
     manager->close();
 }
 
