@@ -108,7 +108,8 @@ void DesignCanvas::wlPaintObj(int vIndex, bool IsCls, bool NotDraw) {
     background.shadowPixels = 0;
     if (IsCls) ClearLabelBackground(p, doc.SheetSettings, mEd.State, background);
     if (!NotDraw) {
-        PaintLabel(p, doc, mEd.State, FieldReader(), vIndex, 0, 0, false, background);
+        const FieldReader fields = mEd.State.DataView && DataFields ? DataFields() : FieldReader();
+        PaintLabel(p, doc, mEd.State, fields, vIndex, 0, 0, false, background);
         mFramePaints += vIndex < 0 ? qint64(doc.Frames.size()) : 1;
     }
     p.end();

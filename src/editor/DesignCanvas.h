@@ -4,6 +4,7 @@
 // it, and the mouse and keys that drive the editing rules. Also the rulers and the label's shadow.
 
 #include "editor/core/DesignEditor.h"
+#include "render/FieldReader.h"
 #include "render/TextMarkup.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QScrollArea;
 class RtfInput;
@@ -58,6 +60,9 @@ public:
     QPointF ToPixels(const QPointF& twips) const;
 
     std::array<HandleLabel*, 8> lblHndl{};
+
+    // The current record's fields, painted in place of field names while the data view is on.
+    std::function<FieldReader()> DataFields;
 
     // The in-place text box and the text style a new, empty text starts with.
     RtfInput* rtfInput = nullptr;

@@ -2,6 +2,7 @@
 
 #include "editor/DesignCanvas.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/frmFieldInput.h"
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
@@ -56,6 +57,7 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     buildCanvas();
     buildMenus();
     buildToolbars();
+    buildDataSideList();
     buildStatusBar();
     buildHelpAndBanner();
     connect(picWork, &DesignCanvas::propertyBarRequested, this, &frmDesign::UpdateCommandStates);
@@ -177,6 +179,7 @@ void frmDesign::ShowListStatus() {
     UpdateCommandStates();
     keyDBName->setText(mList->StatusName());
     ShowSheetName(mDoc.SheetSettings.이름);
+    showDataListStatus();
 }
 
 void frmDesign::ClearHelperText() {
@@ -196,7 +199,10 @@ void frmDesign::LoadListManager() {
     mListManager =
         std::make_unique<frmDataInput>(*mList, mEnv, mSettings, mUi, mListCommands.get(), this);
     // The design shows the record the manager hands back.
-    mListManager->onClosed = [this] { picWork->update(); };
+    mListManager->onClosed = [this] {
+        RefreshDataList();
+        picWork->update();
+    };
     if (!mListManager->Load()) {
         CloseListManager();
         return;

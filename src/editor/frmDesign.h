@@ -40,7 +40,9 @@ class ListCommands;
 class RecentFiles;
 class SettingsStore;
 class frmDataInput;
+class frmFieldInput;
 class frmSplash;
+class DataSideList;
 struct LabelDocument;
 struct ProgramEnvironment;
 
@@ -159,6 +161,21 @@ public:
     QLabel* keyDBName = nullptr;
     QLabel* keyLabelStyle = nullptr;
 
+    // List data beside the label: "데이타 보기", the record side list, its display field and the
+    // field-combine window.
+    void ToggleDataView();
+    void ToggleDataList();
+    void SelectDataListField();
+    void FieldCombine();
+    void RefreshDataList() override;
+    void SwitchOffDataListView() override;
+    // An entry of the side list chosen: that record becomes current and the data view shows it.
+    void ShowDataRecord(qint64 key);
+    bool DataView() const;
+    frmFieldInput* FieldInputWindow() const;
+    QString lstSelDataField;
+    DataSideList* lstSelData = nullptr;
+
     // --- Window commands: the remaining menu items, the toolbars, the status bar, help, the
     // banner strip and link-execute requests (frmDesignMenus.cpp, frmDesignWindow.cpp). ---
     QAction* mnu_Data = nullptr;
@@ -212,10 +229,6 @@ public Q_SLOTS:
     void EditTextRotation();
     void EditTextFont();
     void SetDefaultFont();
-    void ToggleDataView(bool on);
-    void ToggleDataList(bool on);
-    void SelectDataListField();
-    void CombineFields();
     void OpenOdbcSource();
 
 protected:
@@ -237,6 +250,7 @@ private:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -244,6 +258,8 @@ private:
     void buildStatusBar();
     void layoutWorkArea();
     void saveSettings();
+    void buildDataSideList();
+    void showDataListStatus();
 
     LabelDocument& mDoc;
     ProgramEnvironment& mEnv;
@@ -256,6 +272,8 @@ private:
     std::unique_ptr<DesignEditor> mEditor;
     std::unique_ptr<FrameDialogs> mWindowDialogs;
     QWidget* mSheet = nullptr;  // the work area and its shadow inside the scrolling frame
+    QPointer<frmFieldInput> mFieldInput;
+    quint64 mDataListGeneration = 0;  // the list the side list was last filled from
     // Last, so that it goes before the list it works on.
     std::unique_ptr<frmDataInput> mListManager;
 };

@@ -207,8 +207,8 @@ void frmDesign::buildMenus() {
     connect(mnu_ZOrder[1], &QAction::triggered, this, [&ed] { ed.ChangeZOrder(1); });
 
     // View.
-    connect(mnu_Data, &QAction::toggled, this, &frmDesign::ToggleDataView);
-    connect(mnu_Datalist, &QAction::toggled, this, &frmDesign::ToggleDataList);
+    connect(mnu_Data, &QAction::triggered, this, &frmDesign::ToggleDataView);
+    connect(mnu_Datalist, &QAction::triggered, this, &frmDesign::ToggleDataList);
     connect(mnu_SelDatalistField, &QAction::triggered, this, &frmDesign::SelectDataListField);
     connect(mnu_GuideLine, &QAction::toggled, this, [this](bool on) {
         mEditor->GuideLines = on;
@@ -260,7 +260,7 @@ void frmDesign::buildMenus() {
     connect(mnuODBCOpen, &QAction::triggered, this, &frmDesign::OpenOdbcSource);
     connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
     connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
-    connect(mnu_DBComb, &QAction::triggered, this, &frmDesign::CombineFields);
+    connect(mnu_DBComb, &QAction::triggered, this, &frmDesign::FieldCombine);
 
     // Help.
     connect(mnu_Help, &QAction::triggered, this, [this] { ShowHelp(); });
@@ -404,8 +404,4 @@ void frmDesign::EditTextAlignment() {}
 void frmDesign::EditTextRotation() {}
 void frmDesign::EditTextFont() {}
 void frmDesign::SetDefaultFont() {}
-void frmDesign::ToggleDataView(bool) {}
-void frmDesign::ToggleDataList(bool) {}
-void frmDesign::SelectDataListField() {}
-void frmDesign::CombineFields() {}
 void frmDesign::OpenOdbcSource() {}

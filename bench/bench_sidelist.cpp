@@ -1,0 +1,121 @@
+// bench_sidelist LIST.adb — the design window's record side list (offscreen) on a large list: the
+// list bound to the design and the side list shown with the field 이름 to its first painted screen,
+// scrolled to the last record and back page by page, one check mark written into the file, and the
+// memory the shown list took. The list is measured on a copy, so the ticks stay out of the data.
+// With TAVLO_SHOTS=DIR it saves the window as PNG there.
+
+#include "app/Interaction.h"
+#include "app/ProgramEnvironment.h"
+#include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
+#include "document/LabelDocument.h"
+#include "editor/DataSideList.h"
+#include "editor/frmDesign.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// Resident memory of this process now, in MB.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class Agreeing : public Interaction {
+public:
+    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Yes; }
+    void Tell(const QString& t, const QString&, Icon) override {
+        std::fprintf(stderr, "%s\n", qPrintable(t));
+    }
+    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
+    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+void paint(QWidget& w) {
+    QApplication::processEvents();
+    w.grab();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_sidelist LIST.adb\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    const QString list = dir.filePath(QStringLiteral("Data/list.adb"));
+    if (!QFile::copy(QString::fromLocal8Bit(argv[1]), list)) return 1;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    ProgramEnvironment env;
+    env.ProgramFolder = dir.path();
+    env.ProductName = QStringLiteral("Tavlo");
+    env.NoLoadMode = true;
+    RecentFiles recent;
+    Agreeing ui;
+    LabelDocument doc;
+    frmDesign w(doc, env, settings, recent, ui);
+    w.StartUp(nullptr, false);
+    w.resize(1200, 800);
+    if (!w.BindListFile(doc, list, 0)) return 1;
+    paint(w);
+    const double before = residentMb();
+
+    QElapsedTimer t;
+    t.start();
+    w.lstSelDataField = QStringLiteral("이름");
+    w.mnu_Datalist->trigger();
+    paint(w);
+    const double openMs = t.nsecsElapsed() / 1e6;
+    const double extraMb = residentMb() - before;
+    DataSideListModel& model = w.lstSelData->Model();
+    const int records = model.rowCount();
+    if (qEnvironmentVariableIsSet("TAVLO_SHOTS"))
+        w.grab().save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/sidelist.png"));
+
+    // To the end and twenty pages back up, each screen painted.
+    QScrollBar* bar = w.lstSelData->verticalScrollBar();
+    t.restart();
+    bar->setValue(bar->maximum());
+    paint(w);
+    for (int i = 0; i < 20; ++i) {
+        bar->setValue(bar->value() - bar->pageStep());
+        paint(w);
+    }
+    const double scrollMs = t.nsecsElapsed() / 1e6 / 21.0;
+
+    const QModelIndex last = model.index(records - 1);
+    const bool marked = model.data(last, Qt::CheckStateRole).toInt() == Qt::Checked;
+    t.restart();
+    const bool written =
+        model.setData(last, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    paint(*w.lstSelData);
+    const double tickMs = t.nsecsElapsed() / 1e6;
+    if (!written) return 1;
+
+    std::printf("cache_rows=%d\n", model.CachedRows());
+    std::printf("records=%d open_ms=%.1f scroll_ms=%.1f tick_ms=%.1f extra_mb=%.1f\n", records,
+                openMs, scrollMs, tickMs, extraMb);
+    return 0;
+}
