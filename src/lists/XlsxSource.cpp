@@ -42,6 +42,28 @@ DbError formatError(const QString& file, const QString& reason) {
     return e;
 }
 
+// Text of the file format's string type: a character XML cannot carry (a carriage return, a
+// control character) is written as "_xHHHH_", and a literal "_x" as "_x005F_x".
+QString unescapeXstring(QString text) {
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 struct Archive {
     unzFile zip = nullptr;
     ~Archive() {
@@ -316,7 +338,7 @@ DbError readSharedStrings(const QString& file, Workbook& book, SharedStrings& st
                                 if (xml.name() == QLatin1String("si"))
                                     text.clear();
                                 else if (xml.name() == QLatin1String("t"))
-                                    text += xml.readElementText();
+                                    text += unescapeXstring(xml.readElementText());
                                 else if (xml.name() == QLatin1String("rPh"))
                                     xml.skipCurrentElement();  // phonetic reading, not the text
                             } else if (token == QXmlStreamReader::EndElement &&
@@ -480,7 +502,7 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
                     inInline = true;
                     hasValue = true;
                 } else if (inInline && name == QLatin1String("t")) {
-                    inlineText += xml.readElementText();
+                    inlineText += unescapeXstring(xml.readElementText());
                 } else if (inInline && name == QLatin1String("rPh")) {
                     xml.skipCurrentElement();
                 }
@@ -506,7 +528,8 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
                                           dateStyles[size_t(style)];
                         text = numberText(value, date, book.date1904).toUtf8();
                     } else {
-                        text = value.toUtf8();  // formula strings, booleans, errors, ISO dates
+                        // formula strings, booleans, errors, ISO dates
+                        text = unescapeXstring(value).toUtf8();
                     }
                     if (text.isNull()) text = QByteArray("");
                     if (int(row.size()) <= column) row.resize(size_t(column) + 1);

@@ -3,6 +3,7 @@
 #include "document/LabelDocument.h"
 #include "lists/ExternalSource.h"
 #include "lists/ListBinding.h"
+#include "lists/ListExport.h"
 #include "lists/XlsxSource.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,45 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
     ASSERT_TRUE(binding.Connect(good, kListExcel97, {}, QStringLiteral("S")).ok());
     EXPECT_EQ(binding.FieldNames(true), QStringList{"우편번호"});
     EXPECT_EQ(BoundRows(binding), (std::vector<QStringList>{{"06236"}}));
+}
+
+TEST(XlsxSource, ExportedWorkbooksAndDatabasesImportAsTheSameRecords) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("목록.adb"));
+    const std::vector<QVariantList> records = {
+        {QStringLiteral("홍길동"), QStringLiteral("06236"), QStringLiteral("a,b")},
+        {QStringLiteral("똠방각하"), QStringLiteral("01234"),
+         QStringLiteral("줄\r\n바꿈 \"따옴\"")},
+    };
+    WriteList(list, {QStringLiteral("이름"), QStringLiteral("우편번호"), QStringLiteral("메모")},
+              records);
+    auto source = Database::Open(list, false, true);
+    ASSERT_TRUE(source);
+    const QString query = QStringLiteral("SELECT * FROM [DATA1] ORDER BY [wlIndex]");
+    std::vector<QStringList> expected;
+    for (const QVariantList& r : records) {
+        QStringList texts;
+        for (const QVariant& v : r) texts << v.toString();
+        expected.push_back(texts);
+    }
+    struct Case {
+        ListExport::Target target;
+        const char* file;
+        int type;
+    };
+    for (const Case& c : {Case{ListExport::Target::Workbook, "목록.xlsx", int(kListExcel97)},
+                          Case{ListExport::Target::Database, "목록.mdb", int(kListAccess)}}) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromUtf8(c.file));
+        const auto out =
+            ListExport::Write(*source, query, 0, c.target, path, QStringLiteral("주소"));
+        ASSERT_TRUE(out.error.ok()) << out.error.description.toStdString();
+        DbError e;
+        EXPECT_EQ(ExternalSource::TableNames(c.type, path, &e), QStringList{"주소"});
+        LabelDocument doc;
+        ListBinding binding(doc);
+        ASSERT_TRUE(binding.Connect(path, c.type, {}, QStringLiteral("주소")).ok());
+        EXPECT_EQ(binding.FieldNames(true), (QStringList{"이름", "우편번호", "메모"}));
+        EXPECT_EQ(BoundRows(binding), expected);
+    }
 }
