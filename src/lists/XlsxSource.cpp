@@ -100,7 +100,8 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        if (mEnd) return 0;
+        // QIODevice asks for nothing at times: that is no end of the member.
+        if (mEnd || maxSize <= 0) return 0;
         if (mTotal >= mLimit) {
             mFailure = QStringLiteral("too large");
             mEnd = true;

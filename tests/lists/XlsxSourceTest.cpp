@@ -134,43 +134,50 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, Piece>> members;
+        const char* reason;  // named in the error's description
     };
     std::vector<Case> cases;
-    cases.push_back({"no workbook part", {{"xl/other.xml", Once("<a/>")}}});
+    cases.push_back({"no workbook part", {{"xl/other.xml", Once("<a/>")}}, "xl/workbook.xml"});
     cases.push_back({"damaged XML",
                      {{"xl/workbook.xml", Once(kWorkbook)},
                       {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
-                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + "<row><c><v>1</v></row>")}}});
+                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + "<row><c><v>1</v></row>")}},
+                     "Opening and ending tag mismatch"});
     cases.push_back(
         {"a cell beyond the last column",
          {{"xl/workbook.xml", Once(kWorkbook)},
           {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
           {"xl/worksheets/sheet1.xml",
-           Once(kSheetHead + "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>" + kSheetTail)}}});
+           Once(kSheetHead + "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>" + kSheetTail)}},
+         "XFE1"});
     cases.push_back(
         {"a row of 2^20 cells",
          {{"xl/workbook.xml", Once(kWorkbook)},
           {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
           {"xl/worksheets/sheet1.xml",
-           Repeat(kSheetHead + "<row>", manyCells.repeated(1024), 1024, "</row>" + kSheetTail)}}});
+           Repeat(kSheetHead + "<row>", manyCells.repeated(1024), 1024, "</row>" + kSheetTail)}},
+         "more than 255 columns"});
     cases.push_back({"a shared string that unpacks to 64 MiB",
                      {{"xl/workbook.xml", Once(kWorkbook)},
                       {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
                       {"xl/sharedStrings.xml",
                        Repeat("<sst><si><t>", QByteArray(1 << 20, 'a'), 64, "</t></si></sst>")},
-                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + kSheetTail)}}});
+                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + kSheetTail)}},
+                     "too large"});
     cases.push_back({"millions of empty shared strings",
                      {{"xl/workbook.xml", Once(kWorkbook)},
                       {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
                       {"xl/sharedStrings.xml",
                        Repeat("<sst>", QByteArray("<si/>").repeated(1 << 16), 80, "</sst>")},
-                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + kSheetTail)}}});
+                      {"xl/worksheets/sheet1.xml", Once(kSheetHead + kSheetTail)}},
+                     "too many strings"});
     cases.push_back({"a string index beyond the table",
                      {{"xl/workbook.xml", Once(kWorkbook)},
                       {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
                       {"xl/sharedStrings.xml", Once("<sst><si><t>a</t></si></sst>")},
                       {"xl/worksheets/sheet1.xml",
-                       Once(kSheetHead + "<row><c t=\"s\"><v>1</v></c></row>" + kSheetTail)}}});
+                       Once(kSheetHead + "<row><c t=\"s\"><v>1</v></c></row>" + kSheetTail)}},
+                     "string 1"});
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("bad.xlsx"));
@@ -182,6 +189,8 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
         const QStringList sheets = ExternalSource::TableNames(kListExcel97, path, &e);
         if (e.ok()) e = binding.Connect(path, kListExcel97, {}, sheets.value(0));
         EXPECT_EQ(e.number, kExternalFormat) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.reason)))
+            << e.description.toStdString();
         EXPECT_FALSE(doc.DataUsed);
     }
 
@@ -193,15 +202,16 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
                      Once("<sst><si><r><t>우편</t></r><r><t>번호</t></r><rPh><t>x</t></rPh></si>"
                           "<si><t>06236</t></si></sst>")},
                     {"xl/worksheets/sheet1.xml",
-                     Once(kSheetHead +
-                          "<row><c t=\"s\"><v>0</v></c></row><row><c t=\"s\"><v>1</v>"
-                          "</c></row>" +
-                          kSheetTail)}});
+                     Repeat(kSheetHead + "<row><c t=\"s\"><v>0</v></c></row>",
+                            "<row><c t=\"s\"><v>1</v></c></row>", 5000, kSheetTail)}});
     LabelDocument doc;
     ListBinding binding(doc);
     ASSERT_TRUE(binding.Connect(good, kListExcel97, {}, QStringLiteral("S")).ok());
     EXPECT_EQ(binding.FieldNames(true), QStringList{"우편번호"});
-    EXPECT_EQ(BoundRows(binding), (std::vector<QStringList>{{"06236"}}));
+    // Far more than one read of the archive: the rows are all there.
+    const auto rows = BoundRows(binding);
+    ASSERT_EQ(rows.size(), 5000u);
+    EXPECT_EQ(rows.back(), QStringList{"06236"});
 }
 
 TEST(XlsxSource, ExportedWorkbooksAndDatabasesImportAsTheSameRecords) {
