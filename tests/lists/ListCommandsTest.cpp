@@ -610,3 +610,39 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
     qunsetenv("ODBCSYSINI");
     qunsetenv("ODBCINI");
 }
+
+TEST(ListCommands, AccessEntryOffersTheUserTablesOfTheFile) {
+    Fixture f;
+    const QString mdb = f.data(QStringLiteral("주소록.mdb"));
+    const QString empty = f.data(QStringLiteral("빈것.mdb"));
+    for (const QString& path : {mdb, empty}) {
+        auto db = Database::Create(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [MSysAccessStorage] (a TEXT)")).ok());
+        if (path == mdb) {
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [고객] (이름 TEXT)")).ok());
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [고객] VALUES ('홍길동')")).ok());
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [거래처] (상호 TEXT)")).ok());
+        }
+        db->Close();
+    }
+    // The third entry of the open dialog is the Access type.
+    f.ui.files = {mdb};
+    f.ui.filterIndexes = {3};
+    f.ui.choices = {QStringLiteral("고객")};
+    ASSERT_TRUE(f.commands.OpenDataSource({}, 0, false));
+    EXPECT_EQ(f.doc.DBType, kListAccess);
+    ASSERT_EQ(f.ui.choosers.size(), 1u);
+    EXPECT_EQ(f.ui.choosers[0].items.size(), 2);
+    EXPECT_FALSE(f.ui.choosers[0].items.contains(QStringLiteral("MSysAccessStorage")));
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("고객"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
+              QStringLiteral("홍길동"));
+
+    // A file with no user table leaves the design without a list.
+    EXPECT_FALSE(f.commands.OpenDataSource(empty, 2, false));
+    EXPECT_EQ(f.ui.lastText(), QStringLiteral("테이블이 없습니다.") + kCrLf + kCrLf +
+                                   QStringLiteral("읽어오기를 중단합니다."));
+    EXPECT_EQ(f.ui.shown.back().icon, Interaction::Icon::Error);
+    EXPECT_FALSE(f.doc.DataUsed);
+}
