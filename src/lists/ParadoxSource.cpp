@@ -153,7 +153,9 @@ DbError Read(const QString& file, Database& target, const QString& table) {
     doc.open = true;
     const pxhead_t* head = doc.px->px_head;
     const int fieldCount = head->px_numfields;
-    if (fieldCount <= 0 || fieldCount > 255 || head->px_recordsize <= 0 || head->px_numrecords < 0)
+    // A Paradox record holds at most 255 fields in a few kilobytes.
+    if (fieldCount <= 0 || fieldCount > 255 || head->px_recordsize <= 0 ||
+        head->px_recordsize > 65536 || head->px_numrecords < 0)
         return DbError::make(kExternalFormat, file);
 
     QStringList raw;

@@ -432,10 +432,15 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
     std::optional<ExternalSource::TableWriter> writer;
     QStringList header;
     std::vector<QByteArray> row;
+    bool finishing = false;
     auto addRow = [&]() -> DbError {
         DbError e;
+        bool any = false;
+        for (const QByteArray& v : row) any = any || !v.isEmpty();
         if (!writer) {
-            // The first row names the columns; an empty sheet gives one empty column.
+            // The first row with a value names the columns (rows above it hold only formats);
+            // an empty sheet gives one empty column.
+            if (!any && !finishing) return {};
             for (const QByteArray& v : row) header << QString::fromUtf8(v);
             if (header.isEmpty()) header << QString();
             std::vector<FieldDef> defs;
@@ -444,8 +449,6 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
             writer.emplace(target, table, defs, &e);
             return e;
         }
-        bool any = false;
-        for (const QByteArray& v : row) any = any || !v.isEmpty();
         // Rows without a value are no records.
         if (!any) return {};
         while (writer->ColumnCount() < int(row.size())) {
@@ -547,6 +550,7 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
     if (e) return e;
     if (!writer) {
         row.clear();
+        finishing = true;
         if ((e = addRow())) return e;
     }
     return writer->Finish();

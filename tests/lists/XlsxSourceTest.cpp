@@ -194,7 +194,8 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
         EXPECT_FALSE(doc.DataUsed);
     }
 
-    // The minimal valid workbook of these parts opens, its first row naming the column.
+    // The minimal valid workbook of these parts opens, its first row with a value (not the
+    // formatted empty row above it) naming the column.
     const QString good = dir.filePath(QStringLiteral("good.xlsx"));
     WriteZip(good, {{"xl/workbook.xml", Once(kWorkbook)},
                     {"xl/_rels/workbook.xml.rels", Once(kWorkbookRels)},
@@ -202,7 +203,8 @@ TEST(XlsxSource, DamagedAndOversizedWorkbooksFailWithoutExhaustingMemory) {
                      Once("<sst><si><r><t>우편</t></r><r><t>번호</t></r><rPh><t>x</t></rPh></si>"
                           "<si><t>06236</t></si></sst>")},
                     {"xl/worksheets/sheet1.xml",
-                     Repeat(kSheetHead + "<row><c t=\"s\"><v>0</v></c></row>",
+                     Repeat(kSheetHead + "<row r=\"1\"><c r=\"A1\" s=\"0\"/></row>" +
+                                "<row><c t=\"s\"><v>0</v></c></row>",
                             "<row><c t=\"s\"><v>1</v></c></row>", 5000, kSheetTail)}});
     LabelDocument doc;
     ListBinding binding(doc);
