@@ -4,6 +4,8 @@
 #include "app/db/Database.h"
 #include "lists/ListBinding.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -53,4 +55,22 @@ inline std::optional<QString> FetchFruitMdb(const QTemporaryDir& dir, QString* r
         return std::nullopt;
     }
     return dir.filePath(QStringLiteral("package/test/fruit.mdb"));
+}
+
+// A private unixODBC configuration in `dir`: the SQLite ODBC driver and the data sources
+// "TavloTest" (the SQLite file `database`) and "Broken" (a driver that does not exist), made the
+// driver manager's through ODBCSYSINI and ODBCINI for the rest of the process.
+inline void UsePrivateOdbcConfig(const QString& dir, const QString& database) {
+    QDir().mkpath(dir);
+    auto write = [](const QString& path, const QString& text) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(text.toUtf8());
+    };
+    write(dir + QStringLiteral("/odbcinst.ini"),
+          QStringLiteral("[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"));
+    write(dir + QStringLiteral("/odbc.ini"),
+          QStringLiteral("[TavloTest]\nDriver=SQLite3\nDatabase=") + database +
+              QStringLiteral("\n\n[Broken]\nDriver=NoSuchDriver\n"));
+    qputenv("ODBCSYSINI", QFile::encodeName(dir));
+    qputenv("ODBCINI", QFile::encodeName(dir + QStringLiteral("/odbc.ini")));
 }

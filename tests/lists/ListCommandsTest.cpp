@@ -1,3 +1,4 @@
+#include "ImportFixtures.h"
 #include "ListFixtures.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
@@ -539,7 +540,6 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
     Fixture f;
     // A private driver manager configuration: the SQLite ODBC driver and two data sources.
     const QString odbcDir = f.folder.file(QStringLiteral("odbc"));
-    QDir().mkpath(odbcDir);
     const QString database = f.data(QStringLiteral("고객.sqlite"));
     {
         auto db = Database::Create(database);
@@ -555,18 +555,7 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
                         .ok());
         db->Close();
     }
-    auto write = [](const QString& path, const QString& text) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.toUtf8());
-    };
-    write(odbcDir + QStringLiteral("/odbcinst.ini"),
-          QStringLiteral("[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"));
-    write(odbcDir + QStringLiteral("/odbc.ini"),
-          QStringLiteral("[TavloTest]\nDriver=SQLite3\nDatabase=") + database +
-              QStringLiteral("\n\n[Broken]\nDriver=NoSuchDriver\n"));
-    qputenv("ODBCSYSINI", QFile::encodeName(odbcDir));
-    qputenv("ODBCINI", QFile::encodeName(odbcDir + QStringLiteral("/odbc.ini")));
+    UsePrivateOdbcConfig(odbcDir, database);
 
     // Cancelling the data-source choice is a cancelled open.
     EXPECT_FALSE(f.commands.OpenDataSource(QStringLiteral("ODBC"), 0, false));
