@@ -1,5 +1,6 @@
-// bench_import import DIR [ROWS]  — writes DIR/list_ROWS.csv (8 columns, UTF-8, fixed seed) when
-//                                   missing and times binding it as the design's list
+// bench_import import DIR [ROWS]  — writes DIR/list_ROWS.csv (8 columns, UTF-8, fixed seed) and
+//                                   the same records as DIR/list_ROWS.xlsx when missing, and
+//                                   times binding each as the design's list
 // bench_import export DIR [ROWS]  — writes DIR/list_ROWS.adb when missing and times exporting its
 //                                   records to CP949 text, a program list and an .xlsx workbook
 //
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <sys/resource.h>
@@ -71,11 +73,19 @@ int importBench(const QString& dir, int rows) {
             f.write(r.join(QLatin1Char(',')).toUtf8() + "\r\n");
         }
     }
+    const QString xlsx = QDir(dir).filePath(QStringLiteral("list_%1.xlsx").arg(rows));
+    if (!QFile::exists(xlsx)) {
+        // Written in a process of its own, so its memory is not counted here.
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("make-xlsx"), dir, QString::number(rows)});
+        if (!writer.waitForFinished(-1) || writer.exitCode() != 0) return 1;
+    }
     LabelDocument doc;
     ListBinding binding(doc);
     QElapsedTimer t;
     t.start();
-    const DbError e =
+    DbError e =
         binding.Connect(csv, 17, QStringLiteral("Text;Format = CSVDelimited;ColNameHeader =True"));
     const double openS = t.nsecsElapsed() / 1e9;
     if (e) {
@@ -83,9 +93,31 @@ int importBench(const QString& dir, int rows) {
         return 1;
     }
     const qint64 count = binding.ListRecordset()->RecordCount();
-    std::printf("rows=%lld csv_open_s=%.3f peak_mb=%.0f\n", static_cast<long long>(count), openS,
-                peakMb());
-    return count == rows ? 0 : 1;
+    binding.Close();
+    t.restart();
+    e = binding.Connect(xlsx, kListExcel97, {}, QStringLiteral("DATA1"));
+    const double xlsxS = t.nsecsElapsed() / 1e9;
+    if (e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description));
+        return 1;
+    }
+    const qint64 xlsxCount = binding.ListRecordset()->RecordCount();
+    std::printf("rows=%lld csv_open_s=%.3f xlsx_open_s=%.3f peak_mb=%.0f\n",
+                static_cast<long long>(count), openS, xlsxS, peakMb());
+    return count == rows && xlsxCount == rows ? 0 : 1;
+}
+
+// The generated records as a workbook, through the export's own .xlsx writer.
+int makeXlsx(const QString& dir, int rows) {
+    const QString csv = QDir(dir).filePath(QStringLiteral("list_%1.csv").arg(rows));
+    LabelDocument doc;
+    ListBinding binding(doc);
+    if (binding.Connect(csv, 17, QStringLiteral("Text;Format = CSVDelimited;ColNameHeader =True")))
+        return 1;
+    const auto out = ListExport::Write(
+        *binding.ListDatabase(), binding.ListQuery(false), 17, ListExport::Target::Workbook,
+        QDir(dir).filePath(QStringLiteral("list_%1.xlsx").arg(rows)), QStringLiteral("DATA1"));
+    return out.error ? 1 : 0;
 }
 
 int exportBench(const QString& dir, int rows) {
@@ -157,5 +189,6 @@ int main(int argc, char** argv) {
     const int rows = args.size() > 3 ? args[3].toInt() : 100000;
     if (args[1] == QLatin1String("import")) return importBench(args[2], rows);
     if (args[1] == QLatin1String("export")) return exportBench(args[2], rows);
+    if (args[1] == QLatin1String("make-xlsx")) return makeXlsx(args[2], rows);
     return 2;
 }

@@ -2,9 +2,15 @@
 
 #include "app/db/Connection.h"
 #include "app/db/SqlText.h"
+#include "document/LabelDocument.h"
 #include "lists/DbfSource.h"
+#include "lists/HtmlSource.h"
+#include "lists/MdbSource.h"
+#include "lists/OdbcSource.h"
+#include "lists/ParadoxSource.h"
 #include "lists/TextSource.h"
 #include "lists/XlsSource.h"
+#include "lists/XlsxSource.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +26,10 @@ namespace {
 
 constexpr int kMaxNameLength = 64;
 
+bool IsParadox(int type) {
+    return type >= kListParadox3 && type <= kListParadox5;
+}
+
 bool forbiddenInName(QChar c) {
     return c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') ||
            c == QLatin1Char('`') || c == QLatin1Char('[') || c == QLatin1Char(']');
@@ -30,6 +40,10 @@ bool forbiddenInName(QChar c) {
 QString ConnectStringFor(int type) {
     switch (type) {
         case kProgramList:
+        case kAccess:
+        case kProgramData:
+            // The protected data file's password protected nothing (it was compiled into the
+            // program): the file opens as a plain database.
             return QStringLiteral(";");
         case kAvery:
             return QStringLiteral("dBASE IV;");
@@ -39,6 +53,12 @@ QString ConnectStringFor(int type) {
             return QStringLiteral("dBASE IV;");
         case 9:
             return QStringLiteral("dBASE 5.0;");
+        case kListParadox3:
+            return QStringLiteral("Paradox 3.x;");
+        case kListParadox4:
+            return QStringLiteral("Paradox 4.x;");
+        case kListParadox5:
+            return QStringLiteral("Paradox 5.x;");
         case 13:
             return QStringLiteral("FoxPro 2.0;");
         case 14:
@@ -47,6 +67,8 @@ QString ConnectStringFor(int type) {
             return QStringLiteral("FoxPro 2.6;");
         case kText:
             return TextSource::ConnectString(TextSource::Format{});
+        case kOdbc:
+            return QStringLiteral("ODBC;");
         case 3:
             return QStringLiteral("Excel 3.0;HDR =True;");
         case 4:
@@ -69,17 +91,27 @@ bool IsWorkbook(int type) {
 }
 
 bool ReadsIntoCopy(int type) {
-    return IsSupported(type) && type != kProgramList;
+    return IsSupported(type) && type != kProgramList && type != kProgramData;
+}
+
+bool ChoosesTable(int type) {
+    return IsWorkbook(type) || type == kAccess || type == kOdbc;
 }
 
 QStringList TableNames(int type, const QString& path, DbError* error) {
-    if (IsWorkbook(type)) return XlsSource::SheetNames(path, error);
+    if (IsWorkbook(type))
+        return XlsxSource::IsXlsx(path) ? XlsxSource::SheetNames(path, error)
+                                        : XlsSource::SheetNames(path, error);
+    if (type == kAccess) return MdbSource::TableNames(path, error);
+    if (type == kHtml) return HtmlSource::TableNames(path, error);
+    if (type == kOdbc) return OdbcSource::TableNames(OdbcSource::DataSourceOf(path), error);
     if (error) *error = DbError::make(kNoInstallableFormat, QString::number(type));
     return {};
 }
 
 bool IsSupported(int type) {
-    return type == kProgramList || type == kAvery || IsWorkbook(type) ||
+    return type == kProgramList || type == kAvery || type == kAccess || type == kHtml ||
+           type == kProgramData || type == kOdbc || IsWorkbook(type) || IsParadox(type) ||
            (type >= kDbase3 && type <= 9) || (type >= kFoxPro20 && type <= kFoxPro26) ||
            type == kText;
 }
@@ -92,6 +124,17 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     };
     if (!ReadsIntoCopy(type))
         return fail(DbError::make(kNoInstallableFormat, QString::number(type)));
+    if (type == kOdbc) {
+        // The data source is named by the connect string, not by a path.
+        const QString source = OdbcSource::DataSourceOf(connect);
+        if (source.isEmpty()) return fail(DbError::make(kOperationCancelled));
+        DbError e;
+        auto database = Database::CreateTemporary(&e);
+        if (database) e = OdbcSource::Read(source, table, *database);
+        if (e) return fail(e);
+        if (error) *error = {};
+        return database;
+    }
     QString file = folder;
     if (IsSingleFile(type)) {
         // The table is a file name inside the folder, never a path of its own.
@@ -106,10 +149,25 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     if (table.isEmpty()) return fail(DbError::make(kTableNotFound, table));
 
     DbError e;
+    // An SQLite file under an Access name is read where it is.
+    if (type == kAccess && MdbSource::IsSqlite(file)) {
+        auto database = MdbSource::OpenSqlite(file, table, &e);
+        if (!database) return fail(e);
+        if (error) *error = {};
+        return database;
+    }
     auto database = Database::CreateTemporary(&e);
     if (!database) return fail(e);
     if (type == kText)
         e = TextSource::Read(file, connect, *database, table);
+    else if (IsParadox(type))
+        e = ParadoxSource::Read(file, *database, table);
+    else if (type == kAccess)
+        e = MdbSource::Read(file, table, *database);
+    else if (type == kHtml)
+        e = HtmlSource::Read(file, connect, *database, table);
+    else if (IsWorkbook(type) && XlsxSource::IsXlsx(file))
+        e = XlsxSource::Read(file, table, *database, table);
     else if (IsWorkbook(type))
         e = XlsSource::Read(file, table, *database, table);
     else
@@ -212,12 +270,13 @@ DbError TableWriter::AddRow(const QVariantList& values) {
     return step();
 }
 
-DbError TableWriter::AddTextRow(const std::vector<QByteArray>& values) {
+DbError TableWriter::AddTextRow(const std::vector<QByteArray>& values, bool nullForNull) {
     if (!mInsert) return DbError::make(kObjectClosed);
     const int n = std::min(int(values.size()), ColumnCount());
     for (int i = 0; i < n; ++i)
-        sqlite3_bind_text(mInsert, i + 1, values[i].constData(), int(values[i].size()),
-                          SQLITE_TRANSIENT);
+        if (!nullForNull || !values[i].isNull())
+            sqlite3_bind_text(mInsert, i + 1, values[i].constData(), int(values[i].size()),
+                              SQLITE_TRANSIENT);
     return step();
 }
 

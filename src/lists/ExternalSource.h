@@ -43,9 +43,12 @@ bool IsSingleFile(int type);
 bool IsSupported(int type);
 // Types read into a private copy (every supported type but the program's own lists).
 bool ReadsIntoCopy(int type);
-// Excel workbooks (.xls): a database whose sheets are the tables.
+// Excel workbooks (.xls, .xlsx): a database whose sheets are the tables.
 bool IsWorkbook(int type);
-// The tables of a database source (a workbook's sheets), for the table chooser.
+// Database sources whose table the user chooses by name (workbooks, Access files).
+bool ChoosesTable(int type);
+// The tables of a database source (a workbook's sheets, an Access file's user tables; for ODBC
+// `path` is the connect string naming the data source) or of an HTML page, for the table chooser.
 QStringList TableNames(int type, const QString& path, db::DbError* error);
 
 // Reads a single-file source `folder`/`table`, or table `table` of the database source `folder`
@@ -77,8 +80,8 @@ public:
 
     // One row: values by column position; missing trailing values stay NULL.
     db::DbError AddRow(const QVariantList& values);
-    // One row of UTF-8 texts, bound as they are.
-    db::DbError AddTextRow(const std::vector<QByteArray>& values);
+    // One row of UTF-8 texts, bound as they are; with `nullForNull` a null array is a NULL field.
+    db::DbError AddTextRow(const std::vector<QByteArray>& values, bool nullForNull = false);
     // Commits; without it the destructor rolls back.
     db::DbError Finish();
 

@@ -76,7 +76,8 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
     } else if (ExternalSource::ReadsIntoCopy(type)) {
         // A database source read into a private copy: the chosen table.
         table = chosenTable;
-        dbPath = QFileInfo(path).absoluteFilePath();
+        // An ODBC source has no path: the list keeps the folder it had.
+        dbPath = type == kListOdbc ? mDoc.DataDBPath : QFileInfo(path).absoluteFilePath();
         database = ExternalSource::Open(type, dbPath, table, connect, &e);
     } else {
         table = ListFile::kTable;

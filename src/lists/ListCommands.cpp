@@ -6,7 +6,9 @@
 #include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "lists/ExternalSource.h"
+#include "lists/HtmlSource.h"
 #include "lists/ListHost.h"
+#include "lists/OdbcSource.h"
 #include "render/FieldReferences.h"
 
 #include <QFileInfo>
@@ -27,7 +29,7 @@ QString sourceFileFilter(const QString& product) {
            QStringLiteral(
                "Avary DataFile(*.avd)|*.avd|Microsoft Access(*.mdb)|*.mdb|"
                "Excel 3.0(*.xls)|*.xls|Excel 4.0(*.xls)|*.xls|Excel 5.0(*.xls)|*.xls|"
-               "Excel 97/2000(*.xls)|*.xls|dBASE III(*.dbf)|*.dbf|dBASE IV(*.dbf)|*.dbf|"
+               "Excel 97/2000(*.xls)|*.xls;*.xlsx|dBASE III(*.dbf)|*.dbf|dBASE IV(*.dbf)|*.dbf|"
                "dBASE 5(*.dbf)|*.dbf|Paradox 3.x(*.db)|*.db|Paradox 4.x(*.db)|*.db|"
                "Paradox 5.x(*.db)|*.db|FoxPro 2.0(*.db)|*.db|FoxPro 2.5(*.db)|*.db|"
                "FoxPro 2.6(*.db)|*.db|HTML(*.htm, *.html)|*.htm;*.html|"
@@ -105,19 +107,37 @@ bool ListCommands::ConnectSource(const QString& path, int type) {
     if (type == ExternalSource::kText) connect = TextSource::ConnectString(mHost.GetSepText());
     QString table;
     DbError e;
-    if (ExternalSource::IsWorkbook(type)) {
-        // Database sources offer their tables; a file that cannot list them fails as it is.
-        const QStringList tables = ExternalSource::TableNames(type, path, &e);
+    if (type == ExternalSource::kOdbc) {
+        // The data sources the driver manager knows stand in for the engine's own dialog; no
+        // choice is a cancelled open.
+        const QStringList sources = OdbcSource::DataSources(&e);
+        const QString source =
+            e || sources.isEmpty()
+                ? QString()
+                : mUi.SelectList(sources, true, wlGetText(1051).remove(QStringLiteral("...")));
+        if (!e && !sources.contains(source)) e = DbError::make(kOperationCancelled);
+        connect = OdbcSource::ConnectString(source);
+    }
+    if (!e && (ExternalSource::ChoosesTable(type) || type == ExternalSource::kHtml)) {
+        // Database sources offer their tables, an HTML page with several tables those; a file
+        // that cannot list them fails as it is.
+        const QStringList tables =
+            ExternalSource::TableNames(type, type == ExternalSource::kOdbc ? connect : path, &e);
         if (!e && tables.isEmpty()) {
             mUi.Tell(wlGetText(7020) + kCrLf + kCrLf + wlGetText(7021), wlGetText(2265),
                      Interaction::Icon::Error);
             return false;
         }
-        if (!e) {
+        if (!e && (type != ExternalSource::kHtml || tables.size() > 1)) {
             table = mUi.SelectList(tables, true, wlGetText(7043));
-            if (table.isEmpty()) {
+            if (table.isEmpty() || !tables.contains(table)) {
                 mUi.Tell(wlGetText(7022), wlGetText(7023), Interaction::Icon::Error);
                 return false;
+            }
+            // The page's table is named by its place in the connect string.
+            if (type == ExternalSource::kHtml) {
+                connect = HtmlSource::ConnectString(int(tables.indexOf(table)));
+                table.clear();
             }
         }
     }

@@ -310,11 +310,15 @@ TEST(ListBinding, AdoptedRecordsetIsOnItsFirstRecord) {
     EXPECT_EQ(t.current(QStringLiteral("이름")), QStringLiteral("최사"));
 }
 
-TEST(ListBinding, OtherSourceTypesWaitForTheirDrivers) {
+TEST(ListBinding, SourceTypesWithoutADriverFailAndOthersCheckTheirFormat) {
     Bound t;
     const QString file = t.path(QStringLiteral("목록.adb"));
     WriteList(file, kFields, kPeople);
-    EXPECT_EQ(t.binding.Connect(file, 10).number, kNoInstallableFormat);
+    // The memo and company sources of other programs, and the codes no command uses.
+    for (int type : {20, 21, 22, 23, 24, 25})
+        EXPECT_EQ(t.binding.Connect(file, type).number, kNoInstallableFormat) << type;
+    // A program list is no Paradox table.
+    EXPECT_EQ(t.binding.Connect(file, kListParadox3).number, kExternalFormat);
     EXPECT_FALSE(t.doc.DataUsed);
 }
 

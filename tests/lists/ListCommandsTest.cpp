@@ -1,3 +1,4 @@
+#include "ImportFixtures.h"
 #include "ListFixtures.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
@@ -476,4 +477,161 @@ book.save(sys.argv[1])
                 f.data(QStringLiteral("가짜.xls")));
     EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("가짜.xls")), 6, false));
     EXPECT_TRUE(f.ui.lastText().startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));
+}
+
+TEST(ListCommands, HtmlPageWithSeveralTablesOffersThem) {
+    Fixture f;
+    auto page = [&](const QString& name, const QString& body) {
+        QFile out(f.data(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(body.toUtf8());
+        return f.data(name);
+    };
+    const QString one =
+        page(QStringLiteral("하나.html"),
+             QStringLiteral("<table><tr><td>이름</td></tr><tr><td>홍</td></tr></table>"));
+    const QString two = page(QStringLiteral("둘.html"),
+                             QStringLiteral("<table><caption>고객</caption><tr><td>이름</td></tr>"
+                                            "</table><table><tr><td>코드</td></tr><tr><td>06236"
+                                            "</td></tr></table>"));
+    const QString none = page(QStringLiteral("없음.html"), QStringLiteral("<p>글</p>"));
+
+    // One table binds without a question.
+    ASSERT_TRUE(f.commands.OpenDataSource(one, 16, false));
+    EXPECT_TRUE(f.ui.choosers.empty());
+    EXPECT_EQ(f.doc.DBConnectStr, QString());
+
+    // Several: the chooser, and cancelling it binds nothing.
+    EXPECT_FALSE(f.commands.OpenDataSource(two, 16, false));
+    ASSERT_EQ(f.ui.choosers.size(), 1u);
+    EXPECT_EQ(f.ui.choosers[0].title, QStringLiteral("테이블 선택"));
+    EXPECT_EQ(f.ui.choosers[0].items, (QStringList{"고객", "Table2"}));
+    EXPECT_EQ(f.ui.lastText(),
+              QStringLiteral("선택한 테이블이 없거나, 테이블을 선택하지 않았습니다."));
+    EXPECT_FALSE(f.doc.DataUsed);
+
+    f.ui.choices = {QStringLiteral("Table2")};
+    ASSERT_TRUE(f.commands.OpenDataSource(two, 16, false));
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("둘.html"));
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("HTML Import;TABLE=2"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("코드")).value_or(QVariant()).toString(),
+              QStringLiteral("06236"));
+
+    EXPECT_FALSE(f.commands.OpenDataSource(none, 16, false));
+    EXPECT_EQ(f.ui.lastText(), QStringLiteral("테이블이 없습니다.") + kCrLf + kCrLf +
+                                   QStringLiteral("읽어오기를 중단합니다."));
+}
+
+TEST(ListCommands, ProtectedDataFileOpensWithoutAPassword) {
+    Fixture f;
+    const QString tdb = f.data(QStringLiteral("목록.tdb"));
+    WriteList(tdb, {QStringLiteral("이름")}, {{QStringLiteral("홍길동")}});
+    ASSERT_TRUE(f.commands.OpenDataSource(tdb, 18, false));
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("DATA1"));
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral(";"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
+              QStringLiteral("홍길동"));
+    // A design saved with the old password in its connect string still reopens.
+    f.doc.DBConnectStr = QStringLiteral(";PWD=abcdefg");
+    EXPECT_TRUE(f.binding.Reopen().ok());
+}
+
+TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
+    Fixture f;
+    // A private driver manager configuration: the SQLite ODBC driver and two data sources.
+    const QString odbcDir = f.folder.file(QStringLiteral("odbc"));
+    const QString database = f.data(QStringLiteral("고객.sqlite"));
+    {
+        auto db = Database::Create(database);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Execute(QStringLiteral(
+                                    "CREATE TABLE [고객] (이름 VARCHAR(40), 우편번호 VARCHAR(5), "
+                                    "금액 DOUBLE, 수량 INTEGER, 메모 TEXT)"))
+                        .ok());
+        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [빈표] (a TEXT)")).ok());
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [고객] VALUES "
+                                               "('홍길동', '06236', 12.5, 3, '메모'), "
+                                               "('똠방각하', NULL, NULL, NULL, NULL)"))
+                        .ok());
+        db->Close();
+    }
+    UsePrivateOdbcConfig(odbcDir, database);
+
+    // Cancelling the data-source choice is a cancelled open.
+    EXPECT_FALSE(f.commands.OpenDataSource(QStringLiteral("ODBC"), 0, false));
+    ASSERT_EQ(f.ui.choosers.size(), 1u);
+    EXPECT_TRUE(f.ui.choosers[0].items.contains(QStringLiteral("TavloTest")));
+    EXPECT_TRUE(f.ui.choosers[0].items.contains(QStringLiteral("Broken")));
+    EXPECT_EQ(f.ui.shown.back().icon, Interaction::Icon::Information);
+
+    // A data source that cannot connect tells why.
+    f.ui.choices = {QStringLiteral("Broken")};
+    EXPECT_FALSE(f.commands.OpenDataSource(QStringLiteral("ODBC"), 0, false));
+    EXPECT_TRUE(f.ui.lastText().contains(QStringLiteral("3151"))) << f.ui.lastText().toStdString();
+
+    f.ui.choices = {QStringLiteral("TavloTest"), QStringLiteral("고객")};
+    ASSERT_TRUE(f.commands.OpenDataSource(QStringLiteral("ODBC"), 0, false));
+    EXPECT_EQ(f.ui.choosers.back().title, QStringLiteral("테이블 선택"));
+    EXPECT_EQ(f.ui.choosers.back().items, (QStringList{"고객", "빈표"}));
+    EXPECT_EQ(f.doc.DBType, kListOdbc);
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("고객"));
+    // Only the data source's name is kept with the design.
+    EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("ODBC;DSN=TavloTest"));
+    EXPECT_EQ(f.binding.FieldNames(true),
+              (QStringList{"이름", "우편번호", "금액", "수량", "메모"}));
+    auto* rs = f.binding.ListRecordset();
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("홍길동"));
+    EXPECT_EQ(rs->Value(1).toString(), QStringLiteral("06236"));
+    EXPECT_EQ(rs->Value(2).toDouble(), 12.5);
+    EXPECT_EQ(rs->Value(3).toLongLong(), 3);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("똠방각하"));
+    EXPECT_TRUE(rs->Value(1).isNull());
+
+    // Saved with the design, the same table of the same data source comes back; a table name
+    // that the source does not list is never put into a query.
+    ASSERT_TRUE(f.binding.Reopen().ok());
+    EXPECT_EQ(f.binding.ListRecordset()->RecordCount(), 2);
+    f.doc.DataTblName = QStringLiteral("고객\" WHERE 0 --");
+    EXPECT_EQ(f.binding.Reopen().number, kTableNotFound);
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
+}
+
+TEST(ListCommands, AccessEntryOffersTheUserTablesOfTheFile) {
+    Fixture f;
+    const QString mdb = f.data(QStringLiteral("주소록.mdb"));
+    const QString empty = f.data(QStringLiteral("빈것.mdb"));
+    for (const QString& path : {mdb, empty}) {
+        auto db = Database::Create(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [MSysAccessStorage] (a TEXT)")).ok());
+        if (path == mdb) {
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [고객] (이름 TEXT)")).ok());
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [고객] VALUES ('홍길동')")).ok());
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [거래처] (상호 TEXT)")).ok());
+        }
+        db->Close();
+    }
+    // The third entry of the open dialog is the Access type.
+    f.ui.files = {mdb};
+    f.ui.filterIndexes = {3};
+    f.ui.choices = {QStringLiteral("고객")};
+    ASSERT_TRUE(f.commands.OpenDataSource({}, 0, false));
+    EXPECT_EQ(f.doc.DBType, kListAccess);
+    ASSERT_EQ(f.ui.choosers.size(), 1u);
+    EXPECT_EQ(f.ui.choosers[0].items.size(), 2);
+    EXPECT_FALSE(f.ui.choosers[0].items.contains(QStringLiteral("MSysAccessStorage")));
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("고객"));
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
+              QStringLiteral("홍길동"));
+
+    // A file with no user table leaves the design without a list.
+    EXPECT_FALSE(f.commands.OpenDataSource(empty, 2, false));
+    EXPECT_EQ(f.ui.lastText(), QStringLiteral("테이블이 없습니다.") + kCrLf + kCrLf +
+                                   QStringLiteral("읽어오기를 중단합니다."));
+    EXPECT_EQ(f.ui.shown.back().icon, Interaction::Icon::Error);
+    EXPECT_FALSE(f.doc.DataUsed);
 }

@@ -294,7 +294,10 @@ void frmDataInput::buildMenus() {
     mnuWide = action(tools, 1137, "mnuWide");
     mnuRegMail = action(tools, 1138, "mnuRegMail");
     // Windows of other parts of the program that are not here yet.
-    for (QAction* a : {mnuODBC, mnuListPrint}) a->setEnabled(false);
+    for (QAction* a : {mnuListPrint}) a->setEnabled(false);
+    connect(mnuODBC, &QAction::triggered, this, [this] {
+        if (mCommands && SavePending()) mCommands->OpenDataSource(QStringLiteral("ODBC"), 19, true);
+    });
     connect(mnuExport, &QAction::triggered, this, [this] {
         if (!SavePending()) return;
         ExportWindow window{

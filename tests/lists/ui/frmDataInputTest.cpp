@@ -1,3 +1,4 @@
+#include "ImportFixtures.h"
 #include "ListFixtures.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
@@ -453,4 +454,46 @@ TEST(SharedChoosers, SelectListAndMSelList) {
         QTest::mouseClick(static_cast<frmMSelList*>(d)->cmdCancel, Qt::LeftButton);
     });
     EXPECT_EQ(many.MSelList(items, QStringLiteral("t")), QString());
+}
+
+TEST(frmDataInput, OdbcCommandBindsTheChosenTableOfTheChosenDataSource) {
+    TempProgramFolder folder;
+    ProgramEnvironment env = folder.environment();
+    SettingsStore settings{folder.file(QStringLiteral("settings.ini"))};
+    RecentFiles recent;
+    ScriptedInteraction ui;
+    LabelDocument doc;
+    frmDesign design{doc, env, settings, recent, ui};
+    const QString file = folder.file(QStringLiteral("Data/목록.adb"));
+    WriteList(file, {kName}, {{QStringLiteral("김")}});
+    const QString source = folder.file(QStringLiteral("Data/거래처.sqlite"));
+    {
+        auto db = Database::Create(source);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("CREATE TABLE [거래처] (상호 TEXT, 우편번호 TEXT)")).ok());
+        ASSERT_TRUE(
+            db->Execute(QStringLiteral("INSERT INTO [거래처] VALUES ('다랑상사', '06236')")).ok());
+        db->Close();
+    }
+    UsePrivateOdbcConfig(folder.file(QStringLiteral("odbc")), source);
+
+    ASSERT_TRUE(design.ListCmds().OpenDataSource(file, 0, false));
+    design.mnu_DBInput->trigger();
+    frmDataInput* manager = design.ListManagerWindow();
+    ASSERT_TRUE(manager);
+    auto* odbc = manager->findChild<QAction*>(QStringLiteral("mnuODBC"));
+    ASSERT_TRUE(odbc);
+    ASSERT_TRUE(odbc->isEnabled());
+    ui.choices = {QStringLiteral("TavloTest"), QStringLiteral("거래처")};
+    odbc->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(doc.DBType, kListOdbc);
+    EXPECT_EQ(doc.DataTblName, QStringLiteral("거래처"));
+    EXPECT_EQ(doc.DBConnectStr, QStringLiteral("ODBC;DSN=TavloTest"));
+    ASSERT_TRUE(design.ListManagerWindow());
+    EXPECT_EQ(design.ListManagerWindow()->Manager().Value(QStringLiteral("우편번호")).toString(),
+              QStringLiteral("06236"));
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
 }

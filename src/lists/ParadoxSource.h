@@ -1,0 +1,16 @@
+#pragma once
+// Paradox tables (.db) read through pxlib: the fields keep their types (alpha as Text, numbers,
+// dates as "yyyy-MM-dd", logical as Boolean); alpha fields are decoded from the table's DOS code
+// page (Korean tables use 949). Memo and picture fields, kept in a companion file, arrive empty.
+
+#include "app/db/Database.h"
+
+#include <QString>
+
+namespace ParadoxSource {
+
+// Reads the table `file` into `table` of `target`. Errors: 3024 missing, 3051 unreadable, 3274
+// not a Paradox table.
+db::DbError Read(const QString& file, db::Database& target, const QString& table);
+
+}  // namespace ParadoxSource
