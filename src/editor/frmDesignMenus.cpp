@@ -404,4 +404,9 @@ void frmDesign::EditTextAlignment() {}
 void frmDesign::EditTextRotation() {}
 void frmDesign::EditTextFont() {}
 void frmDesign::SetDefaultFont() {}
-void frmDesign::OpenOdbcSource() {}
+// "ODBC 열기...": the data sources of the system's ODBC set-up, then one of the chosen source's
+// tables, read like any other external list.
+void frmDesign::OpenOdbcSource() {
+    FinishTextEditing();
+    mListCommands->OpenDataSource(QStringLiteral("ODBC"), kListOdbc, true);
+}
