@@ -250,8 +250,10 @@ TEST(CupsQueue, TheListPrintingWindowPrintsOnTheQueue) {
     ASSERT_TRUE(manager.Open());
     auto grid = [&manager] {
         frmPrintSheet::Grid g;
-        for (const QString& f : manager.UserFieldNames())
-            g.columns.push_back({f, f, 1400});  // 7 columns fit 180 mm
+        // Every field, together 170 mm wide: the table fits between the margins.
+        const QStringList fields = manager.UserFieldNames();
+        for (const QString& f : fields)
+            g.columns.push_back({f, f, int(170 * kTwipsPerMm / fields.size())});
         g.font = QFont(QStringLiteral("NanumGothic"), 10);
         g.rowHeightTwips = 400;
         return g;
@@ -265,8 +267,8 @@ TEST(CupsQueue, TheListPrintingWindowPrintsOnTheQueue) {
     EXPECT_EQ(sheet.Printer()->printerName(), kQueue);
     const QSet<int> before = CompletedJobs();
     EXPECT_TRUE(sheet.PrintList());
-    EXPECT_TRUE(b.ui.dialogs.empty());  // a printer asks for no file
-    EXPECT_TRUE(b.ui.shown.empty());    // nor anything else
+    EXPECT_TRUE(b.ui.dialogs.empty());                                 // a printer asks for no file
+    EXPECT_TRUE(b.ui.shown.empty()) << b.ui.lastText().toStdString();  // nor anything else
     const QString pdf = WaitForQueuedPdf(before);
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF";
     EXPECT_EQ(PdfPageCount(pdf), sheet.PageCount());
