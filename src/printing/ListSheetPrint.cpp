@@ -226,8 +226,10 @@ Result Print(QPagedPaintDevice& device, const Job& job) {
     qint64 position = 0;  // of the record under the cursor, from 0
     qint64 last = -1;     // the last position to print; -1: to the end
     if (job.range == Range::Pages) {
-        const qint64 first = std::max<qint64>(0, job.firstPage - 1) * per;
-        if (job.lastPage > 0) last = job.lastPage * per - 1;
+        // Page numbers beyond any list are held where the products cannot overflow.
+        constexpr qint64 maxPage = qint64(1) << 40;
+        const qint64 first = std::clamp<qint64>(job.firstPage - 1, 0, maxPage) * per;
+        if (job.lastPage > 0) last = std::min(job.lastPage, maxPage) * per - 1;
         for (; position < first && !rs->Eof(); ++position)
             if ((e = rs->MoveNext())) break;
     }
