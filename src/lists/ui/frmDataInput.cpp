@@ -15,6 +15,7 @@
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
 #include "postal/ui/frmZipManager.h"
+#include "printing/ui/frmPrintSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +131,11 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
     bottom->addWidget(cmdZip);
     bottom->addWidget(lblZipField);
     bottom->addWidget(lblHint, 1);
+    // Shown while an export runs: the export stops before its next record.
+    cmdStopExport = commandButton(central, 7731, "cmdStopExport");
+    cmdStopExport->setVisible(false);
+    connect(cmdStopExport, &QPushButton::clicked, this, [this] { mStopExport = true; });
+    bottom->addWidget(cmdStopExport);
     auto* top = new QHBoxLayout;
     top->addWidget(stkView, 1);
     top->addWidget(fraCommands);
@@ -149,6 +155,7 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
 frmDataInput::~frmDataInput() {
     qApp->removeEventFilter(this);
     if (mFind) mFind->close();
+    delete mPrintSheet;  // before the manager it prints from
     if (!mClosed && mManager.IsOpen()) {
         SavePending();
         mManager.Close();
@@ -228,6 +235,7 @@ void frmDataInput::buildCommands() {
     connect(cmdAddField, &QPushButton::clicked, this, [this] { AddFieldCommand(); });
     connect(cmdDelField, &QPushButton::clicked, this, [this] { DeleteFieldCommand(); });
     connect(cmdRenameField, &QPushButton::clicked, this, [this] { RenameFieldCommand(); });
+    connect(cmdListPrint, &QPushButton::clicked, this, [this] { ListPrintCommand(); });
     connect(cboSort, &QComboBox::activated, this, [this] { SortCommand(); });
     connect(tglSort, &QPushButton::toggled, this, [this](bool down) {
         tglSort->setText(wlGetText(down ? 2234 : 2235));
@@ -267,7 +275,7 @@ void frmDataInput::buildMenus() {
     mnuODBC = action(file, 1104, "mnuODBC");
     file->addSeparator();
     mnuExport = action(file, 1112, "mnuExport", QKeySequence(Qt::Key_F12));
-    mnuListPrint = action(file, 1113, "mnuListPrint");
+    mnuListPrint = action(file, 1113, "mnuListPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
     mnuExit = action(file, 1114, "mnuExit");
     QMenu* edit = menuBar()->addMenu(wlGetText(1115));
@@ -293,17 +301,12 @@ void frmDataInput::buildMenus() {
     mnuZipBook = action(tools, 1136, "mnuZipBook");
     mnuWide = action(tools, 1137, "mnuWide");
     mnuRegMail = action(tools, 1138, "mnuRegMail");
-    // Windows of other parts of the program that are not here yet.
-    for (QAction* a : {mnuListPrint}) a->setEnabled(false);
     connect(mnuODBC, &QAction::triggered, this, [this] {
-        if (mCommands && SavePending()) mCommands->OpenDataSource(QStringLiteral("ODBC"), 19, true);
+        if (mCommands && SavePending())
+            mCommands->OpenDataSource(QStringLiteral("ODBC"), kListOdbc, true);
     });
-    connect(mnuExport, &QAction::triggered, this, [this] {
-        if (!SavePending()) return;
-        ExportWindow window{
-            [this](const QString& c) { setWindowTitle(c); }, [this] { return windowTitle(); }, {}};
-        wlSaveAsDataFile(mManager, mEnv, window);
-    });
+    connect(mnuExport, &QAction::triggered, this, [this] { ExportCommand(); });
+    connect(mnuListPrint, &QAction::triggered, this, [this] { ListPrintCommand(); });
 
     connect(mnuNewList, &QAction::triggered, this, [this] {
         if (mCommands && SavePending()) mCommands->NewList();
@@ -365,6 +368,7 @@ bool frmDataInput::Load() {
 void frmDataInput::Unload() {
     if (mClosed || !mManager.IsOpen()) return;
     if (mFind) mFind->close();
+    if (mPrintSheet) mPrintSheet->close();
     SavePending();
     mManager.Close();
     mClosed = true;
@@ -386,7 +390,6 @@ void frmDataInput::buildView() {
     mLoading = true;
     const bool list = mMode == ListView;
     mnuListPrint->setVisible(true);
-    cmdListPrint->setEnabled(false);  // list printing comes with its own window
     mnuGridFields->setEnabled(list);
     mnuGridFont->setEnabled(list);
     mnuListView->setEnabled(!list);
@@ -551,6 +554,8 @@ void frmDataInput::enableCommands() {
         w->setEnabled(on);
     for (QAction* a : {mnuFind, mnuFilter}) a->setEnabled(on);
     mnuExport->setEnabled(on && ExportAllowed(mManager.DBType()));
+    cmdListPrint->setEnabled(on && mMode == ListView);
+    mnuListPrint->setEnabled(on && mMode == ListView);
     for (QAction* a : {mnuNewList, mnuOpenList, mnuExit}) a->setEnabled(!mLocked);
     cmdExit->setEnabled(!mLocked);
     menuBar()->setEnabled(!mLocked);
@@ -877,8 +882,11 @@ bool frmDataInput::handleKey(QObject* watched, QKeyEvent* key) {
     }
     if (inField && ((mods == Qt::NoModifier && k == Qt::Key_F4) ||
                     (mods == Qt::ControlModifier && k == Qt::Key_P))) {
-        if (mMode == InputForm) pickPicture();
-        return true;  // in the list view Ctrl+P is list printing
+        if (mMode == InputForm)
+            pickPicture();
+        else if (k == Qt::Key_P)
+            ListPrintCommand();
+        return true;
     }
     if (mMode == ListView && inField && mods == Qt::NoModifier &&
         (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter)) {
@@ -895,6 +903,51 @@ bool frmDataInput::handleKey(QObject* watched, QKeyEvent* key) {
         return true;
     }
     return false;
+}
+
+void frmDataInput::ListPrintCommand() {
+    if (mLocked || mMode != ListView || !mManager.IsOpen() || !SavePending()) return;
+    if (mPrintSheet) {
+        mPrintSheet->raise();
+        mPrintSheet->activateWindow();
+        return;
+    }
+    // The grid as it stands when the print starts: columns in screen order, widths, font, rows.
+    auto grid = [this] {
+        frmPrintSheet::Grid g;
+        const QHeaderView* header = grdData->horizontalHeader();
+        const double twipsX = 1440.0 / std::max(1, grdData->logicalDpiX());
+        const double twipsY = 1440.0 / std::max(1, grdData->logicalDpiY());
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical)) continue;
+            const QString field = mModel->Columns().value(logical);
+            g.columns.push_back(
+                {field, mModel->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 int(header->sectionSize(logical) * twipsX)});
+        }
+        g.font = grdData->font();
+        g.rowHeightTwips = int(grdData->verticalHeader()->defaultSectionSize() * twipsY);
+        return g;
+    };
+    auto* window = new frmPrintSheet(mManager, mSettings, grid, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    mPrintSheet = window;
+    if (onPrintSheet) onPrintSheet(window);
+    window->show();
+}
+
+void frmDataInput::ExportCommand() {
+    if (mLocked || !SavePending()) return;
+    mStopExport = false;
+    cmdStopExport->setVisible(true);
+    {
+        ListManager::LongOperation hold(mManager);
+        ExportWindow window{[this](const QString& c) { setWindowTitle(c); },
+                            [this] { return windowTitle(); }, [this] { return mStopExport; }};
+        wlSaveAsDataFile(mManager, mEnv, window);
+    }
+    cmdStopExport->setVisible(false);
 }
 
 void frmDataInput::BatchZipCommand() {
@@ -934,6 +987,7 @@ void frmDataInput::closeEvent(QCloseEvent* event) {
         return;
     }
     if (mFind) mFind->close();
+    if (mPrintSheet) mPrintSheet->close();
     mManager.Close();
     mClosed = true;
     mSettings.Write(QStringLiteral("DataForm"), QStringLiteral("Mode"), QString::number(mMode));

@@ -29,6 +29,7 @@ class ListCommands;
 class ListTableModel;
 class SettingsStore;
 class frmFind;
+class frmPrintSheet;
 struct ProgramEnvironment;
 
 class frmDataInput : public QMainWindow, public ListManagerView {
@@ -84,6 +85,12 @@ public:
     void BatchZipCommand();
     void ZipBookCommand();
     void RegisteredMailCommand();
+    // "리스트 인쇄" (list view): the list printing window, not modal.
+    void ListPrintCommand();
+    // "내보내기", with its stop button shown while it runs.
+    void ExportCommand();
+    // Called with the list printing window once it is built, before it is shown.
+    std::function<void(frmPrintSheet*)> onPrintSheet;
     // Called with each postal window once it is built, before it is shown (tests drive it).
     std::function<void(QDialog*)> onPostalWindow;
 
@@ -116,6 +123,7 @@ public:
     QPushButton* cmdZip = nullptr;
     QLabel* lblZipField = nullptr;
     QLabel* lblHint = nullptr;
+    QPushButton* cmdStopExport = nullptr;
 
     QAction* mnuNewList = nullptr;
     QAction* mnuOpenList = nullptr;
@@ -183,4 +191,6 @@ private:
     bool mLocked = false;
     bool mClosed = false;
     QPointer<frmFind> mFind;
+    QPointer<frmPrintSheet> mPrintSheet;
+    bool mStopExport = false;
 };

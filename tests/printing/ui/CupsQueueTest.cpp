@@ -5,9 +5,12 @@
 
 #include "DialogFixtures.h"
 #include "RenderFixtures.h"
+#include "TestPaths.h"
 #include "document/DesignFile.h"
+#include "lists/ListManager.h"
 #include "printing/ui/PrinterSetup.h"
 #include "printing/ui/frmPrint.h"
+#include "printing/ui/frmPrintSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,57 @@ TEST(CupsQueue, TavloPrintPrintsOnTheQueue) {
     const QString pdf = WaitForQueuedPdf(before);
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF";
     ExpectPlannedLabels(pdf, t.design, options);
+    QFile::remove(pdf);
+}
+
+TEST(CupsQueue, TheListPrintingWindowPrintsOnTheQueue) {
+    REQUIRE_CUPS();
+    Template t;
+    DialogBench b;
+    TempProgramFolder folder;
+    const ProgramEnvironment env = folder.environment();
+    ASSERT_TRUE(b.binding.Connect(t.dir.filePath(U("주소록.adb")), 0).ok());
+    ListManager manager(b.binding, b.settings, b.ui, env);
+    ASSERT_TRUE(manager.Open());
+    auto grid = [&manager] {
+        frmPrintSheet::Grid g;
+        // Every field, together 170 mm wide: the table fits between the margins.
+        const QStringList fields = manager.UserFieldNames();
+        for (const QString& f : fields)
+            g.columns.push_back({f, f, int(170 * kTwipsPerMm / fields.size())});
+        g.font = QFont(QStringLiteral("NanumGothic"), 10);
+        g.rowHeightTwips = 400;
+        return g;
+    };
+    frmPrintSheet sheet(manager, b.settings, grid);
+    const int index = sheet.cboPrinter->findText(kQueue);
+    ASSERT_GE(index, 0) << "the queue is not in the printer list";
+    sheet.cboPrinter->setCurrentIndex(index);
+    Q_EMIT sheet.cboPrinter->activated(index);
+    ASSERT_NE(sheet.Printer(), nullptr);
+    EXPECT_EQ(sheet.Printer()->printerName(), kQueue);
+    const QSet<int> before = CompletedJobs();
+    EXPECT_TRUE(sheet.PrintList());
+    EXPECT_TRUE(b.ui.dialogs.empty());                                 // a printer asks for no file
+    EXPECT_TRUE(b.ui.shown.empty()) << b.ui.lastText().toStdString();  // nor anything else
+    const QString pdf = WaitForQueuedPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF";
+    EXPECT_EQ(PdfPageCount(pdf), sheet.PageCount());
+    // The queue gives text back as drawings: the grey header row and the inked records below it
+    // stand where the margins put them, 15 mm from the paper's top and left edges.
+    constexpr int dpi = 50;
+    const QImage page = RenderPdfPage(pdf, 1, dpi).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    KeepPng(page, QStringLiteral("cups_listsheet"));
+    const double px = dpi / 25.4;
+    const double rowMm = 400 / kTwipsPerMm;
+    const QRect header(int(16 * px), int((15 + 0.2 * rowMm) * px), int(40 * px),
+                       std::max(1, int(0.6 * rowMm * px)));
+    const int grey = CountPixels(
+        page, [](QRgb c) { return qAbs(qGray(c) - 220) < 16; }, header);
+    EXPECT_GT(grey, header.width() * header.height() / 3);
+    const QRect records(int(15 * px), int((15 + rowMm) * px), int(100 * px), int(3 * rowMm * px));
+    EXPECT_GT(CountPixels(page, IsDark, records), 20);
     QFile::remove(pdf);
 }
 
