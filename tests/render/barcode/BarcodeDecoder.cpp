@@ -1,5 +1,6 @@
 #include "BarcodeDecoder.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -121,5 +122,15 @@ std::vector<std::vector<ZxingSymbol>> ZxingRead(const std::vector<QImage>& image
     // A file without a symbol is reported as a block with no text: drop those.
     for (auto& symbols : out)
         std::erase_if(symbols, [](const ZxingSymbol& s) { return s.format.isEmpty(); });
+    return out;
+}
+
+QImage AroundInk(const QImage& image) {
+    const QRect ink = DarkBounds(image, image.rect());
+    if (ink.isNull()) return image;
+    const int margin = std::max(ink.width(), ink.height()) / 5;
+    QImage out(ink.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter(&out).drawImage(QPoint(margin, margin), image, ink);
     return out;
 }

@@ -33,6 +33,10 @@ struct ZxingSymbol {
     QString ecLevel;  // QR and Micro QR: "L", "M", "Q" or "H"
 };
 
+// The image as a reader held over its barcode sees it: the ink and a margin around it (ZXingReader
+// 1.4 looks for Aztec and Data Matrix symbols about the middle of the picture).
+QImage AroundInk(const QImage& image);
+
 // The symbols ZXingReader finds in each image, read by one run of the reader for all of them.
 std::vector<std::vector<ZxingSymbol>> ZxingRead(const std::vector<QImage>& images);
 

@@ -91,15 +91,6 @@ QString expectedText(int symbology, const QString& value) {
     return QString(value).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
 }
 
-// The painted symbol as a reader held over it sees it: ZXingReader 1.4 looks for Aztec and Data
-// Matrix symbols about the middle of the picture, so it gets the ink and a margin around it.
-QImage aimed(const QImage& image) {
-    const QRect ink = DarkBounds(image, image.rect());
-    if (ink.isNull()) return image;
-    const int margin = std::max(ink.width(), ink.height()) / 5;
-    return image.copy(ink.adjusted(-margin, -margin, margin, margin));
-}
-
 // The module in pixels: the narrowest dark run in the layout.
 double moduleOf(const BarcodeLayout& layout) {
     double module = 1e9;
@@ -155,7 +146,7 @@ TEST(MatrixBarcode, EveryRowDecodesFromAFieldAndASerialAtTwoSizesInFourTurns) {
                                 {}, 300, true, c.source.get());
         EXPECT_TRUE(p.drawn) << c.symbology << " " << c.expected.toStdString() << " "
                              << p.error.toStdString();
-        images.push_back(aimed(p.image));
+        images.push_back(AroundInk(p.image));
     }
     const auto read = ZxingRead(images);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -242,7 +233,7 @@ TEST(MatrixBarcode, OptionsSetErrorCorrectionAndShape) {
     };
     std::vector<QImage> images;
     for (const Level& l : levels)
-        images.push_back(aimed(
+        images.push_back(AroundInk(
             paint(l.symbology, QStringLiteral("12345"), 20, 20, 0, {false, l.bit1, l.bit2, false})
                 .image));
     const auto read = ZxingRead(images);
@@ -264,7 +255,7 @@ TEST(MatrixBarcode, OptionsSetErrorCorrectionAndShape) {
         const QRect w = DarkBounds(wide.image, wide.image.rect());
         EXPECT_EQ(s.width(), s.height());
         EXPECT_GT(w.width(), 2 * w.height());
-        const auto both = ZxingRead({aimed(square.image), aimed(wide.image)});
+        const auto both = ZxingRead({AroundInk(square.image), AroundInk(wide.image)});
         for (const auto& symbols : both) {
             ASSERT_EQ(symbols.size(), 1u);
             EXPECT_EQ(symbols[0].text, expectedText(row, data));
@@ -289,7 +280,7 @@ TEST(MatrixBarcode, TextBelowWhereItFitsTheRowAndNeverOverTheSymbol) {
         for (const QRectF& r : p.layout.bars) symbolBottom = std::max(symbolBottom, r.bottom());
         EXPECT_GT(p.layout.texts[0].baseline.y() + p.box.top(), symbolBottom);
         // The symbol still reads with its text below.
-        const auto read = ZxingRead({aimed(p.image)});
+        const auto read = ZxingRead({AroundInk(p.image)});
         ASSERT_EQ(read[0].size(), 1u);
         EXPECT_EQ(read[0][0].text, expectedText(row, data));
     }
@@ -312,7 +303,7 @@ TEST(MatrixBarcode, ScreenReadsWithWholePixelModules) {
                 const int g = qGray(p.image.pixel(x, y));
                 ASSERT_TRUE(g == 0 || g == 255) << row << " at " << x << "," << y;
             }
-        images.push_back(aimed(p.image));
+        images.push_back(AroundInk(p.image));
     }
     const auto read = ZxingRead(images);
     for (size_t i = 0; i < images.size(); ++i) {
