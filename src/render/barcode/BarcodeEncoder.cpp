@@ -213,6 +213,31 @@ bool hasNonAscii(const QString& s) {
     return false;
 }
 
+// The quiet zone of the symbologies whose rows are all one module high, in modules on each side
+// (the ones libzint's vector output adds); -1 for PDF417, whose rows are taller and which is drawn
+// from that vector output.
+int squareModuleQuietZone(int row) {
+    switch (row) {
+        case kQrCode:
+            return 4;
+        case kMicroQr:
+            return 2;
+        case kDataMatrix:
+        case kGs1DataMatrix:
+            return 1;
+        case kAztec:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+// libzint keeps each row's modules as bits, the first module in the lowest bit of the first byte
+// (its own module test reads them so); the tests hold this against its vector output.
+bool moduleSet(const zint_symbol* s, int y, int x) {
+    return (s->encoded_data[y][x >> 3] >> (x & 7)) & 1;
+}
+
 // One zint encoding of a two-dimensional row with its options set; an error text when refused.
 QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int option, int dmSize) {
     z.s->symbology = zintSymbology(row);
@@ -239,7 +264,12 @@ QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int op
     const int rc = ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(bytes.constData()),
                                    int(bytes.size()));
     if (rc >= ZINT_ERROR) return QString::fromUtf8(z.s->errtxt);
-    if (ZBarcode_Buffer_Vector(z.s, 0) >= ZINT_ERROR || !z.s->vector)
+    if (z.s->rows < 1 || z.s->width < 1 || z.s->rows > 200 || z.s->width > 144 * 8)
+        return QStringLiteral("empty symbol");
+    // The vector output costs a third of the encoding; symbols of square modules are read from
+    // the module bits instead.
+    if (squareModuleQuietZone(row) < 0 &&
+        (ZBarcode_Buffer_Vector(z.s, 0) >= ZINT_ERROR || !z.s->vector))
         return QString::fromUtf8(z.s->errtxt);
     return {};
 }
@@ -277,21 +307,45 @@ BarcodeEncoding encodeMatrix(int row, const QString& main, int option) {
     if (!out.error.isEmpty()) return out;
 
     auto symbol = std::make_shared<BarcodeSymbol>();
-    const zint_vector* v = z->s->vector;
     symbol->matrix = true;
-    symbol->widthModules = v->width;
-    symbol->heightModules = v->height;
-    if (!(v->width > 0 && v->height > 0)) {
-        out.error = QStringLiteral("empty symbol");
-        return out;
-    }
-    for (const zint_vector_rect* r = v->rectangles; r; r = r->next) {
-        BarcodeSymbol::Bar bar;
-        bar.x = r->x;
-        bar.width = r->width;
-        bar.top = std::clamp(r->y / v->height, 0.0f, 1.0f);
-        bar.bottom = std::clamp((r->y + r->height) / v->height, 0.0f, 1.0f);
-        symbol->bars.push_back(bar);
+    if (const int quiet = squareModuleQuietZone(row); quiet >= 0) {
+        // Each row's dark runs, inside the quiet zone.
+        const zint_symbol* zs = z->s;
+        symbol->widthModules = zs->width + 2 * quiet;
+        symbol->heightModules = zs->rows + 2 * quiet;
+        for (int y = 0; y < zs->rows; ++y) {
+            for (int x = 0; x < zs->width;) {
+                if (!moduleSet(zs, y, x)) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < zs->width && moduleSet(zs, y, end)) ++end;
+                BarcodeSymbol::Bar bar;
+                bar.x = quiet + x;
+                bar.width = end - x;
+                bar.top = (quiet + y) / symbol->heightModules;
+                bar.bottom = (quiet + y + 1) / symbol->heightModules;
+                symbol->bars.push_back(bar);
+                x = end;
+            }
+        }
+    } else {
+        const zint_vector* v = z->s->vector;
+        symbol->widthModules = v->width;
+        symbol->heightModules = v->height;
+        if (!(v->width > 0 && v->height > 0)) {
+            out.error = QStringLiteral("empty symbol");
+            return out;
+        }
+        for (const zint_vector_rect* r = v->rectangles; r; r = r->next) {
+            BarcodeSymbol::Bar bar;
+            bar.x = r->x;
+            bar.width = r->width;
+            bar.top = std::clamp(r->y / v->height, 0.0f, 1.0f);
+            bar.bottom = std::clamp((r->y + r->height) / v->height, 0.0f, 1.0f);
+            symbol->bars.push_back(bar);
+        }
     }
     BarcodeSymbol::Text text;
     text.text = main;

@@ -15,7 +15,11 @@
 
 #include <QPainter>
 
+#include <zint.h>
+
 #include <cmath>
+#include <cstring>
+#include <set>
 
 namespace {
 
@@ -335,5 +339,58 @@ TEST(MatrixBarcode, RefusedDataAndUnknownRowsDrawNothingAndSayWhy) {
                 << p.error.toStdString();
         else
             EXPECT_EQ(p.error, wlGetText(2545, QString::number(c.symbology)));
+    }
+}
+
+TEST(MatrixBarcode, ModulesAreThoseOfTheLibrarysOwnVectorOutput) {
+    // The encoder reads the module bits of symbols with square modules instead of asking for the
+    // library's slower vector output: both must give the same dark modules and the same size,
+    // quiet zone included.
+    struct Case {
+        int symbology;
+        int zintSymbology;
+        const char* data;
+    } cases[] = {
+        {kQrCode, BARCODE_QRCODE, "TAVLO-0042 https://tavlo.kr/a?b=1"},
+        {kMicroQr, BARCODE_MICROQR, "TAVLO42"},
+        {kDataMatrix, BARCODE_DATAMATRIX, "TAVLO-0042 https://tavlo.kr/a?b=1"},
+        {kGs1DataMatrix, BARCODE_DATAMATRIX, "[01]08801234567893[10]AB12"},
+        {kAztec, BARCODE_AZTEC, "TAVLO-0042 https://tavlo.kr/a?b=1"},
+    };
+    using Cells = std::set<std::pair<int, int>>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const auto ours = EncodeBarcode(c.symbology, QString::fromLatin1(c.data), QString());
+        ASSERT_TRUE(ours.symbol);
+        const BarcodeSymbol& sym = *ours.symbol;
+        Cells fromBits;
+        for (const auto& bar : sym.bars) {
+            const int top = int(std::lround(bar.top * sym.heightModules));
+            const int bottom = int(std::lround(bar.bottom * sym.heightModules));
+            for (int y = top; y < bottom; ++y)
+                for (int x = int(bar.x); x < int(bar.x + bar.width); ++x) fromBits.insert({x, y});
+        }
+
+        zint_symbol* z = ZBarcode_Create();
+        z->symbology = c.zintSymbology;
+        z->input_mode = c.symbology == kGs1DataMatrix ? GS1_MODE : UNICODE_MODE;
+        z->scale = 0.5f;
+        z->show_hrt = 0;
+        z->output_options = BARCODE_QUIET_ZONES;
+        if (c.symbology == kQrCode || c.symbology == kMicroQr) z->option_1 = 1;
+        if (c.zintSymbology == BARCODE_DATAMATRIX) z->option_3 = DM_SQUARE;
+        ASSERT_LT(ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(c.data),
+                                  int(std::strlen(c.data))),
+                  ZINT_ERROR);
+        ASSERT_LT(ZBarcode_Buffer_Vector(z, 0), ZINT_ERROR);
+        EXPECT_EQ(sym.widthModules, z->vector->width);
+        EXPECT_EQ(sym.heightModules, z->vector->height);
+        Cells fromVector;
+        for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next)
+            for (int y = int(r->y); y < int(r->y + r->height); ++y)
+                for (int x = int(r->x); x < int(r->x + r->width); ++x) fromVector.insert({x, y});
+        ZBarcode_Delete(z);
+        EXPECT_FALSE(fromBits.empty());
+        EXPECT_TRUE(fromBits == fromVector);
     }
 }
