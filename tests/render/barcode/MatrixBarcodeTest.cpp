@@ -288,6 +288,18 @@ TEST(MatrixBarcode, TextBelowWhereItFitsTheRowAndNeverOverTheSymbol) {
         ASSERT_EQ(read[0].size(), 1u);
         EXPECT_EQ(read[0][0].text, expectedText(row, data));
     }
+    // Text above: the symbol moves down below it, and still fits the frame.
+    const Painted above =
+        paint(kQrCode, QStringLiteral("문자 1234"), 30, 30, 0, {true, false, false, true});
+    ASSERT_TRUE(above.drawn);
+    ASSERT_EQ(above.layout.texts.size(), 1u);
+    double symbolTop = 1e9;
+    for (const QRectF& r : above.layout.bars) symbolTop = std::min(symbolTop, r.top());
+    EXPECT_LT(above.layout.texts[0].baseline.y() + above.box.top(), symbolTop);
+    EXPECT_TRUE(above.box.contains(DarkBounds(above.image, above.image.rect())));
+    const auto read = ZxingRead({AroundInk(above.image)});
+    ASSERT_EQ(read[0].size(), 1u);
+    EXPECT_EQ(read[0][0].text, QStringLiteral("문자 1234"));
 }
 
 TEST(MatrixBarcode, ScreenReadsWithWholePixelModules) {
