@@ -73,8 +73,11 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
         return false;
     }
 
-    // A two-dimensional symbol: the module that fits both ways, below the text band.
-    const double textBand = sym.matrix ? textBandHeight(dpiAcross) : 0;
+    // A two-dimensional symbol: the module that fits both ways, below the text band. A frame too
+    // low for the text and the symbol drops the text rather than the symbol.
+    double textBand = sym.matrix ? textBandHeight(dpiAcross) : 0;
+    mTextDropped = sym.matrix && textBand >= across;
+    if (mTextDropped) textBand = 0;
     double module = along / sym.widthModules;
     if (sym.matrix) module = std::min(module, (across - textBand) / sym.heightModules);
     if (!(module > 0)) {
@@ -141,8 +144,8 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
     // The vertical layout: text bands above and below the bar zone as the text places ask.
     bool hasAddOnText = false;
     for (const auto& t : sym.texts) hasAddOnText |= t.kind == BarcodeSymbol::TextKind::AddOn;
-    const bool mainAbove = TextAlign == kTextAbove;
-    const bool mainBelow = TextAlign == kTextBelow;
+    const bool mainAbove = TextAlign == kTextAbove && !mTextDropped;
+    const bool mainBelow = TextAlign == kTextBelow && !mTextDropped;
     const bool addOnAbove = hasAddOnText && AddOnTextAlign == kTextAbove;
     const bool addOnBelow = hasAddOnText && AddOnTextAlign == kTextBelow;
     auto shown = [&](const BarcodeSymbol::Text& t) {

@@ -73,6 +73,7 @@ private:
     double textBandHeight(double dpiAcross) const;
 
     QRectF mActual;
+    bool mTextDropped = false;  // a two-dimensional symbol's text, for want of room
     BarcodeLayout mLayout;
     QString mError;
 };

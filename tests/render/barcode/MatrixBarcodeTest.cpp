@@ -300,6 +300,13 @@ TEST(MatrixBarcode, TextBelowWhereItFitsTheRowAndNeverOverTheSymbol) {
     const auto read = ZxingRead({AroundInk(above.image)});
     ASSERT_EQ(read[0].size(), 1u);
     EXPECT_EQ(read[0][0].text, QStringLiteral("문자 1234"));
+
+    // A frame lower than the text keeps the symbol and drops the text.
+    const Painted low =
+        paint(kQrCode, QStringLiteral("1234"), 30, 2.5, 0, {true, false, false, false});
+    EXPECT_TRUE(low.drawn);
+    EXPECT_TRUE(low.layout.texts.empty());
+    EXPECT_FALSE(low.layout.bars.empty());
 }
 
 TEST(MatrixBarcode, ScreenReadsWithWholePixelModules) {
