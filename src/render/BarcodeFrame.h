@@ -24,7 +24,7 @@ struct BarcodeRequest {
     int widthTwips = 0;
     int heightTwips = 0;
     QString data;          // fixed value, "{#field}" or "{$serial code}"
-    int symbology = 0;     // 0 to 23
+    int symbology = 0;     // row of SymbologyTable
     bool options[4] = {};  // option bits 0 to 3 of the frame
     int orientation = 0;   // quarter turns as stored (0 to 3; others draw as 0)
     QString fontName;

@@ -55,7 +55,7 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     mActual = {};
     mError.clear();
     mLayout = {};
-    const BarcodeEncoding enc = EncodeBarcode(BarcodeType, Data, AddOnData);
+    const BarcodeEncoding enc = EncodeBarcode(BarcodeType, Data, AddOnData, MatrixOption);
     if (!enc.symbol) {
         mError = enc.error;
         return false;
@@ -73,9 +73,24 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
         return false;
     }
 
+    // A two-dimensional symbol: the module that fits both ways, below the text band. A frame too
+    // low for the text and the symbol drops the text rather than the symbol.
+    double textBand = sym.matrix ? textBandHeight(dpiAcross) : 0;
+    mTextDropped = sym.matrix && textBand >= across;
+    if (mTextDropped) textBand = 0;
     double module = along / sym.widthModules;
+    if (sym.matrix) module = std::min(module, (across - textBand) / sym.heightModules);
+    if (!(module > 0)) {
+        mError = QStringLiteral("box too small");
+        return false;
+    }
+    // Modules computed from a size pass come back as that size divided again: keep a whole
+    // number from becoming the one below.
+    module *= 1 + 1e-9;
     QPointF origin = box.topLeft();
-    if (PixelAlign) {
+    // Two-dimensional symbols keep whole-pixel modules on the screen too: readers (and phones
+    // pointed at a preview) take uneven modules badly.
+    if (PixelAlign || sym.matrix) {
         // Module widths in whole grid steps (whole pixels when the grid is finer than that), and
         // the corner on the grid in both directions, so that every bar edge of every orientation
         // falls on a pixel boundary.
@@ -93,15 +108,16 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
                          RoundHalfEven(origin.y() / stepY) * stepY);
     }
     const double length = module * sym.widthModules;
-    mActual = QRectF(origin, vertical ? QSizeF(across, length) : QSizeF(length, across));
+    const double height = sym.matrix ? module * sym.heightModules + textBand : across;
+    mActual = QRectF(origin, vertical ? QSizeF(height, length) : QSizeF(length, height));
     if (calcSizeOnly || !painter) return true;
 
-    layOut(sym, orientation, module, length, across, dpiAcross);
+    layOut(sym, orientation, module, length, height, dpiAcross);
 
     painter->save();
     // Bars off the pixel grid keep their true widths as grey edges; snapped to whole pixels they
     // would come out one or two pixels wide at random, which readers cannot take.
-    painter->setRenderHint(QPainter::Antialiasing, !PixelAlign);
+    painter->setRenderHint(QPainter::Antialiasing, !PixelAlign && !sym.matrix);
     // All bars in one call with one brush: a PDF gets one fill of many rectangles instead of a
     // state change per bar.
     painter->setPen(Qt::NoPen);
@@ -117,13 +133,19 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     return true;
 }
 
+double BarcodeControl::textBandHeight(double dpiAcross) const {
+    if (TextAlign != kTextAbove && TextAlign != kTextBelow) return 0;
+    const QFontMetricsF fm(textFont(FontName, FontSize, dpiAcross));
+    return fm.ascent() + fm.descent();
+}
+
 void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double module, double length,
                             double across, double dpiAcross) {
     // The vertical layout: text bands above and below the bar zone as the text places ask.
     bool hasAddOnText = false;
     for (const auto& t : sym.texts) hasAddOnText |= t.kind == BarcodeSymbol::TextKind::AddOn;
-    const bool mainAbove = TextAlign == kTextAbove;
-    const bool mainBelow = TextAlign == kTextBelow;
+    const bool mainAbove = TextAlign == kTextAbove && !mTextDropped;
+    const bool mainBelow = TextAlign == kTextBelow && !mTextDropped;
     const bool addOnAbove = hasAddOnText && AddOnTextAlign == kTextAbove;
     const bool addOnBelow = hasAddOnText && AddOnTextAlign == kTextBelow;
     auto shown = [&](const BarcodeSymbol::Text& t) {
@@ -172,7 +194,8 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
         (mainAbove || mainBelow || addOnAbove || addOnBelow) ? fm.ascent() + fm.descent() : 0;
 
     const double zoneTop = mainAbove ? textHeight : 0;
-    double zoneBottom = across - ((mainBelow || addOnBelow) ? textHeight : 0);
+    double zoneBottom = sym.matrix ? zoneTop + module * sym.heightModules
+                                   : across - ((mainBelow || addOnBelow) ? textHeight : 0);
     if (zoneBottom - zoneTop < 1) zoneBottom = zoneTop + 1;
     const double zoneHeight = zoneBottom - zoneTop;
     const double guardExtra = mainBelow ? textHeight / 2 : 0;
@@ -210,7 +233,7 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
         QRectF r = toDevice.mapRect(local);
         // On the printer the bar ends go to whole pixels as well (the edges across them already
         // are): the same pixels are filled, and a PDF gets shorter numbers.
-        if (PixelAlign)
+        if (PixelAlign || sym.matrix)
             r = QRectF(QPointF(std::round(r.left()), std::round(r.top())),
                        QPointF(std::round(r.right()), std::round(r.bottom())))
                     .intersected(inner);
@@ -223,7 +246,9 @@ void BarcodeControl::layOut(const BarcodeSymbol& sym, int orientation, double mo
         const bool addOn = t.kind == BarcodeSymbol::TextKind::AddOn;
         double baseline;
         if (!addOn)
-            baseline = mainAbove ? fm.ascent() : across - fm.descent();
+            baseline = mainAbove    ? fm.ascent()
+                       : sym.matrix ? zoneBottom + fm.ascent()
+                                    : across - fm.descent();
         else
             baseline = addOnAbove ? (mainAbove ? 0 : zoneTop) + fm.ascent() : across - fm.descent();
         const double width = shaped[i].width;

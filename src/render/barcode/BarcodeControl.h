@@ -33,11 +33,12 @@ class BarcodeControl {
 public:
     enum TextPlace { kTextAbove = 0, kTextBelow = 1, kTextHidden = 2 };
 
-    int BarcodeType = 0;         // symbology row, 0 to 23
+    int BarcodeType = 0;         // symbology row (SymbologyTable)
     int TextAlign = kTextBelow;  // main code's human-readable text
     int AddOnTextAlign = kTextBelow;
     bool ShowCode39StartStop = false;
     bool UpcSmallFont = false;  // UPC's outer digits in a smaller font
+    int MatrixOption = 0;       // two-dimensional rows: error correction or shape (MatrixOption)
     int Orientation = 0;        // quarter turns counter-clockwise; other values draw as 0
     QString Data;
     QString AddOnData;
@@ -51,9 +52,12 @@ public:
 
     // Lays the barcode into `box` (device pixels of a device with the given resolution): the
     // module width fills the box's length (whole pixels with PixelAlign), the bars and texts fill
-    // its height. EAN/UPC digits shrink to fit between their guard bars. With `calcSizeOnly`
-    // nothing is drawn (the painter may be null). False when the symbology cannot encode the
-    // data: then nothing is drawn and the actual rectangle is empty.
+    // its height. EAN/UPC digits shrink to fit between their guard bars. A two-dimensional symbol
+    // keeps its own aspect: the largest square module (whole pixels with PixelAlign) with which
+    // the symbol, its quiet zone and its text fit the box, at the box's top-left corner; its
+    // modules always end on whole device pixels, so that neighbours leave no seams. With
+    // `calcSizeOnly` nothing is drawn (the painter may be null). False when the symbology cannot
+    // encode the data: then nothing is drawn and the actual rectangle is empty.
     bool Draw(QPainter* painter, const QRectF& box, double dpiX, double dpiY, bool calcSizeOnly);
 
     // The rectangle the last Draw took or would take, in device pixels.
@@ -66,8 +70,10 @@ public:
 private:
     void layOut(const BarcodeSymbol& sym, int orientation, double module, double length,
                 double across, double dpiAcross);
+    double textBandHeight(double dpiAcross) const;
 
     QRectF mActual;
+    bool mTextDropped = false;  // a two-dimensional symbol's text, for want of room
     BarcodeLayout mLayout;
     QString mError;
 };

@@ -42,6 +42,17 @@ int zintSymbology(int row) {
             return BARCODE_EANX;
         case kPostnet:
             return BARCODE_POSTNET;
+        case kQrCode:
+            return BARCODE_QRCODE;
+        case kMicroQr:
+            return BARCODE_MICROQR;
+        case kDataMatrix:
+        case kGs1DataMatrix:
+            return BARCODE_DATAMATRIX;
+        case kPdf417:
+            return BARCODE_PDF417;
+        case kAztec:
+            return BARCODE_AZTEC;
         default:
             return 0;
     }
@@ -196,6 +207,159 @@ BarcodeEncoding encodeWithZint(int row, const QString& main, const QString& addO
     return out;
 }
 
+bool hasNonAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() > 127) return true;
+    return false;
+}
+
+// The quiet zone of the symbologies whose rows are all one module high, in modules on each side
+// (the ones libzint's vector output adds); -1 for PDF417, whose rows are taller and which is drawn
+// from that vector output.
+int squareModuleQuietZone(int row) {
+    switch (row) {
+        case kQrCode:
+            return 4;
+        case kMicroQr:
+            return 2;
+        case kDataMatrix:
+        case kGs1DataMatrix:
+            return 1;
+        case kAztec:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+// libzint keeps each row's modules as bits, the first module in the lowest bit of the first byte
+// (its own module test reads them so); the tests hold this against its vector output.
+bool moduleSet(const zint_symbol* s, int y, int x) {
+    return (s->encoded_data[y][x >> 3] >> (x & 7)) & 1;
+}
+
+// One zint encoding of a two-dimensional row with its options set; an error text when refused.
+QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int option, int dmSize) {
+    z.s->symbology = zintSymbology(row);
+    z.s->scale = 0.5f;  // one vector unit per module
+    z.s->show_hrt = 0;
+    z.s->output_options = BARCODE_QUIET_ZONES;
+    switch (row) {
+        case kQrCode:
+            z.s->option_1 = std::clamp(option, int(kEccL), int(kEccH)) + 1;
+            break;
+        case kMicroQr:
+            z.s->option_1 = std::clamp(option, int(kEccL), int(kEccQ)) + 1;
+            break;
+        case kDataMatrix:
+        case kGs1DataMatrix:
+            if (dmSize)
+                z.s->option_2 = dmSize;
+            else
+                z.s->option_3 = DM_SQUARE;
+            break;
+        default:
+            break;
+    }
+    const int rc = ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   int(bytes.size()));
+    if (rc >= ZINT_ERROR) return QString::fromUtf8(z.s->errtxt);
+    if (z.s->rows < 1 || z.s->width < 1 || z.s->rows > 200 || z.s->width > 144 * 8)
+        return QStringLiteral("empty symbol");
+    // The vector output costs a third of the encoding; symbols of square modules are read from
+    // the module bits instead.
+    if (squareModuleQuietZone(row) < 0 &&
+        (ZBarcode_Buffer_Vector(z.s, 0) >= ZINT_ERROR || !z.s->vector))
+        return QString::fromUtf8(z.s->errtxt);
+    return {};
+}
+
+BarcodeEncoding encodeMatrix(int row, const QString& main, int option) {
+    BarcodeEncoding out;
+    if (main.isEmpty()) {
+        out.error = QStringLiteral("no data");
+        return out;
+    }
+    const QByteArray bytes = main.toUtf8();
+    const bool gs1 = row == kGs1DataMatrix;
+    const bool eci = !gs1 && hasNonAscii(main) && row != kMicroQr;
+    auto prepare = [&](ZintSymbol& z) {
+        if (gs1)
+            z.s->input_mode = GS1_MODE | (main.startsWith(QLatin1Char('(')) ? GS1PARENS_MODE : 0);
+        else if (row == kMicroQr)
+            // No ECIs in Micro QR: the UTF-8 bytes as they are, which readers take for UTF-8.
+            z.s->input_mode = DATA_MODE;
+        else
+            z.s->input_mode = UNICODE_MODE;
+        if (eci) z.s->eci = 26;  // UTF-8
+    };
+
+    // A rectangular Data Matrix is the smallest of the six rectangular sizes that holds the data.
+    const bool rectangular =
+        (row == kDataMatrix || row == kGs1DataMatrix) && option == kDataMatrixRectangular;
+    std::unique_ptr<ZintSymbol> z;
+    for (int dmSize = rectangular ? 25 : 0;; ++dmSize) {
+        z = std::make_unique<ZintSymbol>();
+        prepare(*z);
+        out.error = encodeMatrixOnce(*z, row, bytes, option, dmSize);
+        if (out.error.isEmpty() || !rectangular || dmSize == 30) break;
+    }
+    if (!out.error.isEmpty()) return out;
+
+    auto symbol = std::make_shared<BarcodeSymbol>();
+    symbol->matrix = true;
+    if (const int quiet = squareModuleQuietZone(row); quiet >= 0) {
+        // Each row's dark runs, inside the quiet zone.
+        const zint_symbol* zs = z->s;
+        symbol->widthModules = zs->width + 2 * quiet;
+        symbol->heightModules = zs->rows + 2 * quiet;
+        for (int y = 0; y < zs->rows; ++y) {
+            for (int x = 0; x < zs->width;) {
+                if (!moduleSet(zs, y, x)) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < zs->width && moduleSet(zs, y, end)) ++end;
+                BarcodeSymbol::Bar bar;
+                bar.x = quiet + x;
+                bar.width = end - x;
+                bar.top = (quiet + y) / symbol->heightModules;
+                bar.bottom = (quiet + y + 1) / symbol->heightModules;
+                symbol->bars.push_back(bar);
+                x = end;
+            }
+        }
+    } else {
+        const zint_vector* v = z->s->vector;
+        symbol->widthModules = v->width;
+        symbol->heightModules = v->height;
+        if (!(v->width > 0 && v->height > 0)) {
+            out.error = QStringLiteral("empty symbol");
+            return out;
+        }
+        for (const zint_vector_rect* r = v->rectangles; r; r = r->next) {
+            BarcodeSymbol::Bar bar;
+            bar.x = r->x;
+            bar.width = r->width;
+            bar.top = std::clamp(r->y / v->height, 0.0f, 1.0f);
+            bar.bottom = std::clamp((r->y + r->height) / v->height, 0.0f, 1.0f);
+            symbol->bars.push_back(bar);
+        }
+    }
+    BarcodeSymbol::Text text;
+    text.text = main;
+    if (gs1 && !main.startsWith(QLatin1Char('(')))
+        text.text.replace(QLatin1Char('['), QLatin1Char('('))
+            .replace(QLatin1Char(']'), QLatin1Char(')'));
+    text.x = symbol->widthModules / 2;
+    text.slotLeft = 0;
+    text.slotRight = symbol->widthModules;
+    symbol->texts.push_back(text);
+    out.symbol = std::move(symbol);
+    return out;
+}
+
 BarcodeEncoding encodeCode128(int row, const QString& main) {
     BarcodeEncoding out;
     const bool gs1 = row >= kGs1128A && row <= kGs1128C;
@@ -257,13 +421,17 @@ EncodingCache& cache() {
 
 }  // namespace
 
-BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn) {
-    if (symbology < 0 || symbology >= kSymbologyCount)
-        return {nullptr, QStringLiteral("no such symbology")};
-    const QString key = QString::number(symbology) + QChar(0x1F) + main + QChar(0x1F) + addOn;
+BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn,
+                              int matrixOption) {
+    if (!KnownSymbology(symbology)) return {nullptr, QStringLiteral("no such symbology")};
+    const bool matrix = MatrixSymbology(symbology);
+    const QString key = QString::number(symbology) + QChar(0x1F) +
+                        QString::number(matrix ? matrixOption : 0) + QChar(0x1F) + main +
+                        QChar(0x1F) + addOn;
     if (auto hit = cache().Find(key)) return *hit;
-    BarcodeEncoding e = zintSymbology(symbology) ? encodeWithZint(symbology, main, addOn)
-                                                 : encodeCode128(symbology, main);
+    BarcodeEncoding e = matrix                     ? encodeMatrix(symbology, main, matrixOption)
+                        : zintSymbology(symbology) ? encodeWithZint(symbology, main, addOn)
+                                                   : encodeCode128(symbology, main);
     cache().Put(key, e);
     return e;
 }

@@ -20,7 +20,12 @@ void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
     control.AddOnTextAlign = control.TextAlign;
     control.ShowCode39StartStop = false;
     control.UpcSmallFont = false;
-    if (symbology == kCode39)
+    control.MatrixOption = 0;
+    if (MatrixSymbology(symbology)) {
+        control.MatrixOption = MatrixOption(options);
+        if (!SymbologyShowsText(symbology)) control.TextAlign = BarcodeControl::kTextHidden;
+        control.AddOnTextAlign = control.TextAlign;
+    } else if (symbology == kCode39)
         control.ShowCode39StartStop = options[1];
     else if (symbology >= kUpcA && symbology <= kUpcE5)
         control.UpcSmallFont = options[1];
@@ -32,7 +37,11 @@ void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
 
 bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
                   const BarcodeValueSource* source) {
-    if (request.symbology < 0 || request.symbology >= kSymbologyCount) return false;
+    if (request.error) request.error->clear();
+    if (!KnownSymbology(request.symbology)) {
+        if (request.error) *request.error = SymbologyHint(request.symbology);
+        return false;
+    }
     if (request.dpiX <= 0 || request.dpiY <= 0) return false;
     BarcodeControl control;
     ApplyBarcodeFrameOptions(control, request.symbology, request.options, request.orientation);
@@ -55,7 +64,10 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     control.GridDpi = request.gridDpi;
     const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing,
                            request.boxPx.height() * toSizingY);
-    if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) return false;
+    if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) {
+        if (request.error) *request.error = control.LastError();
+        return false;
+    }
     const QRectF actual = control.GetActualRect();
 
     // Drawing pass at that size, the left edge on a whole device pixel.

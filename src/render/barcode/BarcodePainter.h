@@ -33,6 +33,9 @@ struct BarcodePaintRequest {
     double fontSize = 10;  // points at 100 %
     // Receives where the bars and texts went, when not null.
     BarcodeLayout* layout = nullptr;
+    // Receives, when not null, why nothing was drawn: the barcode library's reason for refused
+    // data, or a row this version does not know; empty when drawn or the value could not be had.
+    QString* error = nullptr;
 };
 
 // A PDF may go to any printer: its bars keep to a 300-dpi grid, which 300-, 600- and 1200-dpi

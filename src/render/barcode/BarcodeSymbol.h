@@ -1,6 +1,8 @@
 #pragma once
 // An encoded barcode as geometry in modules, before it is laid into a box: bars with their
 // vertical extent as fractions of the bar zone, and the human-readable texts with their places.
+// A two-dimensional symbol is the same with dark rectangles for bars, its zone of its own height
+// in modules (quiet zone included).
 
 #include <QString>
 
@@ -34,6 +36,10 @@ struct BarcodeSymbol {
     };
 
     double widthModules = 0;  // the whole symbol, including the room EAN/UPC keep for their digits
+    // Two-dimensional symbols: the height in modules, quiet zone included; bar tops and bottoms
+    // are fractions of it and the module is as high as it is wide.
+    bool matrix = false;
+    double heightModules = 0;
     std::vector<Bar> bars;
     std::vector<Text> texts;
     // Code 39's start/stop character, shown around the main text on request.

@@ -15,6 +15,11 @@ std::array<SymbologyRow, kSymbologyCount> buildTable() {
         r.extra = extra;
         return r;
     };
+    auto matrix = [&row](const char* name) {
+        SymbologyRow r = row(name, 0, 0, true);
+        r.matrix = true;
+        return r;
+    };
     return {{
         row("CODE 39", 0, 0, true, 1),
         row("2 of 5", 0, 0),
@@ -40,6 +45,12 @@ std::array<SymbologyRow, kSymbologyCount> buildTable() {
         row("CODE-128 A", 0, 0, true),
         row("CODE-128 B", 0, 0, true),
         row("CODE-128 C", 0, 0, true),
+        matrix("QR Code"),
+        matrix("Micro QR"),
+        matrix("Data Matrix"),
+        matrix("GS1 Data Matrix"),
+        matrix("PDF417"),
+        matrix("Aztec"),
     }};
 }
 
@@ -52,13 +63,15 @@ const std::array<SymbologyRow, kSymbologyCount>& SymbologyTable() {
 
 const SymbologyRow& SymbologyAt(int symbology) {
     const auto& table = SymbologyTable();
-    if (symbology < 0 || symbology >= kSymbologyCount) return table[0];
+    if (!KnownSymbology(symbology)) return table[0];
     return table[size_t(symbology)];
 }
 
 QString SymbologyHint(int symbology) {
-    if (symbology < 0 || symbology >= kSymbologyCount) return {};
+    if (!KnownSymbology(symbology)) return wlGetText(2545, QString::number(symbology));
     const SymbologyRow& r = SymbologyAt(symbology);
+    if (symbology == kGs1DataMatrix) return wlGetText(2548);
+    if (r.matrix) return wlGetText(2547);
     if (symbology == kPostnet) return wlGetText(7036);
     if (r.alphanumeric) return wlGetText(7037);
     if (r.FixedLength() && r.addOnLength > 0)

@@ -96,7 +96,7 @@ TEST(Code39CheckCharacter, SumsModulo43) {
 
 TEST(SymbologyTable, RowsAndHints) {
     const auto& t = SymbologyTable();
-    ASSERT_EQ(t.size(), 24u);
+    ASSERT_EQ(t.size(), 30u);
     EXPECT_EQ(t[kUpcA].storedLength, 12);
     EXPECT_EQ(t[kUpcE5].storedLength, 7);
     EXPECT_EQ(t[kUpcE5].addOnLength, 5);
@@ -114,4 +114,22 @@ TEST(SymbologyTable, RowsAndHints) {
               QStringLiteral("숫자만 주코드 12 자리, 부코드 5 자리를 입력하세요"));
     EXPECT_EQ(SymbologyHint(kUpcE), QStringLiteral("숫자만 6 자리를 입력하세요"));
     EXPECT_EQ(SymbologyHint(kCodabar), QString());
+
+    // The two-dimensional rows follow the linear ones, which keep their numbers; they take any
+    // text, GS1 Data Matrix application identifiers.
+    for (int row = 0; row < kSymbologyCount; ++row) {
+        EXPECT_EQ(t[size_t(row)].matrix, row >= kLinearSymbologyCount) << row;
+        EXPECT_EQ(MatrixSymbology(row), row >= kLinearSymbologyCount) << row;
+    }
+    EXPECT_EQ(t[kQrCode].name, QStringLiteral("QR Code"));
+    EXPECT_EQ(t[kAztec].name, QStringLiteral("Aztec"));
+    EXPECT_TRUE(t[kGs1DataMatrix].alphanumeric);
+    EXPECT_FALSE(t[kMicroQr].FixedLength());
+    EXPECT_EQ(SymbologyHint(kPdf417), wlGetText(2547));
+    EXPECT_EQ(SymbologyHint(kGs1DataMatrix), wlGetText(2548));
+    // A row of a later version: no row of ours, and the hint says so.
+    for (int row : {-1, kSymbologyCount, 300}) {
+        EXPECT_FALSE(KnownSymbology(row));
+        EXPECT_EQ(SymbologyHint(row), wlGetText(2545, QString::number(row)));
+    }
 }

@@ -1,5 +1,9 @@
 #include "BarcodeDecoder.h"
 
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <zbar.h>
 
 using namespace zbar;
@@ -72,4 +76,61 @@ QRect DarkBounds(const QImage& image, const QRect& area) {
         for (int x = a.left(); x <= a.right(); ++x)
             if (dark(image, x, y)) bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+std::vector<std::vector<ZxingSymbol>> ZxingRead(const std::vector<QImage>& images) {
+    std::vector<std::vector<ZxingSymbol>> out(images.size());
+    QTemporaryDir dir;
+    QStringList files;
+    for (size_t i = 0; i < images.size(); ++i) {
+        files << dir.filePath(QStringLiteral("%1.png").arg(i));
+        images[i].save(files.back());
+    }
+    if (files.isEmpty()) return out;
+    QProcess reader;
+    reader.start(QStringLiteral("ZXingReader"), files);
+    if (!reader.waitForFinished(300000)) return out;
+    // Blocks of "Key:   value" lines, one per symbol, each opening with the file's name (which a
+    // run on one file leaves out).
+    int current = -1;
+    if (files.size() == 1) out[0].emplace_back(), current = 0;
+    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0) continue;
+        const QString key = line.left(colon);
+        const QString value = line.mid(colon + 1).trimmed();
+        if (key == QLatin1String("File")) {
+            if (files.size() == 1) continue;
+            current = int(files.indexOf(value));
+            if (current >= 0) out[size_t(current)].emplace_back();
+            continue;
+        }
+        if (current < 0) continue;
+        ZxingSymbol& s = out[size_t(current)].back();
+        if (key == QLatin1String("Text"))
+            s.text = value.size() >= 2 ? value.mid(1, value.size() - 2) : value;
+        else if (key == QLatin1String("Format"))
+            s.format = value;
+        else if (key == QLatin1String("Content"))
+            s.content = value;
+        else if (key == QLatin1String("HasECI"))
+            s.hasEci = value == QLatin1String("true");
+        else if (key == QLatin1String("EC Level"))
+            s.ecLevel = value;
+    }
+    // A file without a symbol is reported as a block with no text: drop those.
+    for (auto& symbols : out)
+        std::erase_if(symbols, [](const ZxingSymbol& s) { return s.format.isEmpty(); });
+    return out;
+}
+
+QImage AroundInk(const QImage& image) {
+    const QRect ink = DarkBounds(image, image.rect());
+    if (ink.isNull()) return image;
+    const int margin = std::max(ink.width(), ink.height()) / 5;
+    QImage out(ink.size() + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter(&out).drawImage(QPoint(margin, margin), image, ink);
+    return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers that read barcodes back from painted images: zbar's decoder for the symbologies it
-// knows, and the run lengths of bars along a line for those it does not.
+// knows, ZXing's command-line reader for the two-dimensional ones, and the run lengths of bars
+// along a line for those neither reads.
 
 #include <QImage>
 #include <QString>
@@ -22,6 +23,22 @@ struct DecodedBarcode {
 // Every barcode zbar finds in the image (UPC-A and UPC-E reported as such, add-ons enabled and
 // reported as symbols of their own, no minimum lengths).
 std::vector<DecodedBarcode> DecodeBarcodes(const QImage& image);
+
+// What ZXingReader reports for one symbol.
+struct ZxingSymbol {
+    QString format;   // "QRCode", "MicroQRCode", "DataMatrix", "PDF417", "Aztec", ...
+    QString text;     // the decoded text (GS1 data without separators after fixed-length AIs)
+    QString content;  // "Text", "GS1", "Binary", ...
+    bool hasEci = false;
+    QString ecLevel;  // QR and Micro QR: "L", "M", "Q" or "H"
+};
+
+// The image as a reader held over its barcode sees it: the ink and a margin around it (ZXingReader
+// 1.4 looks for Aztec and Data Matrix symbols about the middle of the picture).
+QImage AroundInk(const QImage& image);
+
+// The symbols ZXingReader finds in each image, read by one run of the reader for all of them.
+std::vector<std::vector<ZxingSymbol>> ZxingRead(const std::vector<QImage>& images);
 
 // Dark and light runs along row `y` (or column `x` when `vertical`), from the first dark pixel
 // to the last; dark runs at even indexes.

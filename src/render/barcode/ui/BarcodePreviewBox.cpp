@@ -9,10 +9,14 @@ BarcodePreviewBox::BarcodePreviewBox(QWidget* parent) : QWidget(parent) {
 
 void BarcodePreviewBox::SetBarcode(const BarcodePaintRequest& request) {
     mRequest = request;
+    QImage probe(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter painter(&probe);
+    paintOn(painter, logicalDpiX(), logicalDpiY(), &mProblem);
     update();
 }
 
-void BarcodePreviewBox::paintOn(QPainter& painter, double dpiX, double dpiY) const {
+void BarcodePreviewBox::paintOn(QPainter& painter, double dpiX, double dpiY,
+                                QString* problem) const {
     painter.fillRect(rect(), Qt::white);
     BarcodePaintRequest r = mRequest;
     r.boxPx = QRectF(0, 0, width(), height());
@@ -20,6 +24,8 @@ void BarcodePreviewBox::paintOn(QPainter& painter, double dpiX, double dpiY) con
     r.dpiY = dpiY;
     r.printerMode = false;
     r.zoom = 1;
+    r.layout = nullptr;
+    r.error = problem;
     PaintBarcode(painter, r, nullptr);
 }
 

@@ -14,6 +14,9 @@ public:
     // The frame settings to show; the box and resolution are the widget's own.
     void SetBarcode(const BarcodePaintRequest& request);
     const BarcodePaintRequest& Barcode() const { return mRequest; }
+    // Why the barcode cannot be drawn (refused data, a row this version does not know); empty
+    // when it is drawn or its value is not at hand.
+    QString Problem() const { return mProblem; }
     // The picture the box shows, painted into an image of its size.
     QImage Render() const;
 
@@ -21,6 +24,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void paintOn(QPainter& painter, double dpiX, double dpiY) const;
+    void paintOn(QPainter& painter, double dpiX, double dpiY, QString* problem = nullptr) const;
     BarcodePaintRequest mRequest;
+    QString mProblem;
 };

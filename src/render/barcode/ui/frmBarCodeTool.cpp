@@ -92,11 +92,12 @@ void frmBarCodeTool::build() {
     cboStyle = new QComboBox(this);
     named(cboStyle, "cboStyle");
     for (const SymbologyRow& row : SymbologyTable()) cboStyle->addItem(row.name);
-    cboStyle->setMaxVisibleItems(24);
+    cboStyle->setMaxVisibleItems(kSymbologyCount);
     lblBarCodeHelp = new QLabel(this);
     named(lblBarCodeHelp, "lblBarCodeHelp");
     lblBarCodeHelp->setWordWrap(true);
-    lblBarCodeHelp->setMinimumHeight(lblBarCodeHelp->fontMetrics().height() * 2);
+    // Three lines: the longest hint (GS1 Data Matrix with its example) takes them.
+    lblBarCodeHelp->setMinimumHeight(lblBarCodeHelp->fontMetrics().height() * 3);
 
     chkText = new QCheckBox(wlGetText(2512), this);
     named(chkText, "chkText");
@@ -106,6 +107,12 @@ void frmBarCodeTool::build() {
     named(chkProp1, "chkProp1");
     chkProp2 = new QCheckBox(this);
     named(chkProp2, "chkProp2");
+    lblEccLevel = new QLabel(wlGetText(2543), this);
+    named(lblEccLevel, "lblEccLevel");
+    cboEccLevel = new QComboBox(this);
+    named(cboEccLevel, "cboEccLevel");
+    cboEccLevel->addItems({QStringLiteral("L (7%)"), QStringLiteral("M (15%)"),
+                           QStringLiteral("Q (25%)"), QStringLiteral("H (30%)")});
 
     cboFontName = new QComboBox(this);
     named(cboFontName, "cboFontName");
@@ -161,6 +168,11 @@ void frmBarCodeTool::build() {
     picBCode = new BarcodePreviewBox(this);
     named(picBCode, "picBCode");
     picBCode->setFixedSize(320, 120);
+    lblBarCodeError = new QLabel(this);
+    named(lblBarCodeError, "lblBarCodeError");
+    lblBarCodeError->setWordWrap(true);
+    lblBarCodeError->setMaximumWidth(320);
+    lblBarCodeError->setVisible(false);
 
     cmdOK = new QPushButton(wlGetText(9002), this);
     named(cmdOK, "cmdOK");
@@ -179,6 +191,8 @@ void frmBarCodeTool::build() {
     optionLayout->addWidget(chkTop, 0, 1);
     optionLayout->addWidget(chkProp1, 1, 0);
     optionLayout->addWidget(chkProp2, 1, 1);
+    optionLayout->addWidget(lblEccLevel, 5, 0);
+    optionLayout->addWidget(cboEccLevel, 5, 1);
     optionLayout->addWidget(new QLabel(wlGetText(7138), this), 2, 0);
     optionLayout->addWidget(cboFontName, 2, 1);
     optionLayout->addWidget(new QLabel(wlGetText(7139), this), 3, 0);
@@ -193,6 +207,7 @@ void frmBarCodeTool::build() {
     auto* previewBox = new QGroupBox(wlGetText(2521), this);
     auto* previewLayout = new QVBoxLayout(previewBox);
     previewLayout->addWidget(picBCode, 0, Qt::AlignCenter);
+    previewLayout->addWidget(lblBarCodeError);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -221,6 +236,7 @@ void frmBarCodeTool::build() {
     connect(cboFontName, &QComboBox::currentTextChanged, this, &frmBarCodeTool::RefreshPreview);
     connect(cboFontSize, &QComboBox::currentTextChanged, this, &frmBarCodeTool::RefreshPreview);
     connect(cboOrientation, &QComboBox::currentIndexChanged, this, &frmBarCodeTool::RefreshPreview);
+    connect(cboEccLevel, &QComboBox::currentIndexChanged, this, &frmBarCodeTool::RefreshPreview);
     connect(txtValue, &QLineEdit::textChanged, this, &frmBarCodeTool::RefreshPreview);
     connect(lstField, &QListWidget::currentRowChanged, this, &frmBarCodeTool::RefreshPreview);
     connect(tabData, &QTabWidget::currentChanged, this, &frmBarCodeTool::onTabChanged);
@@ -248,15 +264,19 @@ void frmBarCodeTool::Fill(int style, int properties, int orientation, const QStr
         orientation = 0;
     }
 
-    const int row = (style >= 0 && style < kSymbologyCount) ? style : 0;
+    // A row of a later version is shown as no choice, with a word on it, until one is made.
+    const int row = KnownSymbology(style) ? style : -1;
     cboStyle->setCurrentIndex(row);
     mFilling = false;
     ChooseSymbology(row);
+    if (row < 0) lblBarCodeHelp->setText(SymbologyHint(style));
     mFilling = true;
     chkText->setChecked(properties & 1);
     chkProp1->setChecked(properties & 2);
     chkProp2->setChecked(properties & 4);
     chkTop->setChecked(properties & 8);
+    cboEccLevel->setCurrentIndex(std::min(((properties & 2) ? 1 : 0) + ((properties & 4) ? 2 : 0),
+                                          cboEccLevel->count() - 1));
 
     if (!fontName.isEmpty() && cboFontName->findText(fontName) < 0)
         cboFontName->insertItem(0, fontName);
@@ -287,10 +307,24 @@ void frmBarCodeTool::Fill(int style, int properties, int orientation, const QStr
 }
 
 void frmBarCodeTool::ChooseSymbology(int row) {
-    const QSignalBlocker b1(chkProp1), b2(chkProp2);
+    const QSignalBlocker b1(chkProp1), b2(chkProp2), b3(cboEccLevel);
     chkProp1->setVisible(false);
     chkProp2->setVisible(false);
-    if (row == kCode39) {
+    const bool levels = row == kQrCode || row == kMicroQr;
+    lblEccLevel->setVisible(levels);
+    cboEccLevel->setVisible(levels);
+    // Micro QR has no level H.
+    cboEccLevel->setMaxCount(row == kMicroQr ? 3 : 4);
+    if (cboEccLevel->count() < 4) cboEccLevel->addItem(QStringLiteral("H (30%)"));
+    cboEccLevel->setCurrentIndex(kEccM);
+    // Text under PDF417's and Aztec's long data would make no sense.
+    const bool text = !KnownSymbology(row) || SymbologyShowsText(row);
+    chkText->setEnabled(text);
+    chkTop->setEnabled(text);
+    if (row == kDataMatrix || row == kGs1DataMatrix) {
+        chkProp1->setText(wlGetText(2544));
+        chkProp1->setVisible(true);
+    } else if (row == kCode39) {
         chkProp1->setText(wlGetText(7033));
         chkProp2->setText(wlGetText(7034));
         chkProp1->setVisible(true);
@@ -359,6 +393,12 @@ QString frmBarCodeTool::previewValue() const {
 }
 
 int frmBarCodeTool::optionBits() const {
+    const int row = cboStyle->currentIndex();
+    if (row == kQrCode || row == kMicroQr) {
+        const int level = std::max(0, cboEccLevel->currentIndex());
+        return (chkText->isChecked() ? 1 : 0) + (chkTop->isChecked() ? 8 : 0) +
+               ((level & 1) ? 2 : 0) + ((level & 2) ? 4 : 0);
+    }
     return (chkText->isChecked() ? 1 : 0) + (chkTop->isChecked() ? 8 : 0) +
            (chkProp1->isChecked() ? 2 : 0) + (chkProp2->isChecked() ? 4 : 0);
 }
@@ -382,10 +422,19 @@ void frmBarCodeTool::RefreshPreview() {
     if (!ok) r.fontSize = 0;
     r.data = previewValue();
     picBCode->SetBarcode(r);
+    // Refused data draws nothing; the reason, as the barcode library gives it, goes below.
+    // (An unknown row has its word in the hint line already.)
+    const QString problem = KnownSymbology(r.symbology) ? picBCode->Problem() : QString();
+    lblBarCodeError->setText(problem.isEmpty() ? QString() : wlGetText(2546, problem));
+    lblBarCodeError->setVisible(!problem.isEmpty());
 }
 
 void frmBarCodeTool::Accept() {
     const int row = cboStyle->currentIndex();
+    if (!KnownSymbology(row)) {
+        mUi.Tell(lblBarCodeHelp->text(), wlGetText(2524), Interaction::Icon::Information);
+        return;
+    }
     const SymbologyRow& info = SymbologyAt(row);
     QString data;
     switch (tabData->currentIndex()) {

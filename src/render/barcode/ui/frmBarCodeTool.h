@@ -46,6 +46,9 @@ public:
     QCheckBox* chkTop = nullptr;   // text above the bars
     QCheckBox* chkProp1 = nullptr;
     QCheckBox* chkProp2 = nullptr;
+    // QR Code's and Micro QR's error-correction level (L, M, Q, H), kept in option bits 1 and 2.
+    QLabel* lblEccLevel = nullptr;
+    QComboBox* cboEccLevel = nullptr;
     QComboBox* cboFontName = nullptr;
     QComboBox* cboFontSize = nullptr;
     QComboBox* cboOrientation = nullptr;
@@ -56,6 +59,7 @@ public:
     QPushButton* cmdSerial = nullptr;
     QLabel* lblSerial = nullptr;
     BarcodePreviewBox* picBCode = nullptr;
+    QLabel* lblBarCodeError = nullptr;  // why the preview shows nothing
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -362,3 +362,131 @@ TEST(frmBarCodeTool, ExistingFrameKeepsItsOptionsAndCancelChangesNothing) {
     EXPECT_EQ(r.content, QStringLiteral("NanumGothic,14,CODE39"));
     EXPECT_EQ(d.settings.Read(Settings::BarCode, QStringLiteral("Style")), QString());
 }
+
+TEST(frmBarCodeTool, TwoDimensionalRowsOfferTheirOptionsAndPreviewReadably) {
+    struct Case {
+        int row;
+        bool levels;     // the error-correction list
+        int levelCount;  // its entries
+        int option1;     // caption of option 1 (0: hidden)
+        bool text;       // the text boxes can be ticked
+        const char* value;
+        int chosenLevel;  // -1: option 1 ticked instead
+        int bits;         // stored option bits (the text box ticked where it can be)
+    } cases[] = {
+        {kQrCode, true, 4, 0, true, "홍길동 https://tavlo.kr", 3, 1 + 2 + 4},
+        {kMicroQr, true, 3, 0, true, "A-123", 2, 1 + 4},
+        {kDataMatrix, false, 0, 2544, true, "데이타 매트릭스", -1, 1 + 2},
+        {kGs1DataMatrix, false, 0, 2544, true, "[01]08801234567893[10]A1", -1, 1 + 2},
+        {kPdf417, false, 0, 0, false, "PDF417 홍길동", 0, 1},
+        {kAztec, false, 0, 0, false, "Aztec 홍길동", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Dialog d;
+        const auto r = d.run(kCode128B, 1, 0, QStringLiteral("NanumGothic,8,x"), [&] {
+            d.dlg->resize(d.dlg->sizeHint());
+            d.dlg->cboStyle->setCurrentIndex(c.row);
+            EXPECT_EQ(d.dlg->cboStyle->currentText(), SymbologyAt(c.row).name);
+            EXPECT_EQ(!d.dlg->cboEccLevel->isHidden(), c.levels);
+            EXPECT_EQ(!d.dlg->lblEccLevel->isHidden(), c.levels);
+            if (c.levels) {
+                EXPECT_EQ(d.dlg->cboEccLevel->count(), c.levelCount);
+                EXPECT_EQ(d.dlg->cboEccLevel->currentIndex(), kEccM);  // the usual default
+            }
+            EXPECT_EQ(!d.dlg->chkProp1->isHidden(), c.option1 != 0);
+            if (c.option1) {
+                EXPECT_EQ(d.dlg->chkProp1->text(), wlGetText(c.option1));
+            }
+            EXPECT_TRUE(d.dlg->chkProp2->isHidden());
+            EXPECT_EQ(d.dlg->chkText->isEnabled(), c.text);
+            EXPECT_EQ(d.dlg->chkTop->isEnabled(), c.text);
+            EXPECT_EQ(d.dlg->lblBarCodeHelp->text(), SymbologyHint(c.row));
+            if (c.levels)
+                d.dlg->cboEccLevel->setCurrentIndex(c.chosenLevel);
+            else if (c.option1)
+                d.dlg->chkProp1->setChecked(true);
+            d.dlg->txtValue->setText(QString::fromUtf8(c.value));
+            EXPECT_TRUE(d.dlg->lblBarCodeError->isHidden());
+            // The preview reads back as typed.
+            const auto read = ZxingRead({AroundInk(d.dlg->picBCode->Render())});
+            EXPECT_EQ(read[0].size(), 1u);
+            if (!read[0].empty()) {
+                QString expected = QString::fromUtf8(c.value);
+                if (c.row == kGs1DataMatrix)
+                    expected.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+                EXPECT_EQ(read[0][0].text, expected);
+            }
+            if (qEnvironmentVariableIsSet("TAVLO_RENDER_PNG_DIR"))
+                KeepPng(d.dlg->grab().toImage(),
+                        QStringLiteral("frmBarCodeTool-%1").arg(SymbologyAt(c.row).name));
+            d.dlg->Accept();
+        });
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.style, c.row);
+        EXPECT_EQ(r.properties, c.bits);
+        EXPECT_EQ(r.content, QStringLiteral("NanumGothic,8,") + QString::fromUtf8(c.value));
+        EXPECT_TRUE(d.ui.shown.empty());
+
+        // Opened again, the frame shows what was stored.
+        Dialog again;
+        again.dlg->Fill(r.style, r.properties, r.orientation, r.content);
+        if (c.levels) {
+            EXPECT_EQ(again.dlg->cboEccLevel->currentIndex(), c.chosenLevel);
+        }
+        if (c.option1) {
+            EXPECT_TRUE(again.dlg->chkProp1->isChecked());
+        }
+    }
+}
+
+TEST(frmBarCodeTool, RefusedDataShowsTheReasonAndDrawsNothing) {
+    Dialog d;
+    d.dlg->Fill(kGs1DataMatrix, 1, 0, QStringLiteral("NanumGothic,8,[10]AB12"));
+    EXPECT_TRUE(d.dlg->lblBarCodeError->isHidden());
+    EXPECT_FALSE(DarkBounds(d.dlg->picBCode->Render(), d.dlg->picBCode->rect()).isNull());
+    for (const char* refused : {"홍길동", "0108801234567893"}) {
+        SCOPED_TRACE(refused);
+        d.dlg->txtValue->setText(QString::fromUtf8(refused));
+        EXPECT_FALSE(d.dlg->lblBarCodeError->isHidden());
+        const QString prefix = wlGetText(2546).section(QStringLiteral("!1"), 0, 0);
+        EXPECT_TRUE(d.dlg->lblBarCodeError->text().startsWith(prefix));
+        EXPECT_GT(d.dlg->lblBarCodeError->text().size(), prefix.size() + 5);
+        EXPECT_TRUE(DarkBounds(d.dlg->picBCode->Render(), d.dlg->picBCode->rect()).isNull());
+    }
+    if (qEnvironmentVariableIsSet("TAVLO_RENDER_PNG_DIR")) {
+        d.dlg->resize(d.dlg->sizeHint());
+        KeepPng(d.dlg->grab().toImage(), QStringLiteral("frmBarCodeTool-refused"));
+    }
+    // Another symbology takes it.
+    d.dlg->cboStyle->setCurrentIndex(kDataMatrix);
+    EXPECT_TRUE(d.dlg->lblBarCodeError->isHidden());
+}
+
+TEST(frmBarCodeTool, RowOfALaterVersionIsNamedAndKeptUntilAnotherIsChosen) {
+    Dialog d;
+    const auto kept = d.run(31, 7, 1, QStringLiteral("NanumGothic,8,ABC"), [&] {
+        EXPECT_EQ(d.dlg->cboStyle->currentIndex(), -1);
+        EXPECT_EQ(d.dlg->lblBarCodeHelp->text(), wlGetText(2545, QStringLiteral("31")));
+        EXPECT_TRUE(DarkBounds(d.dlg->picBCode->Render(), d.dlg->picBCode->rect()).isNull());
+        d.dlg->Accept();
+        EXPECT_TRUE(d.dlg->isVisible());
+        d.dlg->reject();
+    });
+    EXPECT_FALSE(kept.ok);
+    EXPECT_EQ(kept.style, 31);
+    ASSERT_EQ(d.ui.shown.size(), 1u);
+    EXPECT_EQ(d.ui.shown[0].text, wlGetText(2545, QStringLiteral("31")));
+    EXPECT_EQ(d.ui.shown[0].title, wlGetText(2524));
+
+    Dialog other;
+    const auto chosen = other.run(31, 7, 1, QStringLiteral("NanumGothic,8,ABC"), [&] {
+        other.dlg->cboStyle->setCurrentIndex(kQrCode);
+        EXPECT_FALSE(
+            DarkBounds(other.dlg->picBCode->Render(), other.dlg->picBCode->rect()).isNull());
+        other.dlg->Accept();
+    });
+    ASSERT_TRUE(chosen.ok);
+    EXPECT_EQ(chosen.style, kQrCode);
+    EXPECT_EQ(chosen.orientation, 1);
+}
