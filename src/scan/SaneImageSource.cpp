@@ -136,8 +136,8 @@ private:
     QImage mImage;
 };
 
-// SANE is initialised once per process, on first use, and ended at exit: its backends do not all
-// come back after an end and a new start within one process.
+// SANE is initialised once per process, on first use (not before a scanner is asked for), and ended
+// at exit: its backends do not all come back after an end and a new start within one process.
 SANE_Status saneSession() {
     struct Session {
         SANE_Status status;
@@ -155,12 +155,13 @@ SANE_Status saneSession() {
 
 class SaneImageSource : public ImageSource {
 public:
-    SaneImageSource() : mStatus(saneSession()) {}
+    SaneImageSource() = default;
 
     std::vector<Device> Devices(QString* error) override {
         std::vector<Device> devices;
-        if (mStatus != SANE_STATUS_GOOD) {
-            if (error) *error = statusText(mStatus);
+        const SANE_Status status = saneSession();
+        if (status != SANE_STATUS_GOOD) {
+            if (error) *error = statusText(status);
             return devices;
         }
         const SANE_Device** list = nullptr;
@@ -190,8 +191,9 @@ public:
             }
             name = devices.front().name;
         }
-        if (mStatus != SANE_STATUS_GOOD) {
-            if (error) *error = statusText(mStatus);
+        const SANE_Status status = saneSession();
+        if (status != SANE_STATUS_GOOD) {
+            if (error) *error = statusText(status);
             return {};
         }
         SANE_Handle handle = nullptr;
@@ -210,9 +212,6 @@ public:
         sane_close(handle);
         return image;
     }
-
-private:
-    SANE_Status mStatus;
 };
 
 }  // namespace
