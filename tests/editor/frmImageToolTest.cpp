@@ -3,6 +3,7 @@
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/PropertyBand.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
 #include "editor/frmImageTool.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,4 +312,49 @@ TEST(frmImageTool, AScanBecomesANewPictureFrame) {
     EXPECT_EQ(f.Pic.format(), QStringLiteral("BMP"));
     EXPECT_EQ(f.Pic.toImage().size(), QSize(157, 196));
     EXPECT_TRUE(doc.DesignChanged);
+}
+
+// "그림 가져오기..." on the property band chooses the picture of the selected picture frame again,
+// after one undo snapshot.
+TEST(frmImageTool, ThePropertyBandReplacesTheSelectedFramesPicture) {
+    ProgramContext c;
+    PictureFolder pics;
+    c.env.NoLoadMode = true;
+    LabelDocument doc;
+    frmDesign w{doc, c.env, c.settings, c.recent, c.ui};
+    w.StartUp(nullptr, false);
+    FrameRecord old;
+    old.Type = kFramePicture;
+    old.Left = 300;
+    old.Top = 300;
+    old.Width = 1500;
+    old.Height = 900;
+    old.Cont = pics.file(QStringLiteral("sub/s.bmp"));
+    old.Pic = Picture::ReadFile(old.Cont);
+    doc.Frames = {old};
+    w.SetDesign();
+    w.show();
+    w.Editor().SelectOnly(0);
+    w.tbProperty->ShowPropertyBar();
+    ASSERT_TRUE(w.tbProperty->fraPicture->isVisible());
+    QString openedOn;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmImageTool*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        openedOn = dlg->filFile->currentItem() ? dlg->filFile->currentItem()->text() : QString();
+        dlg->ChangeFolder(pics.path);
+        dlg->SelectFile(QStringLiteral("a.bmp"));
+        dlg->optFit[2]->setChecked(true);
+        dlg->Accept();
+    });
+    doc.DesignChanged = false;
+    w.tbProperty->cmdTbGetPic->click();
+    EXPECT_EQ(openedOn, QStringLiteral("s.bmp"));
+    const FrameRecord& f = doc.Frames[0];
+    EXPECT_EQ(f.Cont, pics.file(QStringLiteral("a.bmp")));
+    EXPECT_EQ(PictureFitMode(f), kFitKeepProportions);
+    EXPECT_EQ(f.Pic.toImage().size(), QSize(40, 30));
+    EXPECT_TRUE(doc.DesignChanged);
+    ASSERT_TRUE(w.Editor().mTakeUndo());
+    EXPECT_EQ(doc.Frames[0].Cont, pics.file(QStringLiteral("sub/s.bmp")));
 }
