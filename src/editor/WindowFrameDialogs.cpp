@@ -1,11 +1,13 @@
 #include "editor/WindowFrameDialogs.h"
 
 #include "app/SettingsStore.h"
+#include "editor/frmImageTool.h"
 #include "render/barcode/ui/BarcodeDialogContext.h"
 #include "render/barcode/ui/frmBarCodeTool.h"
 #include "render/barcode/ui/frmPostCodeTool.h"
 #include "render/ui/frmDateTime.h"
 #include "render/ui/frmSerialNum.h"
+#include "scan/ImageSource.h"
 
 WindowFrameDialogs::WindowFrameDialogs(QWidget* parent, Interaction& ui, SettingsStore& settings,
                                        std::function<ListFieldChoice()> listFields)
@@ -59,4 +61,30 @@ std::optional<SerialCode> WindowFrameDialogs::EditSerialNum(const SerialCode& pr
 
 QString WindowFrameDialogs::GetDateTime() {
     return wlGetDateTime(mParent);
+}
+
+WindowFrameDialogs::~WindowFrameDialogs() = default;
+
+void WindowFrameDialogs::SetPictureSources(
+    QString programFolder, std::function<QStringList()> fieldNames,
+    std::function<std::optional<ListPictureField>(const QString&)> field) {
+    mProgramFolder = std::move(programFolder);
+    mPictureFieldNames = std::move(fieldNames);
+    mPictureField = std::move(field);
+}
+
+void WindowFrameDialogs::SetScanner(std::unique_ptr<ImageSource> scanner) {
+    mScanner = std::move(scanner);
+}
+
+QString WindowFrameDialogs::OpenPic(qint16& tag, QString& cont, int source, bool editing) {
+    if (!mScanner) mScanner = MakeSaneImageSource();
+    ListFieldChoice list = mListFields();
+    if (mPictureFieldNames) list.fields = mPictureFieldNames();
+    frmImageTool dlg(mUi, mSettings, mProgramFolder, list, mScanner.get(), mParent);
+    return dlg.OpenPic(tag, cont, source, editing);
+}
+
+std::optional<ListPictureField> WindowFrameDialogs::PictureField(const QString& name) {
+    return mPictureField ? mPictureField(name) : std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -29,6 +30,7 @@ class FontToolbar;
 class PropertyBand;
 class DesignEditor;
 class FrameDialogs;
+struct ListPictureField;
 class RulerBar;
 class ShadowShape;
 class QLabel;
@@ -122,6 +124,8 @@ public:
     // the zoom dialog (percent in, changed in place).
     DesignEditor& Editor() { return *mEditor; }
     void SetFrameDialogs(FrameDialogs* dialogs);
+    // The bound list's field `name` on the current record, for a picture frame linked to it.
+    std::optional<ListPictureField> PictureField(const QString& name) const;
     std::function<bool(int&)> ReduceDialog;
     // The zoom box's text applied; Enter in the box.
     void ApplyZoom();

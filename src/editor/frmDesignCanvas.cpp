@@ -4,6 +4,7 @@
 #include "editor/frmDesign.h"
 
 #include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 #include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
@@ -64,13 +65,18 @@ private:
 
 void frmDesign::buildCanvas() {
     mEditor = std::make_unique<DesignEditor>(mDoc, mUi);
-    mWindowDialogs = std::make_unique<WindowFrameDialogs>(this, mUi, mSettings, [this] {
+    auto dialogs = std::make_unique<WindowFrameDialogs>(this, mUi, mSettings, [this] {
         ListFieldChoice choice;
         choice.bound = mDoc.DataUsed;
         choice.fileName = mDoc.DataDBPath;
         if (mDoc.DataUsed) choice.fields = mList->FieldNames(false);
         return choice;
     });
+    dialogs->SetPictureSources(
+        mEnv.ProgramFolder,
+        [this] { return mDoc.DataUsed ? mList->FieldNames(true) : QStringList(); },
+        [this](const QString& name) { return PictureField(name); });
+    mWindowDialogs = std::move(dialogs);
     mEditor->SetDialogs(mWindowDialogs.get());
     ReduceDialog = [this](int& ratio) { return wlGetReduce(mUi, this, ratio); };
 
@@ -137,6 +143,7 @@ void frmDesign::buildCanvas() {
     tbFont = new FontToolbar(*mEditor, *picWork, this);
     tbProperty = new PropertyBand(*mEditor, *picWork, *tbFont, this);
     tbProperty->ChooseColor = tbFont->ChooseColor;
+    tbProperty->GetPicture = [this] { mEditor->LoadSelectedPictures(); };
     QToolBar* band = addToolBar(QString());
     band->setObjectName(QStringLiteral("tbPropertyBand"));
     band->addWidget(tbProperty);
@@ -146,6 +153,16 @@ void frmDesign::buildCanvas() {
     connect(picWork, &DesignCanvas::propertyBarRequested, tbProperty,
             &PropertyBand::ShowPropertyBar);
     tbProperty->ShowPropertyBar();
+}
+
+std::optional<ListPictureField> frmDesign::PictureField(const QString& name) const {
+    if (!mDoc.DataUsed) return std::nullopt;
+    const db::Recordset* rs = mList->ListRecordset();
+    const std::optional<QVariant> value = mList->FieldValue(name);
+    if (!rs || !value) return std::nullopt;
+    const int index = rs->FieldIndex(name);
+    if (index < 0) return std::nullopt;
+    return ListPictureField{*value, rs->Field(index).def.type == db::FieldType::LongBinary};
 }
 
 void frmDesign::SetFrameDialogs(FrameDialogs* dialogs) {

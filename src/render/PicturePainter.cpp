@@ -4,7 +4,6 @@
 #include "document/FrameRecord.h"
 #include "render/FieldReader.h"
 
-#include <QFileInfo>
 #include <QMutex>
 #include <QPainter>
 
@@ -62,8 +61,10 @@ Picture FramePicture(const FrameRecord& frame, const FieldReader& fields) {
         }
         case kPictureListFilePath: {
             const auto path = fields.Text(frame.Cont);
-            if (!path || path->isEmpty() || !QFileInfo(*path).isFile()) return {};
-            return Picture::FromFile(*path);
+            if (!path || path->isEmpty()) return {};
+            // A list can name anything: only a regular picture file of bounded size is read, so
+            // a FIFO or a device named in a record cannot hang painting.
+            return Picture::ReadFile(*path);
         }
         default:
             return {};

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const SheetSettings kSheet;
@@ -200,9 +202,14 @@ TEST(PaintFrame, PicturesByFitModeAndSource) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("사진.png"));
     ASSERT_TRUE(source.save(path));
+    // A FIFO named in a record is never opened: painting it would wait for a writer for ever.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     MapRecord record{{QStringLiteral("사진"), pic.bytes()},
                      {QStringLiteral("경로"), path},
-                     {QStringLiteral("없는경로"), dir.filePath(QStringLiteral("없음.png"))}};
+                     {QStringLiteral("없는경로"), dir.filePath(QStringLiteral("없음.png"))},
+                     {QStringLiteral("파이프"), fifo},
+                     {QStringLiteral("장치"), QStringLiteral("/dev/zero")}};
     const FieldReader fields(&record);
     auto fromField = [&](float sourceKind, const QString& field, const FieldReader& reader) {
         FrameRecord f = Shape(kFramePicture, 150, 150, 1200, 1800, kFitStretch, sourceKind);
@@ -212,6 +219,8 @@ TEST(PaintFrame, PicturesByFitModeAndSource) {
     EXPECT_EQ(fromField(1, QStringLiteral("사진"), fields), QRect(10, 10, 80, 120));
     EXPECT_EQ(fromField(2, QStringLiteral("경로"), fields), QRect(10, 10, 80, 120));
     EXPECT_TRUE(fromField(2, QStringLiteral("없는경로"), fields).isNull());
+    EXPECT_TRUE(fromField(2, QStringLiteral("파이프"), fields).isNull());
+    EXPECT_TRUE(fromField(2, QStringLiteral("장치"), fields).isNull());
     EXPECT_TRUE(fromField(1, QStringLiteral("사진"), kNoRecord).isNull());
 }
 

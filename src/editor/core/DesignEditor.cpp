@@ -7,6 +7,7 @@
 #include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "editor/core/FrameGeometry.h"
+#include "render/FieldReader.h"
 #include "render/RichTextMarkup.h"
 
 #include <QTextCursor>
@@ -553,7 +554,7 @@ bool DesignEditor::CreateFrame(bool textEditing) {
             break;
         case kFramePicture:
             f.Cont.clear();
-            if (!mDialogs || !mDialogs->GetPicture(f)) return false;
+            if (!LoadFramePicture(f, false)) return false;
             break;
         case kFrameBarcode: {
             if (!mDialogs || !mDialogs->GetBarCode(f)) return false;
@@ -625,6 +626,98 @@ bool DesignEditor::CreateFrame(bool textEditing) {
     mHost->ShowPropertyBar();
     mHost->UpdateEditCommands();
     return true;
+}
+
+namespace {
+
+QString pictureFileErrorText(PictureFileError error, const QString& path, const QString& reason) {
+    switch (error) {
+        case PictureFileError::None:
+            return {};
+        case PictureFileError::Missing:
+            return wlGetText(9140, path);
+        case PictureFileError::NotRegularFile:
+            return wlGetText(9141, path);
+        case PictureFileError::TooLarge:
+            return wlGetText(9142, path);
+        case PictureFileError::Unreadable:
+            return wlGetText(9143, path, reason);
+        case PictureFileError::NotAPicture:
+            return wlGetText(9144, path);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool DesignEditor::LoadFramePicture(FrameRecord& frame, bool editing) {
+    if (!mDialogs) return false;
+    qint16 tag = frame.Tag;
+    QString cont = frame.Cont;
+    const QString how = mDialogs->OpenPic(tag, cont, PictureSourceOf(frame), editing);
+    if (how.isEmpty()) return false;
+
+    FrameRecord result = frame;
+    result.Tag = tag;
+    result.Cont = cont;
+    QString error;
+    auto readFile = [&](const QString& path) {
+        PictureFileError e = PictureFileError::None;
+        QString reason;
+        result.Pic = Picture::ReadFile(path, &e, &reason);
+        error = pictureFileErrorText(e, path, reason);
+    };
+    if (how == QLatin1String("File")) {
+        readFile(cont);
+        SetPictureSource(result, kPictureEmbedded);
+    } else {
+        // The design shows the picture of the current record; printing reads each record's own.
+        const std::optional<ListPictureField> field = mDialogs->PictureField(cont);
+        if (!field) {
+            error = wlGetText(9145, cont);
+        } else if (field->longBinary) {
+            SetPictureSource(result, kPictureListData);
+            result.Pic = Picture(field->value.toByteArray());
+            if (result.Pic.bytes().size() >= kMaxPictureFileBytes)
+                error = wlGetText(9142, cont);
+            else if (!result.Pic.isNull() && !result.Pic.IsUsable())
+                error = wlGetText(9144, cont);
+        } else {
+            SetPictureSource(result, kPictureListFilePath);
+            const QString path = FieldValueText(field->value);
+            // A record without a path shows no picture; the frame still follows the field.
+            if (path.isEmpty())
+                result.Pic = Picture();
+            else
+                readFile(path);
+        }
+    }
+    if (!error.isEmpty()) {
+        mUi.Tell(error, wlGetText(2651), Interaction::Icon::Error);
+        return false;
+    }
+    frame = result;
+    return true;
+}
+
+bool DesignEditor::LoadPictures(const std::vector<int>& frames) {
+    mHost->EndRtfInput();
+    bool changed = false;
+    for (int index : frames) {
+        if (index < 0 || index >= FrameCount()) continue;
+        if (mDoc.Frames[size_t(index)].Type != kFramePicture) continue;
+        FrameRecord edited = mDoc.Frames[size_t(index)];
+        if (!LoadFramePicture(edited, true)) continue;
+        if (!changed) mPreUndo();
+        changed = true;
+        mDoc.Frames[size_t(index)] = edited;
+    }
+    if (changed) {
+        mDoc.DesignChanged = true;
+        mHost->Repaint(-1);
+        mHost->ShowPropertyBar();
+    }
+    return changed;
 }
 
 bool DesignEditor::InsertFrame(int item) {

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -39,6 +40,13 @@ public:
     virtual void ScrollIntoView() {}
 };
 
+// A list field that a picture frame takes its picture from: its value on the current record
+// (Null when there is no record) and whether it is a long binary field holding picture data.
+struct ListPictureField {
+    QVariant value;
+    bool longBinary = false;
+};
+
 // The frame dialogs a new frame runs. The window opens the real dialogs; tests answer them.
 class FrameDialogs {
 public:
@@ -51,8 +59,16 @@ public:
     virtual std::optional<SerialCode> GetSerialNum() = 0;
     // A date code; empty when cancelled.
     virtual QString GetDateTime() = 0;
-    // The picture of a new picture frame; false when cancelled.
-    virtual bool GetPicture(FrameRecord& frame) { return true; }
+    // The picture dialog on a picture frame's `tag` (fit mode, plus kDesignOnlyOffset) and
+    // `cont`, its source (PictureSource) and whether an existing frame is edited. Returns "File"
+    // when `cont` now holds a picture file's path, the name of the chosen list field (also put in
+    // `cont`) when the picture comes from the list, and "" when cancelled.
+    virtual QString OpenPic(qint16& tag, QString& cont, int source, bool editing) { return {}; }
+    // The bound list's field `name` on the current record, for a picture taken from the list;
+    // nothing without a bound list or such a field.
+    virtual std::optional<ListPictureField> PictureField(const QString& name) {
+        return std::nullopt;
+    }
     // The markup of an empty text in the default style.
     virtual QString EmptyTextMarkup();
     // A serial-number token of the text box edited with the serial-number dialog; nothing when
@@ -135,6 +151,15 @@ public:
     bool CreateFrame(bool textEditing = true);
     // Insert menu item 1-10.
     bool InsertFrame(int item);
+
+    // The picture dialog on `frame`, then its picture from the chosen file or list field: true
+    // with the frame changed, false when cancelled or when the picture could not be loaded (the
+    // error shown; the frame as it was).
+    bool LoadFramePicture(FrameRecord& frame, bool editing);
+    // LoadFramePicture in edit mode for each picture frame of `frames`, with one undo snapshot
+    // before the first change. True when any frame changed.
+    bool LoadPictures(const std::vector<int>& frames);
+    bool LoadSelectedPictures() { return LoadPictures(SelectedFrames()); }
 
     // Undo.
     void mPreUndo();

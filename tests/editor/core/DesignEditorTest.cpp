@@ -1,11 +1,18 @@
 #include "ScriptedInteraction.h"
 #include "app/Messages.h"
+#include "document/CurrentRecord.h"
+#include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/core/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <deque>
 #include <set>
 
@@ -51,6 +58,39 @@ struct ScriptedDialogs : FrameDialogs {
     std::optional<SerialCode> GetSerialNum() override { return serial; }
     QString GetDateTime() override { return date; }
     QString EmptyTextMarkup() override { return QStringLiteral("0{&,10,bius,0}"); }
+
+    // The picture dialog: each answer is the returned text with the Tag and Cont it leaves;
+    // cancelled when none is left. The calls are kept.
+    struct PictureAnswer {
+        QString result;
+        qint16 tag = 0;
+        QString cont;
+    };
+    std::deque<PictureAnswer> pictures;
+    struct PictureCall {
+        qint16 tag;
+        QString cont;
+        int source;
+        bool editing;
+    };
+    std::vector<PictureCall> pictureCalls;
+    MapRecord record;  // the bound list's current record
+    QStringList longBinaryFields;
+    QString OpenPic(qint16& tag, QString& cont, int source, bool editing) override {
+        pictureCalls.push_back({tag, cont, source, editing});
+        if (pictures.empty()) return {};
+        const PictureAnswer a = pictures.front();
+        pictures.pop_front();
+        if (a.result.isEmpty()) return {};
+        tag = a.tag;
+        cont = a.cont;
+        return a.result;
+    }
+    std::optional<ListPictureField> PictureField(const QString& name) override {
+        const std::optional<QVariant> v = record.FieldValue(name);
+        if (!v) return std::nullopt;
+        return ListPictureField{*v, longBinaryFields.contains(name)};
+    }
 };
 
 // A 64 × 38.1 mm label (3628 × 2160 twips) at 100 % on a 96-dpi screen: one pixel is 15 twips.
@@ -721,4 +761,156 @@ TEST(DesignEditor, FrameMenuStyles) {
     t.ed.SelectOnly(1);
     EXPECT_TRUE(t.ed.FrameStyleEntries().empty());
     EXPECT_FALSE(t.ed.SetFrameStyle(0));
+}
+
+namespace {
+
+// Picture files for the picture tests: a 4 × 3 PNG, a text file named like a picture, a FIFO.
+struct PictureFiles {
+    QTemporaryDir dir;
+    QString png = dir.filePath(QStringLiteral("로고.png"));
+    QString text = dir.filePath(QStringLiteral("글.bmp"));
+    QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
+    QByteArray pngBytes;
+    PictureFiles() {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        image.save(png);
+        QFile f(png);
+        f.open(QIODevice::ReadOnly);
+        pngBytes = f.readAll();
+        QFile t(text);
+        t.open(QIODevice::WriteOnly);
+        t.write("hello");
+        mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    }
+};
+
+}  // namespace
+
+TEST(DesignEditor, NewPictureFramesTakeTheDialogsPictureOrAreNotMade) {
+    PictureFiles files;
+    Editor t;
+    t.ed.CurrentTool = kFramePicture;
+    // Cancelled: no frame, nothing changed.
+    t.drag({100, 100}, {1500, 1000});
+    EXPECT_TRUE(t.doc.Frames.empty());
+    ASSERT_EQ(t.dialogs.pictureCalls.size(), 1u);
+    EXPECT_FALSE(t.dialogs.pictureCalls[0].editing);
+    EXPECT_TRUE(t.dialogs.pictureCalls[0].cont.isEmpty());
+    // A file that is not a picture: the error, no frame.
+    t.dialogs.pictures = {{QStringLiteral("File"), 0, files.text}};
+    t.ed.CurrentTool = kFramePicture;
+    t.drag({100, 100}, {1500, 1000});
+    EXPECT_TRUE(t.doc.Frames.empty());
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].icon, Interaction::Icon::Error);
+    EXPECT_TRUE(t.ui.lastText().contains(files.text));
+    // A picture file, design only, keeping proportions.
+    t.dialogs.pictures = {{QStringLiteral("File"), 102, files.png}};
+    t.ed.CurrentTool = kFramePicture;
+    t.drag({100, 100}, {1500, 1000});
+    ASSERT_EQ(t.doc.Frames.size(), 1u);
+    const FrameRecord& f = t.doc.Frames[0];
+    EXPECT_EQ(f.Type, kFramePicture);
+    EXPECT_EQ(f.Pic.bytes(), files.pngBytes);
+    EXPECT_EQ(f.Cont, files.png);
+    EXPECT_EQ(PictureSourceOf(f), kPictureEmbedded);
+    EXPECT_TRUE(PictureDesignOnly(f));
+    EXPECT_EQ(PictureFitMode(f), kFitKeepProportions);
+    EXPECT_EQ(t.ed.wlCurObj, 0);
+}
+
+TEST(DesignEditor, PicturesChosenAgainFromFilesAndListFields) {
+    PictureFiles files;
+    const QByteArray stored = Picture::FromImage(QImage(2, 2, QImage::Format_RGB32)).bytes();
+    struct Case {
+        const char* what;
+        QString result, cont;
+        bool accepted;
+        PictureSource source;
+        QByteArray pic;
+    } cases[] = {
+        {"a file", QStringLiteral("File"), files.png, true, kPictureEmbedded, files.pngBytes},
+        {"long binary field", QStringLiteral("사진"), QStringLiteral("사진"), true,
+         kPictureListData, files.pngBytes},
+        {"empty long binary field",
+         QStringLiteral("빈사진"),
+         QStringLiteral("빈사진"),
+         true,
+         kPictureListData,
+         {}},
+        {"path field", QStringLiteral("경로"), QStringLiteral("경로"), true, kPictureListFilePath,
+         files.pngBytes},
+        {"empty path field",
+         QStringLiteral("빈경로"),
+         QStringLiteral("빈경로"),
+         true,
+         kPictureListFilePath,
+         {}},
+        // Failures keep the frame as it was.
+        {"cancelled", QString(), QString(), false, kPictureEmbedded, stored},
+        {"missing file", QStringLiteral("File"), files.dir.filePath(QStringLiteral("x.png")), false,
+         kPictureEmbedded, stored},
+        {"no such field", QStringLiteral("없는필드"), QStringLiteral("없는필드"), false,
+         kPictureEmbedded, stored},
+        {"field data not a picture", QStringLiteral("글자"), QStringLiteral("글자"), false,
+         kPictureEmbedded, stored},
+        {"path field names a FIFO", QStringLiteral("파이프"), QStringLiteral("파이프"), false,
+         kPictureEmbedded, stored},
+        {"path field names a text file", QStringLiteral("글경로"), QStringLiteral("글경로"), false,
+         kPictureEmbedded, stored},
+    };
+    for (const Case& c : cases) {
+        FrameRecord old = frame(kFramePicture, 100, 100, 1500, 900, 1);
+        old.Pic = Picture(stored);
+        old.Cont = QStringLiteral("old.png");
+        // A rectangle selected with the picture is left alone.
+        Editor t({old, frame(kFrameRect, 2000, 100, 500, 500)});
+        t.ed.SelectAll();
+        t.dialogs.record = MapRecord{
+            {QStringLiteral("사진"), files.pngBytes},    {QStringLiteral("빈사진"), QVariant()},
+            {QStringLiteral("경로"), files.png},         {QStringLiteral("빈경로"), QString()},
+            {QStringLiteral("글자"), QByteArray("abc")}, {QStringLiteral("파이프"), files.fifo},
+            {QStringLiteral("글경로"), files.text}};
+        t.dialogs.longBinaryFields = {QStringLiteral("사진"), QStringLiteral("빈사진"),
+                                      QStringLiteral("글자")};
+        t.dialogs.pictures = {{c.result, 100, c.cont}};
+        EXPECT_EQ(t.ed.LoadSelectedPictures(), c.accepted) << c.what;
+        ASSERT_EQ(t.dialogs.pictureCalls.size(), 1u) << c.what;
+        EXPECT_TRUE(t.dialogs.pictureCalls[0].editing);
+        EXPECT_EQ(t.dialogs.pictureCalls[0].cont, QStringLiteral("old.png"));
+        EXPECT_EQ(t.dialogs.pictureCalls[0].tag, 1);
+        const FrameRecord& f = t.doc.Frames[0];
+        EXPECT_EQ(PictureSourceOf(f), c.source) << c.what;
+        EXPECT_EQ(f.Pic.bytes(), c.pic) << c.what;
+        EXPECT_EQ(f.Cont, c.accepted ? c.cont : QStringLiteral("old.png")) << c.what;
+        EXPECT_EQ(f.Tag, c.accepted ? 100 : 1) << c.what;
+        EXPECT_EQ(t.doc.DesignChanged, c.accepted) << c.what;
+        EXPECT_EQ(t.ed.CanUndo(), c.accepted) << c.what;
+        // An error is told (not a cancel).
+        const bool told = !t.ui.shown.empty();
+        EXPECT_EQ(told, !c.accepted && !c.result.isEmpty()) << c.what;
+        if (c.accepted) {
+            ASSERT_TRUE(t.ed.mTakeUndo());
+            EXPECT_EQ(t.doc.Frames[0].Pic.bytes(), stored) << c.what;
+        }
+    }
+}
+
+TEST(DesignEditor, ChoosingPicturesForSeveralFramesTakesOneSnapshot) {
+    PictureFiles files;
+    FrameRecord a = frame(kFramePicture, 100, 100, 1500, 900);
+    FrameRecord b = frame(kFramePicture, 100, 1100, 1500, 900);
+    a.Cont = QStringLiteral("a");
+    b.Cont = QStringLiteral("b");
+    Editor t({a, b});
+    t.ed.SelectAll();
+    // The first is cancelled, the second takes the file.
+    t.dialogs.pictures = {{}, {QStringLiteral("File"), 0, files.png}};
+    EXPECT_TRUE(t.ed.LoadSelectedPictures());
+    EXPECT_TRUE(t.doc.Frames[0].Pic.isNull());
+    EXPECT_EQ(t.doc.Frames[1].Pic.bytes(), files.pngBytes);
+    ASSERT_TRUE(t.ed.mTakeUndo());
+    EXPECT_TRUE(t.doc.Frames[1].Pic.isNull());
 }
