@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 QWidget* panel(QWidget* parent, const char* name) {
@@ -279,7 +281,7 @@ void PropertyBand::RoundRadiusEntered() {
     bool ok = false;
     const double v = txtRoundRadius->text().trimmed().toDouble(&ok);
     QString message, title = wlGetText(2116);
-    if (!ok) {
+    if (!ok || !std::isfinite(v)) {
         message = wlGetText(2115) + QLatin1Char('\n') + wlGetText(2116);
         title = wlGetText(2117);
     } else if (v < 1) {

@@ -57,6 +57,7 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     buildMenus();
     buildEditMenus();
     buildListMenu();
+    buildPropertyCommands();
     buildStatusBar();
     ShowListStatus();
     resize(1024, 720);
@@ -337,7 +338,7 @@ void frmDesign::RefreshRecentMenu() {
 
 void frmDesign::saveSettings() {
     mRecent.Save(mSettings);
-    Settings::ViewFont::Load(mSettings).Save(mSettings);
+    DefaultFontSetting().Save(mSettings);
     mSettings.Sync();
 }
 

@@ -2,15 +2,18 @@
 // The design window, the program's main window: menus, the work area around the label and the
 // status bar. It hosts the design operations and is their window.
 
+#include "app/SettingsStore.h"
 #include "document/DesignHost.h"
 #include "document/SheetPreview.h"
 #include "lists/ListHost.h"
 
+#include <QColor>
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -114,12 +117,32 @@ public:
     DesignEditor& Editor() { return *mEditor; }
     void SetFrameDialogs(FrameDialogs* dialogs);
     std::function<bool(int&)> ReduceDialog;
+    // The colour picker below a point (screen): the colour chosen, nothing when closed without a
+    // choice. Every colour the window asks for comes through here.
+    std::function<std::optional<QColor>(const QColor&, const QPoint&)> ChooseColorBelow;
     // The zoom box's text applied; Enter in the box.
     void ApplyZoom();
     void ZoomBoxEntered();
     void LayoutWorkArea() { layoutWorkArea(); }
     void ShowFrameMenu();
     void RefreshEditCommands();
+
+    // "개체편집...": the dialog of the current frame's kind (texts open the in-place box).
+    void EditObject();
+    // The text properties dialog at page 0 alignment, 1 rotation, 2 font, for the text in the box
+    // or the selected text frames.
+    void ShowTextProperties(int page);
+    // "기본 글꼴 지정...": the font new texts start with.
+    void ChooseDefaultFont();
+    // The default text font as the settings keep it.
+    Settings::ViewFont DefaultFontSetting() const;
+    // The Format menu's text entries follow the current frame.
+    void RefreshFormatCommands();
+    QAction* mnu_Align = nullptr;
+    QAction* mnu_Rotate = nullptr;
+    QAction* mnu_Font = nullptr;
+    QAction* mnu_Info = nullptr;
+    QAction* mnuSetDFont = nullptr;
 
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Cut = nullptr;
@@ -161,6 +184,8 @@ private:
     void buildEditMenus();
     void buildListMenu();
     void buildStatusBar();
+    void buildPropertyCommands();
+    void loadDefaultFont();
     void layoutWorkArea();
     void saveSettings();
 

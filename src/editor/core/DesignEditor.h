@@ -51,6 +51,8 @@ public:
     virtual std::optional<SerialCode> GetSerialNum() = 0;
     // A date code; empty when cancelled.
     virtual QString GetDateTime() = 0;
+    // The content of an existing postal-barcode frame edited; empty when cancelled.
+    virtual QString EditPostCode(const QString& content) { return {}; }
     // The picture of a new picture frame; false when cancelled.
     virtual bool GetPicture(FrameRecord& frame) { return true; }
     // The markup of an empty text in the default style.

@@ -1,0 +1,311 @@
+// The property dialogs of the design window: the colour picker, the shape and line dialog, the
+// text properties dialog, the object edit by frame kind and the default text font. Each dialog
+// changes exactly the fields it names, with one undo snapshot; Cancel changes nothing.
+
+#include "ProgramContext.h"
+#include "ScriptedInteraction.h"
+#include "app/Messages.h"
+#include "document/FrameFields.h"
+#include "document/LabelDocument.h"
+#include "editor/DesignCanvas.h"
+#include "editor/FontToolbar.h"
+#include "editor/PropertyBand.h"
+#include "editor/RtfInput.h"
+#include "editor/core/DesignEditor.h"
+#include "editor/frmColorPicker.h"
+#include "editor/frmDesign.h"
+#include "editor/frmPropLine.h"
+#include "editor/frmPropText.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+// Runs `step` once the event loop of a modal call is running.
+void soon(std::function<void()> step) {
+    QTimer::singleShot(0, qApp, std::move(step));
+}
+
+void shoot(QWidget& w, const QString& name) {
+    const QString dir = qEnvironmentVariable("TAVLO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The modal dialog of type D that is showing now.
+template <typename D>
+D* dialog() {
+    return qobject_cast<D*>(QApplication::activeModalWidget());
+}
+
+FrameRecord frame(qint16 type, const QString& cont = {}, qint16 tag = 0) {
+    FrameRecord f;
+    f.Type = type;
+    f.Left = 300;
+    f.Top = 300;
+    f.Width = 2400;
+    f.Height = 900;
+    f.Cont = cont;
+    f.Tag = tag;
+    return f;
+}
+
+struct AnsweringDialogs : FrameDialogs {
+    std::optional<FrameRecord> barcode;  // the dialog's result; Cancel when empty
+    QString postCode;
+    bool picture = false;
+    int asked = 0;
+    bool GetBarCode(FrameRecord& f) override {
+        ++asked;
+        if (!barcode) return false;
+        f = *barcode;
+        return true;
+    }
+    QString GetPostCode() override { return {}; }
+    QString EditPostCode(const QString&) override {
+        ++asked;
+        return postCode;
+    }
+    std::optional<SerialCode> GetSerialNum() override { return std::nullopt; }
+    QString GetDateTime() override { return {}; }
+    bool GetPicture(FrameRecord& f) override {
+        ++asked;
+        if (picture) f.Cont = QStringLiteral("new.png");
+        return picture;
+    }
+};
+
+// The design window over a few frames, its frame dialogs answered by the test.
+struct Window {
+    ProgramContext ctx;
+    LabelDocument doc;
+    AnsweringDialogs dialogs;
+    frmDesign w{doc, ctx.env, ctx.settings, ctx.recent, ctx.ui};
+
+    explicit Window(std::vector<FrameRecord> frames) {
+        ctx.env.NoLoadMode = true;
+        w.StartUp(nullptr, false);
+        doc.Frames = std::move(frames);
+        w.SetDesign();
+        w.SetFrameDialogs(&dialogs);
+        w.resize(900, 640);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        doc.DesignChanged = false;
+    }
+    DesignEditor& ed() { return w.Editor(); }
+    void select(int i) {
+        ed().SelectOnly(i);
+        w.picWork->ShowPropertyBar();
+    }
+    // Undo steps are one deep: true when undo brings back `before`.
+    bool undoRestores(int i, const FrameRecord& before) {
+        if (!ed().mTakeUndo()) return false;
+        const FrameRecord& f = doc.Frames[size_t(i)];
+        return f.Tag == before.Tag && f.Tag2 == before.Tag2 && f.Tag3 == before.Tag3 &&
+               f.Cont == before.Cont && f.ColorB == before.ColorB && f.ColorF == before.ColorF;
+    }
+};
+
+}  // namespace
+
+TEST(frmColorPicker, SwatchesMarkerAndEveryWayToClose) {
+    ScriptedInteraction ui;
+    frmColorPicker picker(ui);
+    const auto& colors = frmColorPicker::SwatchColors();
+    EXPECT_EQ(colors[9], QColor(0xFF, 0x63, 0x18));
+    EXPECT_EQ(colors[39], QColor(Qt::white));
+    // 180-twip swatches 270 twips apart, from 90 twips.
+    EXPECT_EQ(picker.SwatchRect(0), QRect(6, 6, 12, 12));
+    EXPECT_EQ(picker.SwatchRect(13), QRect(6 + 5 * 18, 6 + 18, 12, 12));
+
+    // A click on a swatch returns it; the marker starts behind the given colour.
+    soon([&] {
+        EXPECT_EQ(picker.MarkerIndex(), 13);
+        EXPECT_TRUE(picker.MarkerRect().contains(picker.SwatchRect(13)));
+        shoot(picker, QStringLiteral("color-picker"));
+        QTest::mouseMove(&picker, picker.SwatchRect(20).center());
+        EXPECT_EQ(picker.MarkerIndex(), 20);
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.SwatchRect(20).center());
+    });
+    EXPECT_EQ(picker.GetColor(QColor(0, 0, 255), QPoint(40, 40)), colors[20]);
+    EXPECT_FALSE(picker.isVisible());
+
+    // Esc gives back the colour it was given; a colour not among the swatches has no marker.
+    soon([&] {
+        EXPECT_EQ(picker.MarkerIndex(), -1);
+        QTest::keyClick(&picker, Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.GetColor(QColor(1, 2, 3), QPoint(40, 40)), QColor(1, 2, 3));
+    EXPECT_FALSE(picker.Choice());
+
+    // Cancel in the system dialog leaves the picker open; its OK returns that colour.
+    ui.colors = {std::nullopt, QColor(10, 20, 30)};
+    soon([&] {
+        picker.cmdUserColor->click();
+        EXPECT_TRUE(picker.IsOpen());
+        picker.cmdUserColor->click();
+    });
+    EXPECT_EQ(picker.GetColor(QColor(Qt::red), QPoint(40, 40)), QColor(10, 20, 30));
+    ASSERT_EQ(ui.colorsAsked.size(), 2u);
+    EXPECT_EQ(ui.colorsAsked[0], QColor(Qt::red));
+
+    // The current-colour box returns the current colour as a choice.
+    soon([&] { QTest::mouseClick(picker.picCurrent, Qt::LeftButton); });
+    EXPECT_EQ(picker.ChooseColor(QColor(Qt::red), QPoint(40, 40)), QColor(Qt::red));
+
+    // Another window taking the activation closes it without a choice.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    picker.Open(QColor(Qt::green), QPoint(300, 300));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    other.activateWindow();
+    QTRY_VERIFY(!picker.IsOpen());
+    EXPECT_FALSE(picker.Choice());
+}
+
+// The shape dialog edits exactly style, width, colours and the ratio; one undo step; Cancel and the
+// ratio messages leave the frame alone.
+TEST(frmPropLine, ObjectEditOfShapes) {
+    FrameRecord round = frame(kFrameRoundRect, QStringLiteral("15"), kShapeFilled);
+    round.Tag2 = 2;
+    round.Tag3 = kPenDash;
+    round.ColorB = 0x0000FF;
+    round.ColorF = 0xC0FFC0;
+    Window t({round, frame(kFrameLine, {}, kLineFalling)});
+    t.w.ChooseColorBelow = [](const QColor&, const QPoint&) { return QColor(0, 128, 0); };
+
+    // Cancel: nothing changes.
+    t.select(0);
+    soon([] { dialog<frmPropLine>()->cmdCancel->click(); });
+    t.w.mnu_Info->trigger();
+    EXPECT_FALSE(t.doc.DesignChanged);
+    EXPECT_FALSE(t.ed().CanUndo());
+
+    // Ratio 0, then "abc", then 40 with a plain square and width 5 and a green line colour.
+    std::vector<QString> ratioAfterMessage;
+    soon([&] {
+        frmPropLine* d = dialog<frmPropLine>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->cboStyle->currentIndex(), 2);
+        EXPECT_EQ(d->cboStyle->count(), 4);
+        EXPECT_TRUE(d->picFillColor->isVisible());
+        EXPECT_EQ(d->txtRoundRadius->text(), QStringLiteral("15"));
+        shoot(*d, QStringLiteral("prop-line-round"));
+        for (const char* typed : {"0", "abc"}) {
+            d->txtRoundRadius->setText(QString::fromLatin1(typed));
+            d->cmdOK->click();
+            ratioAfterMessage.push_back(d->txtRoundRadius->text());
+        }
+        d->cboStyle->setCurrentIndex(1);
+        EXPECT_FALSE(d->picFillColor->isVisible());  // no "(채우기)" in the entry
+        d->cboLineWidth->setCurrentIndex(4);
+        d->picLineColor->click();
+        d->txtRoundRadius->setText(QStringLiteral("40"));
+        d->cmdOK->click();
+    });
+    t.w.EditObject();
+    ASSERT_EQ(t.ctx.ui.shown.size(), 2u);
+    EXPECT_EQ(t.ctx.ui.shown[0].text, wlGetText(5077));
+    EXPECT_EQ(t.ctx.ui.shown[1].text, wlGetText(5076));
+    EXPECT_EQ(ratioAfterMessage,
+              (std::vector<QString>{QStringLiteral("20"), QStringLiteral("20")}));
+    const FrameRecord& f = t.doc.Frames[0];
+    EXPECT_EQ(f.Tag, kShapeSquare);
+    EXPECT_EQ(PenWidth(f), 5);
+    EXPECT_EQ(PenStyleOf(f), kPenDash);
+    EXPECT_EQ(f.ColorB, 0x008000);
+    EXPECT_EQ(f.ColorF, 0xC0FFC0);
+    EXPECT_EQ(f.Cont, QStringLiteral("40"));
+    EXPECT_TRUE(t.doc.DesignChanged);
+    EXPECT_TRUE(t.undoRestores(0, round));
+
+    // A line: the four directions, no fill swatch, no ratio; from the frame menu's edit entry.
+    t.select(1);
+    soon([&] {
+        frmPropLine* d = dialog<frmPropLine>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->cboStyle->itemText(3), wlGetText(2160));
+        EXPECT_FALSE(d->picFillColor->isVisible());
+        EXPECT_FALSE(d->lblFillColor->isEnabled());
+        EXPECT_FALSE(d->fraRound->isVisible());
+        shoot(*d, QStringLiteral("prop-line-line"));
+        d->cboStyle->setCurrentIndex(3);
+        d->cmdOK->click();
+    });
+    t.w.ShowFrameMenu();
+    auto* edit = t.w.popFrame->findChild<QAction*>(QStringLiteral("pop_Edit"));
+    t.w.popFrame->hide();
+    ASSERT_TRUE(edit && edit->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(LineDirectionOf(t.doc.Frames[1]), kLineVertical);
+    EXPECT_EQ(t.doc.Frames[1].Cont, QString());
+}
+
+// Barcodes and pictures are edited on a copy (Cancel keeps the frame, OK replaces it after one
+// undo snapshot); postal barcodes take the dialog's content; a text opens the box. A double click
+// on the work area does the same.
+TEST(ObjectEdit, DispatchByKind) {
+    Window t({frame(kFrameBarcode, QStringLiteral("굴림,10,123")),
+              frame(kFramePostCode, QStringLiteral("123-456")),
+              frame(kFramePicture, QStringLiteral("old.png"), 1),
+              frame(kFrameText, QStringLiteral("0{&굴림,10,bius,0}가"))});
+    const std::vector<FrameRecord> before = t.doc.Frames;
+    for (int i = 0; i < 3; ++i) {
+        t.select(i);
+        t.w.EditObject();  // every dialog cancelled
+    }
+    EXPECT_EQ(t.dialogs.asked, 3);
+    EXPECT_FALSE(t.doc.DesignChanged);
+    EXPECT_FALSE(t.ed().CanUndo());
+
+    FrameRecord edited = before[0];
+    edited.Tag = 11;
+    edited.Cont = QStringLiteral("굴림,12,880123456789");
+    t.dialogs.barcode = edited;
+    t.dialogs.postCode = QStringLiteral("654-321");
+    t.dialogs.picture = true;
+    struct Case {
+        int frame;
+        QString cont;
+    } cases[] = {{0, edited.Cont}, {1, QStringLiteral("654-321")}, {2, QStringLiteral("new.png")}};
+    for (const Case& c : cases) {
+        t.select(c.frame);
+        t.doc.DesignChanged = false;
+        t.w.EditObject();
+        EXPECT_EQ(t.doc.Frames[size_t(c.frame)].Cont, c.cont) << c.frame;
+        EXPECT_TRUE(t.doc.DesignChanged) << c.frame;
+        EXPECT_TRUE(t.undoRestores(c.frame, before[size_t(c.frame)])) << c.frame;
+    }
+
+    // A double click on the postal barcode edits it; one on the text frame opens the box.
+    t.doc.Frames[1].Top = 1500;
+    t.dialogs.postCode = QStringLiteral("111-222");
+    t.select(3);
+    // As the window system sends it: the first click selects, the second comes as a double click.
+    auto doubleClick = [&](QPointF twips) {
+        const QPoint at = t.w.picWork->ToPixels(twips).toPoint();
+        QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(t.w.picWork, Qt::LeftButton, {}, at);
+    };
+    doubleClick({1000, 1900});
+    EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("111-222"));
+    EXPECT_FALSE(t.w.picWork->IsTextBoxOpen());
+    doubleClick({1000, 600});
+    EXPECT_TRUE(t.w.picWork->IsTextBoxOpen());
+    EXPECT_EQ(t.w.picWork->TextFrame(), 3);
+}
