@@ -309,3 +309,166 @@ TEST(ObjectEdit, DispatchByKind) {
     EXPECT_TRUE(t.w.picWork->IsTextBoxOpen());
     EXPECT_EQ(t.w.picWork->TextFrame(), 3);
 }
+
+// With the box closed the dialog shows the frame's own markup (mixed values as mixed) and applies
+// only what was changed: underline set on both runs, their fonts, sizes and bold kept.
+TEST(frmPropText, ClosedBoxAppliesOnlyTheChangedValues) {
+    const QString two = QStringLiteral("0{&굴림,10,bius,0}가\n2{&바탕,14,Bius,255}나");
+    Window t({frame(kFrameText, two), frame(kFrameRect)});
+    t.select(1);
+    for (QAction* a : {t.w.mnu_Align, t.w.mnu_Rotate, t.w.mnu_Font}) EXPECT_FALSE(a->isEnabled());
+    t.w.ShowTextProperties(2);  // not a text frame: nothing opens
+    t.select(0);
+    for (QAction* a : {t.w.mnu_Align, t.w.mnu_Rotate, t.w.mnu_Font}) EXPECT_TRUE(a->isEnabled());
+
+    // Cancel changes nothing.
+    soon([] { dialog<frmPropText>()->cmdCancel->click(); });
+    t.w.mnu_Font->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, two);
+    EXPECT_FALSE(t.ed().CanUndo());
+
+    soon([&] {
+        frmPropText* d = dialog<frmPropText>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->tabProp->currentIndex(), 2);
+        EXPECT_EQ(d->cboFont->currentIndex(), -1);
+        EXPECT_EQ(d->cboSize->currentText(), QString());
+        EXPECT_EQ(d->cboStyle->currentIndex(), -1);
+        EXPECT_EQ(d->chkUnderline->checkState(), Qt::Unchecked);
+        EXPECT_EQ(d->cboColor->currentIndex(), -1);  // black and red
+        d->chkUnderline->click();
+        d->cmdOK->click();
+    });
+    t.w.mnu_Font->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,10,biUs,0}가\n2{&바탕,14,BiUs,255}나"));
+    EXPECT_TRUE(t.doc.DesignChanged);
+    EXPECT_TRUE(t.undoRestores(0, frame(kFrameText, two)));
+    t.select(0);
+
+    // Alignment and rotation pages: centred, wrapped, bottom, 45 degrees in one step.
+    soon([&] {
+        frmPropText* d = dialog<frmPropText>();
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->optAlign[0]->isChecked() || d->optAlign[1]->isChecked() ||
+                     d->optAlign[2]->isChecked());  // left and centre paragraphs
+        d->optAlign[1]->click();
+        d->chkWrap->click();
+        d->optVAlign[2]->click();
+        d->tabProp->setCurrentIndex(1);
+        d->optDegree[4]->click();
+        EXPECT_TRUE(d->txtDegree->isEnabled());
+        d->txtDegree->setText(QStringLiteral("400"));
+        d->cmdOK->click();  // refused: too large, back to "0"
+        EXPECT_EQ(d->txtDegree->text(), QStringLiteral("0"));
+        d->txtDegree->setText(QStringLiteral("45"));
+        d->cmdOK->click();
+    });
+    t.ctx.ui.shown.clear();
+    t.w.mnu_Align->trigger();
+    ASSERT_EQ(t.ctx.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ctx.ui.shown[0].text, wlGetText(5079));
+    const FrameRecord& f = t.doc.Frames[0];
+    EXPECT_EQ(f.Cont, QStringLiteral("2{&굴림,10,bius,0}가\n2{&바탕,14,Bius,255}나"));
+    EXPECT_TRUE(TextWraps(f));
+    EXPECT_EQ(TextVerticalAlignment(f), kAlignBottom);
+    EXPECT_EQ(TextRotation(f), 45);
+    EXPECT_TRUE(t.undoRestores(0, frame(kFrameText, two)));
+}
+
+// With the box open the font page styles the box's selection; the colour "기타" asks the system
+// dialog, whose Cancel keeps the colour.
+TEST(frmPropText, OpenBoxStylesTheSelection) {
+    Window t({frame(kFrameText, QStringLiteral("0{&굴림,10,bius,0}가나다"))});
+    t.select(0);
+    t.w.picWork->StartTextEdit();
+    ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
+    QTextCursor c = t.w.picWork->rtfInput->textCursor();
+    c.setPosition(1);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    t.w.picWork->rtfInput->setTextCursor(c);
+    t.ctx.ui.colors = {std::nullopt, QColor(0, 0, 200)};
+    soon([&] {
+        frmPropText* d = dialog<frmPropText>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->cboFont->placeholderText(), QStringLiteral("굴림"));  // not installed
+        EXPECT_EQ(d->cboSize->currentText(), QStringLiteral("10"));
+        d->cboStyle->setCurrentIndex(1);  // bold
+        d->cboColor->setCurrentIndex(8);
+        Q_EMIT d->cboColor->activated(8);  // Cancel: black stays
+        EXPECT_EQ(d->cboColor->currentIndex(), 0);
+        Q_EMIT d->cboColor->activated(8);
+        d->cmdOK->click();
+    });
+    t.w.mnu_Font->trigger();
+    ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
+    t.w.picWork->EndRtfInput();
+    EXPECT_EQ(t.doc.Frames[0].Cont,
+              QStringLiteral("0{&굴림,10,bius,0}가{&굴림,10,Bius,13107200}나다"));
+}
+
+// The dialogs as their users see them. TAVLO_SCREENSHOT_DIR keeps the pictures (run once more
+// with QT_SCALE_FACTOR=2 for 200 %).
+TEST(frmPropText, LooksOnEveryPage) {
+    ScriptedInteraction ui;
+    frmPropText d(ui, {QStringLiteral("NanumGothic"), QStringLiteral("NanumMyeongjo")},
+                  {QStringLiteral("10"), QStringLiteral("12")});
+    TextProperties v;
+    v.FontName = QStringLiteral("NanumGothic");
+    v.SizeText = QStringLiteral("12");
+    v.Bold = 1;
+    v.Angle = 30;
+    v.Color = 0x0000FF;
+    d.Fill(0, v);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    for (int page = 0; page < 3; ++page) {
+        d.tabProp->setCurrentIndex(page);
+        shoot(d, QStringLiteral("prop-text-%1").arg(page));
+    }
+    EXPECT_TRUE(d.optDegree[4]->isChecked());
+    EXPECT_EQ(d.txtDegree->text(), QStringLiteral("30"));
+    // The preview is painted by the text painter: ink in the box, turned text included.
+    const QImage img = d.picRotate->grab().toImage();
+    int ink = 0;
+    for (int y = 5; y < img.height() - 5; ++y)
+        for (int x = 5; x < img.width() - 5; ++x) ink += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(d.lblSample->font().family(), QStringLiteral("NanumGothic"));
+    EXPECT_TRUE(d.lblSample->font().bold());
+}
+
+// "기본 글꼴 지정...": the font dialog starts at the default text font; OK sets it (size rounded),
+// new texts start in it, and the settings keep it; Cancel changes nothing.
+TEST(DefaultFont, ChosenKeptAndUsedByNewTexts) {
+    Window t({frame(kFrameText)});
+    Interaction::FontChoice chosen;
+    chosen.name = QStringLiteral("NanumGothic");
+    chosen.size = 15.6;
+    chosen.bold = true;
+    chosen.underline = true;
+    chosen.color = QColor(255, 0, 0);
+    t.ctx.ui.fonts = {std::nullopt, chosen};
+    t.w.mnuSetDFont->trigger();
+    ASSERT_EQ(t.ctx.ui.fontsAsked.size(), 1u);
+    EXPECT_EQ(t.ctx.ui.fontsAsked[0].size, 12);
+    EXPECT_EQ(t.w.picWork->DefaultText.FontSize, 12);
+    t.w.mnuSetDFont->trigger();
+    const TextStyle& d = t.w.picWork->DefaultText;
+    EXPECT_EQ(d.FontName, QStringLiteral("NanumGothic"));
+    EXPECT_EQ(d.FontSize, 16);
+    EXPECT_TRUE(d.Bold && d.Underline && !d.Italic);
+    EXPECT_EQ(d.Color, 0x0000FF);
+
+    t.select(0);
+    t.w.picWork->StartTextEdit();
+    QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("ab"));
+    t.w.picWork->EndRtfInput();
+    EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&NanumGothic,16,BiUs,255}ab"));
+    t.doc.DesignChanged = false;
+    t.w.close();
+    const Settings::ViewFont kept = Settings::ViewFont::Load(t.ctx.settings);
+    EXPECT_EQ(kept.name, QStringLiteral("NanumGothic"));
+    EXPECT_EQ(kept.size, 16);
+    EXPECT_EQ(kept.style, 2 + 8);
+    EXPECT_EQ(kept.color, 0x0000FF);
+}
