@@ -16,6 +16,7 @@
 #include "editor/frmDesign.h"
 #include "editor/frmPropLine.h"
 #include "editor/frmPropText.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -471,4 +472,48 @@ TEST(DefaultFont, ChosenKeptAndUsedByNewTexts) {
     EXPECT_EQ(kept.size, 16);
     EXPECT_EQ(kept.style, 2 + 8);
     EXPECT_EQ(kept.color, 0x0000FF);
+}
+
+// The band's barcode boxes: the symbology (options refitted and cleared), the text font and size
+// in the content (the data keeps its own commas), each one undo step.
+TEST(PropertyBand, BarcodeSymbologyAndFont) {
+    FrameRecord code39 = frame(kFrameBarcode, QStringLiteral("굴림,10,A,B"), kCode39);
+    code39.Tag2 = 1 + 2 + 4;
+    Window t({code39});
+    t.w.show();
+    t.select(0);
+    PropertyBand* band = t.w.tbProperty;
+    EXPECT_EQ(band->cboStyle->count(), kSymbologyCount);
+    EXPECT_EQ(band->cboStyle->currentIndex(), kCode39);
+    EXPECT_EQ(band->chkBCProp->text(), wlGetText(7033));
+    EXPECT_TRUE(band->chkBCProp2->isVisible());
+    EXPECT_EQ(band->cboBcdFontSize->currentText(), QStringLiteral("10"));
+    shoot(t.w, QStringLiteral("band-barcode"));
+
+    auto choose = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    };
+    choose(band->cboStyle, kEan13Plus5);
+    const FrameRecord& f = t.doc.Frames[0];
+    EXPECT_EQ(BarcodeSymbology(f), kEan13Plus5);
+    EXPECT_EQ(BarcodeOptionBits(f), 1);
+    EXPECT_EQ(band->chkBCProp->text(), wlGetText(7035));
+    EXPECT_FALSE(band->chkBCProp2->isVisible());
+    EXPECT_TRUE(t.undoRestores(0, code39));
+
+    t.select(0);
+    const auto cont = [&] { return t.doc.Frames[0].Cont; };  // undo swaps the frame list
+    const int nanum = band->cboBcdFont->findText(QStringLiteral("NanumGothic"));
+    ASSERT_GE(nanum, 0);
+    choose(band->cboBcdFont, nanum);
+    EXPECT_EQ(cont(), QStringLiteral("NanumGothic,10,A,B"));
+    band->cboBcdFontSize->setEditText(QStringLiteral("1e6"));
+    Q_EMIT band->cboBcdFontSize->activated(0);
+    ASSERT_EQ(t.ctx.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ctx.ui.shown[0].title, wlGetText(2122));
+    EXPECT_EQ(cont(), QStringLiteral("NanumGothic,10,A,B"));
+    band->cboBcdFontSize->setEditText(QStringLiteral("14"));
+    Q_EMIT band->cboBcdFontSize->activated(0);
+    EXPECT_EQ(cont(), QStringLiteral("NanumGothic,14,A,B"));
 }
