@@ -402,6 +402,15 @@ TEST(frmPropText, OpenBoxStylesTheSelection) {
     });
     t.w.mnu_Font->trigger();
     ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
+    // The box's own menu opens the dialog at the page of its entry; Cancel keeps the box open.
+    int page = -1;
+    soon([&] {
+        page = dialog<frmPropText>()->tabProp->currentIndex();
+        dialog<frmPropText>()->cmdCancel->click();
+    });
+    Q_EMIT t.w.picWork->textPropertiesRequested(1);
+    EXPECT_EQ(page, 1);
+    ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
     t.w.picWork->EndRtfInput();
     EXPECT_EQ(t.doc.Frames[0].Cont,
               QStringLiteral("0{&굴림,10,bius,0}가{&굴림,10,Bius,13107200}나다"));
