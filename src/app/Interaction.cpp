@@ -17,3 +17,11 @@ QString Interaction::SelectList(const QStringList&, bool returnText, const QStri
 QString Interaction::MSelList(const QStringList&, const QString&) {
     return {};
 }
+
+std::optional<QColor> Interaction::ChooseColor(const QColor&, const QString&) {
+    return std::nullopt;
+}
+
+bool Interaction::ChooseFont(FontChoice&, const QString&) {
+    return false;
+}

@@ -3,6 +3,7 @@
 // choosers, text prompts and the busy pointer. The windows implement it with Qt dialogs; tests
 // implement it with a script of answers.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,14 @@ public:
         bool overwritePrompt = false;
     };
 
+    // A font as the system font dialog shows and returns it.
+    struct FontChoice {
+        QString name;
+        double size = 10;  // points
+        bool bold = false, italic = false, underline = false, strikeOut = false;
+        QColor color = Qt::black;
+    };
+
     virtual ~Interaction() = default;
 
     virtual Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
@@ -41,6 +50,12 @@ public:
     // (no spaces), or "" when cancelled or nothing was checked.
     virtual QString SelectList(const QStringList& items, bool returnText, const QString& title);
     virtual QString MSelList(const QStringList& items, const QString& title);
+
+    // The system colour dialog (full, starting at `initial`); nothing when cancelled.
+    virtual std::optional<QColor> ChooseColor(const QColor& initial, const QString& title);
+    // The system font dialog with its effects (underline, strike-out, colour), starting at and
+    // changing `font`; false when cancelled, and `font` is then unchanged.
+    virtual bool ChooseFont(FontChoice& font, const QString& title);
 
     // Hourglass pointer around long steps, and letting pending window events run.
     virtual void SetBusy(bool busy) {}

@@ -251,6 +251,14 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
     update();
 }
 
+void DesignCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && mEd.HasCurrent() && !mEd.MultiSelect) {
+        Q_EMIT objectEditRequested();
+        return;
+    }
+    mousePressEvent(e);
+}
+
 void DesignCanvas::autoScroll(const QPointF& t) {
     if (!mScroll) return;
     // Paced by the clock, without sleeping: a step at most every tenth of a second.

@@ -93,6 +93,8 @@ public:
 
 Q_SIGNALS:
     void frameMenuRequested();
+    // A double click with one current frame: its properties edited.
+    void objectEditRequested();
     // The box's menu: the text properties dialog at page 0 alignment, 1 rotation, 2 font.
     void textPropertiesRequested(int page);
     // The format at the box's caret may differ from the font toolbar.
@@ -108,6 +110,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -8,6 +8,8 @@
 #include "editor/DesignCanvas.h"
 #include "editor/FontToolbar.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/core/TextFormat.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,12 @@ PropertyBand::PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolb
     });
 
     fraBarcode = panel(mPanels, "fraBarcode");
+    cboStyle = new QComboBox(fraBarcode);
+    cboStyle->setObjectName(QStringLiteral("cboStyle"));
+    cboStyle->setMaxVisibleItems(kSymbologyCount);
+    for (const SymbologyRow& row : SymbologyTable()) cboStyle->addItem(row.name);
+    add(fraBarcode, cboStyle);
+    connect(cboStyle, &QComboBox::activated, this, [this](int) { symbologyChosen(); });
     cboTextPos = new QComboBox(fraBarcode);
     cboTextPos->setObjectName(QStringLiteral("cboTextPos"));
     cboTextPos->addItems({text(1600, "문자위"), text(1601, "문자아래"), text(1602, "문자없음")});
@@ -91,6 +101,30 @@ PropertyBand::PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolb
     connect(cboTextPos, &QComboBox::activated, this, [this](int) { barcodeTextChosen(); });
     connect(chkBCProp, &QCheckBox::clicked, this, [this] { barcodeTextChosen(); });
     connect(chkBCProp2, &QCheckBox::clicked, this, [this] { barcodeTextChosen(); });
+    // The barcode's text font: the font toolbar's lists.
+    cboBcdFont = new QComboBox(fraBarcode);
+    cboBcdFont->setObjectName(QStringLiteral("cboBcdFont"));
+    cboBcdFontSize = new QComboBox(fraBarcode);
+    cboBcdFontSize->setObjectName(QStringLiteral("cboBcdFontSize"));
+    cboBcdFontSize->setEditable(true);
+    cboBcdFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 0; i < mFont.cboFontName->count(); ++i)
+        cboBcdFont->addItem(mFont.cboFontName->itemText(i));
+    for (int i = 0; i < mFont.cboFontSize->count(); ++i)
+        cboBcdFontSize->addItem(mFont.cboFontSize->itemText(i));
+    cboBcdFont->setMinimumContentsLength(12);
+    cboBcdFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    add(fraBarcode, cboBcdFont);
+    add(fraBarcode, cboBcdFontSize);
+    connect(cboBcdFont, &QComboBox::activated, this,
+            [this](int) { barcodeFontChosen(0, cboBcdFont->currentText()); });
+    connect(cboBcdFontSize, &QComboBox::activated, this,
+            [this](int) { barcodeFontChosen(1, cboBcdFontSize->currentText()); });
+    connect(cboBcdFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (cboBcdFontSize->lineEdit()->isModified())
+            barcodeFontChosen(1, cboBcdFontSize->currentText());
+        cboBcdFontSize->lineEdit()->setModified(false);
+    });
 
     fraPostCode = panel(mPanels, "fraPostCode");
 
@@ -184,8 +218,16 @@ void PropertyBand::ShowPropertyBar() {
             showPanel(fraBarcode, wlGetText(1504));
             const int bits = BarcodeOptionBits(f);
             cboTextPos->setCurrentIndex(!(bits & 1) ? 2 : (bits & 8) ? 0 : 1);
+            cboStyle->setCurrentIndex(std::clamp(BarcodeSymbology(f), 0, kSymbologyCount - 1));
+            fitBarcodeOptions(BarcodeSymbology(f));
             chkBCProp->setChecked(bits & 2);
             chkBCProp2->setChecked(bits & 4);
+            const QStringList parts = f.Cont.split(QLatin1Char(','));
+            const QString font = parts.size() >= 3 ? parts[0] : QString();
+            const int at = cboBcdFont->findText(font);
+            cboBcdFont->setPlaceholderText(at >= 0 ? QString() : font);
+            cboBcdFont->setCurrentIndex(at);
+            cboBcdFontSize->setEditText(parts.size() >= 3 ? parts[1] : QString());
             break;
         }
         case kFramePostCode:
@@ -262,6 +304,58 @@ void PropertyBand::barcodeTextChosen() {
     });
 }
 
+void PropertyBand::fitBarcodeOptions(int symbology) {
+    chkBCProp->setVisible(false);
+    chkBCProp2->setVisible(false);
+    if (symbology == kCode39) {
+        chkBCProp->setText(wlGetText(7033));
+        chkBCProp2->setText(wlGetText(7034));
+        chkBCProp->setVisible(true);
+        chkBCProp2->setVisible(true);
+    } else if (symbology == kInterleaved2of5) {
+        chkBCProp->setText(wlGetText(7034));
+        chkBCProp->setVisible(true);
+    } else if (symbology == kEan13Plus5) {
+        chkBCProp->setText(wlGetText(7035));
+        chkBCProp->setVisible(true);
+    }
+}
+
+void PropertyBand::symbologyChosen() {
+    if (UpdatingBar) return;
+    const int symbology = cboStyle->currentIndex();
+    if (symbology < 0) return;
+    fitBarcodeOptions(symbology);
+    // The options mean something else for the new symbology: both are cleared, as the barcode
+    // dialog clears them.
+    chkBCProp->setChecked(false);
+    chkBCProp2->setChecked(false);
+    applyToSelected([symbology](FrameRecord& f) {
+        if (f.Type != kFrameBarcode) return;
+        SetBarcodeFields(f, symbology, BarcodeOptionBits(f) & ~(2 | 4), BarcodeOrientation(f));
+    });
+}
+
+void PropertyBand::barcodeFontChosen(int part, const QString& value) {
+    if (UpdatingBar) return;
+    QString v = value.trimmed();
+    if (part == 1 && !ParseFontSize(v)) {
+        mEd.Ui().Tell(wlGetText(2115) + QLatin1Char('\n') + wlGetText(2116), wlGetText(2122),
+                      Interaction::Icon::Warning);
+        v = QStringLiteral("10");
+        cboBcdFontSize->setEditText(v);
+    }
+    if (v.isEmpty() || v.contains(QLatin1Char(','))) return;
+    applyToSelected([part, v](FrameRecord& f) {
+        if (f.Type != kFrameBarcode) return;
+        // Font, size and data: the data keeps any commas of its own.
+        QStringList parts = f.Cont.split(QLatin1Char(','));
+        if (parts.size() < 3) parts = {QString(), QString(), f.Cont};
+        parts[part] = v;
+        f.Cont = parts.join(QLatin1Char(','));
+    });
+}
+
 void PropertyBand::swatchClicked(bool line) {
     QPushButton* b = line ? lblColor1 : lblColor2;
     const qint32 current = b->property("stored").toInt();
@@ -279,7 +373,7 @@ void PropertyBand::RoundRadiusEntered() {
     bool ok = false;
     const double v = txtRoundRadius->text().trimmed().toDouble(&ok);
     QString message, title = wlGetText(2116);
-    if (!ok) {
+    if (!ok || !std::isfinite(v)) {
         message = wlGetText(2115) + QLatin1Char('\n') + wlGetText(2116);
         title = wlGetText(2117);
     } else if (v < 1) {

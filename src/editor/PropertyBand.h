@@ -32,9 +32,12 @@ public:
     QComboBox* cboPicAttrib = nullptr;
     QPushButton* cmdTbGetPic = nullptr;
     QWidget* fraBarcode = nullptr;
+    QComboBox* cboStyle = nullptr;
     QComboBox* cboTextPos = nullptr;
     QCheckBox* chkBCProp = nullptr;
     QCheckBox* chkBCProp2 = nullptr;
+    QComboBox* cboBcdFont = nullptr;
+    QComboBox* cboBcdFontSize = nullptr;
     QWidget* fraPostCode = nullptr;
     QWidget* fraShape = nullptr;
     QComboBox* cboShapeStyle = nullptr;
@@ -59,6 +62,11 @@ private:
     void showPanel(QWidget* panel, const QString& caption);
     void shapeStyleChosen();
     void barcodeTextChosen();
+    void symbologyChosen();
+    // The option boxes' captions and visibility for a symbology.
+    void fitBarcodeOptions(int symbology);
+    // The barcode's font (part 0) or size (part 1) in its content.
+    void barcodeFontChosen(int part, const QString& value);
     void swatchClicked(bool line);
     // Applies `change` to the selected frames after one undo snapshot; ignored while filling.
     void applyToSelected(const std::function<void(FrameRecord&)>& change);

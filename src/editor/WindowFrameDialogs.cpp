@@ -35,6 +35,11 @@ QString WindowFrameDialogs::GetPostCode() {
     return dlg.GetPostCode(QString());
 }
 
+QString WindowFrameDialogs::EditPostCode(const QString& content) {
+    frmPostCodeTool dlg(mUi, mListFields(), mParent);
+    return dlg.GetPostCode(content);
+}
+
 std::optional<SerialCode> WindowFrameDialogs::GetSerialNum() {
     SerialCode code;
     QString prefix, start = QStringLiteral("1"), suffix;

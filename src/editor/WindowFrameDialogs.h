@@ -18,6 +18,7 @@ public:
                        std::function<ListFieldChoice()> listFields);
     bool GetBarCode(FrameRecord& frame) override;
     QString GetPostCode() override;
+    QString EditPostCode(const QString& content) override;
     std::optional<SerialCode> GetSerialNum() override;
     QString GetDateTime() override;
     std::optional<SerialCode> EditSerialNum(const SerialCode& code) override;

@@ -58,6 +58,7 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     buildMenus();
     buildToolbars();
     buildDataSideList();
+    buildPropertyCommands();
     buildStatusBar();
     buildHelpAndBanner();
     connect(picWork, &DesignCanvas::propertyBarRequested, this, &frmDesign::UpdateCommandStates);
@@ -249,7 +250,7 @@ void frmDesign::RefreshRecentMenu() {
 
 void frmDesign::saveSettings() {
     mRecent.Save(mSettings);
-    Settings::ViewFont::Load(mSettings).Save(mSettings);
+    DefaultFontSetting().Save(mSettings);
     mSettings.Sync();
 }
 

@@ -2,10 +2,12 @@
 // The design window, the program's main window: menus, the work area around the label and the
 // status bar. It hosts the design operations and is their window.
 
+#include "app/SettingsStore.h"
 #include "document/DesignHost.h"
 #include "document/SheetPreview.h"
 #include "lists/ListHost.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
@@ -127,12 +129,25 @@ public:
     // The bound list's field `name` on the current record, for a picture frame linked to it.
     std::optional<ListPictureField> PictureField(const QString& name) const;
     std::function<bool(int&)> ReduceDialog;
+    // The colour picker below a point (screen): the colour chosen, nothing when closed without a
+    // choice. Every colour the window asks for comes through here.
+    std::function<std::optional<QColor>(const QColor&, const QPoint&)> ChooseColorBelow;
     // The zoom box's text applied; Enter in the box.
     void ApplyZoom();
     void ZoomBoxEntered();
     void LayoutWorkArea() { layoutWorkArea(); }
     void ShowFrameMenu();
     void RefreshEditCommands();
+
+    // "개체편집...": the dialog of the current frame's kind (texts open the in-place box).
+    void EditObject();
+    // The text properties dialog at page 0 alignment, 1 rotation, 2 font, for the text in the box
+    // or the selected text frames.
+    void ShowTextProperties(int page);
+    // "기본 글꼴 지정...": the font new texts start with.
+    void ChooseDefaultFont();
+    // The default text font as the settings keep it.
+    Settings::ViewFont DefaultFontSetting() const;
 
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Cut = nullptr;
@@ -227,12 +242,7 @@ public:
     void FinishTextEditing() override;
 
 public Q_SLOTS:
-    // Commands whose dialogs are connected elsewhere; they do nothing visible here.
-    void EditObject();
-    void EditTextAlignment();
-    void EditTextRotation();
-    void EditTextFont();
-    void SetDefaultFont();
+    // "ODBC 열기...".
     void OpenOdbcSource();
 
 protected:
@@ -260,6 +270,8 @@ private:
     void buildMenus();
     void buildCanvas();
     void buildStatusBar();
+    void buildPropertyCommands();
+    void loadDefaultFont();
     void layoutWorkArea();
     void saveSettings();
     void buildDataSideList();

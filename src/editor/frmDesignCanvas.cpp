@@ -13,6 +13,7 @@
 #include "editor/RtfInput.h"
 #include "editor/WindowFrameDialogs.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/frmColorPicker.h"
 #include "editor/frmReduceRatio.h"
 #include "lists/ListBinding.h"
 #include "render/barcode/ui/BarcodeDialogContext.h"
@@ -142,7 +143,16 @@ void frmDesign::buildCanvas() {
     addToolBarBreak();
     tbFont = new FontToolbar(*mEditor, *picWork, this);
     tbProperty = new PropertyBand(*mEditor, *picWork, *tbFont, this);
-    tbProperty->ChooseColor = tbFont->ChooseColor;
+    // Colours of the toolbar button and the band's swatches come from the colour picker.
+    ChooseColorBelow = [this](const QColor& current, const QPoint& at) {
+        frmColorPicker picker(mUi, this);
+        return picker.ChooseColor(current, at);
+    };
+    auto chooser = [this](const QColor& current, const QPoint& at) {
+        return ChooseColorBelow(current, at);
+    };
+    tbFont->ChooseColor = chooser;
+    tbProperty->ChooseColor = chooser;
     tbProperty->GetPicture = [this] { mEditor->LoadSelectedPictures(); };
     QToolBar* band = addToolBar(QString());
     band->setObjectName(QStringLiteral("tbPropertyBand"));
@@ -242,9 +252,8 @@ void frmDesign::ShowFrameMenu() {
     };
     connect(entry(wlGetText(1068), QStringLiteral("pop_Delete")), &QAction::triggered, this,
             [&ed] { ed.DeleteSelection(); });
-    // Object editing comes with the property dialogs and the text box.
-    entry(wlGetText(f.Type == kFrameText ? 2175 : 2176), QStringLiteral("pop_Edit"))
-        ->setEnabled(false);
+    connect(entry(wlGetText(f.Type == kFrameText ? 2175 : 2176), QStringLiteral("pop_Edit")),
+            &QAction::triggered, this, [this] { EditObject(); });
     connect(entry(wlGetText(1070), QStringLiteral("pop_ZOrder0")), &QAction::triggered, this,
             [&ed] { ed.ChangeZOrder(0); });
     connect(entry(wlGetText(1071), QStringLiteral("pop_ZOrder1")), &QAction::triggered, this,
@@ -253,8 +262,10 @@ void frmDesign::ShowFrameMenu() {
     if (!styles.empty()) popFrame->addSeparator();
     for (size_t i = 0; i < styles.size(); ++i) {
         QAction* a = entry(wlGetText(styles[i]), QStringLiteral("pop_Style%1").arg(i));
-        if (f.Type == kFrameText)
-            a->setEnabled(false);  // the text properties dialog's pages
+        if (f.Type == kFrameText && i < 3)  // the text properties dialog's pages
+            connect(a, &QAction::triggered, this, [this, i] { ShowTextProperties(int(i)); });
+        else if (f.Type == kFrameText)
+            a->setEnabled(false);  // field combining comes with the list commands
         else
             connect(a, &QAction::triggered, this, [&ed, i] { ed.SetFrameStyle(int(i)); });
     }

@@ -229,7 +229,7 @@ void frmDesign::buildMenus() {
         cboReduce->setEditText(QStringLiteral("%1%").arg(ratio));
         ApplyZoom();
     });
-    connect(mnuSetDFont, &QAction::triggered, this, &frmDesign::SetDefaultFont);
+    connect(mnuSetDFont, &QAction::triggered, this, [this] { ChooseDefaultFont(); });
 
     // Insert.
     for (int i = 1; i <= 10; ++i)
@@ -245,10 +245,10 @@ void frmDesign::buildMenus() {
             mDoc.DesignChanged = true;
         }
     });
-    connect(mnu_Align, &QAction::triggered, this, &frmDesign::EditTextAlignment);
-    connect(mnu_Rotate, &QAction::triggered, this, &frmDesign::EditTextRotation);
-    connect(mnu_Font, &QAction::triggered, this, &frmDesign::EditTextFont);
-    connect(mnu_Info, &QAction::triggered, this, &frmDesign::EditObject);
+    connect(mnu_Align, &QAction::triggered, this, [this] { ShowTextProperties(0); });
+    connect(mnu_Rotate, &QAction::triggered, this, [this] { ShowTextProperties(1); });
+    connect(mnu_Font, &QAction::triggered, this, [this] { ShowTextProperties(2); });
+    connect(mnu_Info, &QAction::triggered, this, [this] { EditObject(); });
 
     // List.
     connect(mnu_DBNew, &QAction::triggered, this, [this] {
@@ -397,13 +397,6 @@ void frmDesign::UpdateCommandStates() {
     mnu_Info->setEnabled(current);
 }
 
-// Commands whose dialogs live with the property dialogs, the list data view and the external
-// sources; the window only offers their entries.
-void frmDesign::EditObject() {}
-void frmDesign::EditTextAlignment() {}
-void frmDesign::EditTextRotation() {}
-void frmDesign::EditTextFont() {}
-void frmDesign::SetDefaultFont() {}
 // "ODBC 열기...": the data sources of the system's ODBC set-up, then one of the chosen source's
 // tables, read like any other external list.
 void frmDesign::OpenOdbcSource() {

@@ -53,3 +53,21 @@ QString ScriptedInteraction::MSelList(const QStringList& items, const QString& t
     choices.pop_front();
     return c;
 }
+
+std::optional<QColor> ScriptedInteraction::ChooseColor(const QColor& initial, const QString&) {
+    colorsAsked.push_back(initial);
+    if (colors.empty()) return std::nullopt;
+    const auto c = colors.front();
+    colors.pop_front();
+    return c;
+}
+
+bool ScriptedInteraction::ChooseFont(FontChoice& font, const QString&) {
+    fontsAsked.push_back(font);
+    if (fonts.empty()) return false;
+    const auto f = fonts.front();
+    fonts.pop_front();
+    if (!f) return false;
+    font = *f;
+    return true;
+}

@@ -30,6 +30,12 @@ public:
     };
     std::vector<Chooser> choosers;
     int busyDepth = 0;
+    // For ChooseColor and ChooseFont: the answer, or nothing for Cancel (also when empty). Every
+    // colour and font the dialogs started at is kept.
+    std::deque<std::optional<QColor>> colors;
+    std::vector<QColor> colorsAsked;
+    std::deque<std::optional<FontChoice>> fonts;
+    std::vector<FontChoice> fontsAsked;
 
     Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     void Tell(const QString& text, const QString& title, Icon icon) override;
@@ -39,6 +45,8 @@ public:
                                    const QString& initial) override;
     QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
     QString MSelList(const QStringList& items, const QString& title) override;
+    std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) override;
+    bool ChooseFont(FontChoice& font, const QString& title) override;
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
 
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }

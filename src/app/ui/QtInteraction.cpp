@@ -4,7 +4,10 @@
 #include "app/ui/frmSelList.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -127,6 +130,35 @@ std::optional<QString> QtInteraction::AskText(const QString& prompt, const QStri
         QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
+}
+
+std::optional<QColor> QtInteraction::ChooseColor(const QColor& initial, const QString& title) {
+    const QColor c = QColorDialog::getColor(initial, mParent, title);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+bool QtInteraction::ChooseFont(FontChoice& font, const QString& title) {
+    // Qt's font dialog has no colour; the colour is asked for after the font, and Cancel there
+    // keeps the font chosen with the old colour.
+    QFont start(font.name);
+    start.setPointSizeF(font.size > 0 ? font.size : 10);
+    start.setBold(font.bold);
+    start.setItalic(font.italic);
+    start.setUnderline(font.underline);
+    start.setStrikeOut(font.strikeOut);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, mParent, title, QFontDialog::ScalableFonts);
+    if (!ok) return false;
+    font.name = f.family();
+    font.size = f.pointSizeF();
+    font.bold = f.bold();
+    font.italic = f.italic();
+    font.underline = f.underline();
+    font.strikeOut = f.strikeOut();
+    const QColor c = QColorDialog::getColor(font.color, mParent, title);
+    if (c.isValid()) font.color = c;
+    return true;
 }
 
 void QtInteraction::SetBusy(bool busy) {

@@ -69,6 +69,8 @@ public:
     virtual std::optional<ListPictureField> PictureField(const QString& name) {
         return std::nullopt;
     }
+    // The content of an existing postal-barcode frame edited; empty when cancelled.
+    virtual QString EditPostCode(const QString& content) { return {}; }
     // The markup of an empty text in the default style.
     virtual QString EmptyTextMarkup();
     // A serial-number token of the text box edited with the serial-number dialog; nothing when
