@@ -218,7 +218,9 @@ void PropertyBand::ShowPropertyBar() {
             showPanel(fraBarcode, wlGetText(1504));
             const int bits = BarcodeOptionBits(f);
             cboTextPos->setCurrentIndex(!(bits & 1) ? 2 : (bits & 8) ? 0 : 1);
-            cboStyle->setCurrentIndex(std::clamp(BarcodeSymbology(f), 0, kSymbologyCount - 1));
+            // A row of a later version shows no symbology until the user chooses one.
+            cboStyle->setCurrentIndex(KnownSymbology(BarcodeSymbology(f)) ? BarcodeSymbology(f)
+                                                                          : -1);
             fitBarcodeOptions(BarcodeSymbology(f));
             chkBCProp->setChecked(bits & 2);
             chkBCProp2->setChecked(bits & 4);
@@ -318,6 +320,9 @@ void PropertyBand::fitBarcodeOptions(int symbology) {
     } else if (symbology == kEan13Plus5) {
         chkBCProp->setText(wlGetText(7035));
         chkBCProp->setVisible(true);
+    } else if (symbology == kDataMatrix || symbology == kGs1DataMatrix) {
+        chkBCProp->setText(wlGetText(2544));  // "직사각형"
+        chkBCProp->setVisible(true);
     }
 }
 
@@ -330,9 +335,12 @@ void PropertyBand::symbologyChosen() {
     // dialog clears them.
     chkBCProp->setChecked(false);
     chkBCProp2->setChecked(false);
-    applyToSelected([symbology](FrameRecord& f) {
+    // QR codes start at error-correction level M, as in the barcode dialog.
+    const int options = symbology == kQrCode || symbology == kMicroQr ? kEccM * 2 : 0;
+    applyToSelected([symbology, options](FrameRecord& f) {
         if (f.Type != kFrameBarcode) return;
-        SetBarcodeFields(f, symbology, BarcodeOptionBits(f) & ~(2 | 4), BarcodeOrientation(f));
+        SetBarcodeFields(f, symbology, (BarcodeOptionBits(f) & ~(2 | 4)) | options,
+                         BarcodeOrientation(f));
     });
 }
 

@@ -535,4 +535,21 @@ TEST(PropertyBand, BarcodeSymbologyAndFont) {
     band->cboBcdFontSize->setEditText(QStringLiteral("14"));
     Q_EMIT band->cboBcdFontSize->activated(0);
     EXPECT_EQ(cont(), QStringLiteral("NanumGothic,14,A,B"));
+    // Two-dimensional rows: QR codes start at level M (its option bits hidden and kept when the
+    // text position changes); Data Matrix offers its rectangle; a row of a later version shows no
+    // symbology.
+    choose(band->cboStyle, kQrCode);
+    EXPECT_EQ(BarcodeOptionBits(t.doc.Frames[0]), 1 + 2 * kEccM);
+    EXPECT_FALSE(band->chkBCProp->isVisible());
+    choose(band->cboTextPos, 2);
+    EXPECT_EQ(BarcodeOptionBits(t.doc.Frames[0]), 2 * kEccM);
+    choose(band->cboStyle, kDataMatrix);
+    EXPECT_TRUE(band->chkBCProp->isVisible());
+    EXPECT_EQ(band->chkBCProp->text(), wlGetText(2544));
+    FrameRecord& later = t.doc.Frames[0];
+    SetBarcodeFields(later, kSymbologyCount + 3, BarcodeOptionBits(later),
+                     BarcodeOrientation(later));
+    t.select(0);
+    t.w.tbProperty->ShowPropertyBar();
+    EXPECT_EQ(band->cboStyle->currentIndex(), -1);
 }

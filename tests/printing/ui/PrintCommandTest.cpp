@@ -1,10 +1,14 @@
 // The design window's print and preview commands end to end: a template design with its list,
-// the print dialog driven as a person would, and the PDF checked against tavlo-print's plan.
+// the print dialog driven as a person would, and the PDF checked against tavlo-print's plan; the
+// quick address label with records ticked in the side list.
 
 #include "DialogFixtures.h"
 #include "TestPaths.h"
 #include "app/RecentFiles.h"
 #include "document/DesignStorage.h"
+#include "document/ui/frmSelLabel.h"
+#include "editor/DataSideList.h"
+#include "editor/DesignCanvas.h"
 #include "editor/frmDesign.h"
 #include "printing/ui/frmPreView.h"
 #include "printing/ui/frmPrint.h"
@@ -14,9 +18,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +105,88 @@ TEST(PrintCommand, ATemplatePrintedToPdfFromTheDesignWindow) {
     });
     t.w.mnu_PreView->trigger();
     EXPECT_EQ(dialogs, 2);
+}
+
+// As a user would: F7 and the address template, the data view, two records ticked in the side
+// list with the mouse, Ctrl+P and the print dialog to a PDF file. The PDF holds exactly the two
+// labels ticked, with their values.
+TEST(PrintCommand, QuickAddressLabelWithTwoRecordsTickedInTheSideList) {
+    Window t;
+    t.w.resize(1100, 760);
+    t.w.show();
+    t.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.w));
+
+    bool chosen = false;
+    WhenShown<frmSelLabel>([&](frmSelLabel& d) {
+        const QList<QListWidgetItem*> items =
+            d.lstPset->findItems(U("주소용-기본"), Qt::MatchStartsWith);
+        if (!items.isEmpty()) {
+            d.lstPset->setCurrentItem(items.first());
+            chosen = true;
+        }
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    QTest::keyClick(&t.w, Qt::Key_F7);
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(t.doc.DataUsed);
+
+    // The data view paints the first record's values in place of the field names.
+    const QImage names = t.w.picWork->Image().copy();
+    t.w.mnu_Data->trigger();
+    EXPECT_TRUE(t.w.mnu_Data->isChecked());
+    EXPECT_NE(t.w.picWork->Image(), names);
+
+    t.w.mnu_Datalist->trigger();
+    t.ui.choices.push_back(U("이름"));
+    t.w.mnu_SelDatalistField->trigger();
+    DataSideList* list = t.w.lstSelData;
+    ASSERT_TRUE(list->isVisible());
+    QAbstractItemModel& model = *list->model();
+    ASSERT_EQ(model.rowCount(), 8);
+    // Every record of the sample list is marked: a click on the check box unticks all but two.
+    const QStringList keep{U("박도윤"), U("조현우")};
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (keep.contains(index.data().toString())) continue;
+        list->scrollTo(index);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(index);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    QStringList ticked;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            ticked << model.index(row, 0).data().toString();
+    ASSERT_EQ(ticked, keep);
+
+    const QString pdf = t.folder.file(U("Data/두 사람.pdf"));
+    t.ui.files = {pdf};
+    // Back in the design window (the list manager came in front with the list).
+    t.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.w));
+    WhenShown<frmPrint>([](frmPrint& d) {
+        d.cboPrinter->setCurrentText(frmPrint::PdfEntry());
+        QTest::mouseClick(d.cmdPrint[0], Qt::LeftButton);
+    });
+    QTest::keyClick(&t.w, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(t.ui.dialogs.size(), 1u) << "the PDF file was not asked for";
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    QString text;
+    for (const PdfWord& word : PdfWords(pdf, 1)) text += word.text + QLatin1Char(' ');
+    for (const QString& name : keep) EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    for (const char* name : {"김민준", "이서연", "최지우", "정하은", "강시우", "윤지아"})
+        EXPECT_FALSE(text.contains(U(name))) << name;
+    EXPECT_TRUE(text.contains(U("대구광역시"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("700-422"))) << text.toStdString();
+    // Exactly two labels: two cells of the sheet carry ink.
+    const QImage page = RenderPdfPage(pdf, 1, 50);
+    const std::vector<bool> cells = CellsWithInk(page, t.doc.SheetSettings, 50);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), true), 2);
 }
 
 }  // namespace
