@@ -332,11 +332,11 @@ void PropertyBand::symbologyChosen() {
     if (symbology < 0) return;
     fitBarcodeOptions(symbology);
     // The options mean something else for the new symbology: both are cleared, as the barcode
-    // dialog clears them.
-    chkBCProp->setChecked(false);
-    chkBCProp2->setChecked(false);
-    // QR codes start at error-correction level M, as in the barcode dialog.
+    // dialog clears them; QR codes start at error-correction level M, as in the dialog. The
+    // hidden check boxes keep the bits for the text position's changes.
     const int options = symbology == kQrCode || symbology == kMicroQr ? kEccM * 2 : 0;
+    chkBCProp->setChecked(options & 2);
+    chkBCProp2->setChecked(options & 4);
     applyToSelected([symbology, options](FrameRecord& f) {
         if (f.Type != kFrameBarcode) return;
         SetBarcodeFields(f, symbology, (BarcodeOptionBits(f) & ~(2 | 4)) | options,
