@@ -2,6 +2,7 @@
 // the drawing pass, onto a 300-dpi page image, as a print run paints them. Prints barcodes per
 // second and the peak memory of the process.
 
+#include "BenchSupport.h"
 #include "render/barcode/BarcodePainter.h"
 #include "render/barcode/SymbologyTable.h"
 
@@ -15,15 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,6 +59,6 @@ int main(int argc, char** argv) {
     if (argc > 2) page.save(QString::fromLocal8Bit(argv[2]));
 
     std::printf("barcodes=%ld drawn=%ld wall_s=%.2f barcodes_per_s=%.0f peak_mb=%.1f\n", count,
-                drawn, seconds, double(count) / seconds, peakMb());
+                drawn, seconds, double(count) / seconds, PeakMb());
     return drawn == count ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // image, 24 to a page, as a print run paints them. Only the painting is timed, not the clearing of
 // the page between pages. Prints codes per second and the peak memory.
 
+#include "BenchSupport.h"
 #include "render/barcode/BarcodePainter.h"
 #include "render/barcode/SymbologyTable.h"
 
@@ -16,22 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-namespace {
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,9 +57,9 @@ int main(int argc, char** argv) {
         const double top = (4 + (cell / 3) * 37) * pxPerMm;
         r.boxPx = QRectF(left, top, 30 * pxPerMm, 30 * pxPerMm);
         timer.start();
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = CpuSeconds();
         if (PaintBarcode(painter, r, nullptr)) ++drawn;
-        cpu += cpuSeconds() - cpuStart;
+        cpu += CpuSeconds() - cpuStart;
         seconds += double(timer.nsecsElapsed()) / 1e9;
     }
     painter.end();
@@ -85,6 +70,6 @@ int main(int argc, char** argv) {
     std::printf(
         "codes=%ld drawn=%ld chars=100 wall_s=%.2f cpu_s=%.2f codes_per_wall_s=%.0f "
         "codes_per_s=%.0f peak_mb=%.1f\n",
-        count, drawn, seconds, cpu, double(count) / seconds, double(count) / cpu, peakMb());
+        count, drawn, seconds, cpu, double(count) / seconds, double(count) / cpu, PeakMb());
     return drawn == count ? 0 : 1;
 }

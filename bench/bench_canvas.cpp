@@ -3,6 +3,7 @@
 // drag of all 200 frames selected (overlay only), FrameAt over 1,000 frames, and how many frames
 // were painted during the drag (none: frames are painted once, at release).
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
@@ -20,15 +21,8 @@
 
 namespace {
 
-class SilentUi : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    void Tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct SilentUi : BenchInteraction {
+    SilentUi() : BenchInteraction(Answer::Cancel, true) {}
 };
 
 // A 100 × 70 mm label with `count` frames.

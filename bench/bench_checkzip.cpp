@@ -3,6 +3,7 @@
 // (as bench_postal measures the finder alone), with the window's progress, Stop button and
 // periodic commits at work.
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
@@ -26,32 +27,9 @@
 
 namespace {
 
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-class Silent : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
-    void Tell(const QString& t, const QString&, Icon) override {
-        std::fprintf(stderr, "%s\n", qPrintable(t));
-    }
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct Silent : BenchInteraction {
+    Silent() : BenchInteraction(Answer::Ok) {}
 };
-
-// Processor time of this process: on a shared machine the wall time also counts other work.
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 }  // namespace
 
@@ -88,11 +66,11 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     QElapsedTimer t;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = CpuSeconds();
     t.start();
     window.cmdStart->click();
     const double wall = double(t.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = CpuSeconds() - cpuBefore;
     const ZipWiz::BatchResult& r = window.LastResult();
     const qint64 records = manager.RecordCount();
     std::printf(
@@ -100,6 +78,6 @@ int main(int argc, char** argv) {
         "window_addresses_per_s=%.0f window_addresses_per_cpu_s=%.0f "
         "window_peak_mb=%.1f\n",
         records, r.found, r.failed, wall, cpu, double(records) / wall, double(records) / cpu,
-        peakMb());
+        PeakMb());
     return 0;
 }

@@ -7,6 +7,7 @@
 //
 // Measuring runs in a process of its own so the peak memory is that of the writing alone.
 
+#include "BenchSupport.h"
 #include "app/db/Database.h"
 #include "postal/RegisteredMailFile.h"
 
@@ -25,12 +26,6 @@
 using namespace db;
 
 namespace {
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 const QString kSyllables = QStringLiteral(
     "가강건경고관광구금기나남내노다대덕도동두마명목문미민반방백보봉부사상석선성세소송수신아안양연영"
@@ -125,7 +120,7 @@ int measure(const QString& path) {
     const double wall = double(timer.nsecsElapsed()) / 1e9;
     std::printf("files=%d bytes=%lld whole_list_refused=%d\n", files, bytes, refused ? 1 : 0);
     std::printf("records=%lld wall_s=%.2f records_per_s=%.0f peak_mb=%.1f\n", written, wall,
-                double(written) / wall, peakMb());
+                double(written) / wall, PeakMb());
     return 0;
 }
 

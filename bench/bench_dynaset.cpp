@@ -4,6 +4,7 @@
 //
 // Measuring runs in a process of its own so the peak memory is that of the dynaset alone.
 
+#include "BenchSupport.h"
 #include "app/db/Database.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
@@ -20,12 +21,6 @@
 using namespace db;
 
 namespace {
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 int build(const QString& path, int rows) {
     QFile::remove(path);
@@ -112,7 +107,7 @@ int measure(const QString& path) {
     std::printf("last=%s middle=%s found=%d\n", qPrintable(last), qPrintable(middle),
                 found ? 1 : 0);
     std::printf("rows=%lld open_count_s=%.3f last_s=%.4f pos_s=%.4f find_s=%.3f peak_mb=%.1f\n",
-                rows, openCount, lastS, posS, findS, peakMb());
+                rows, openCount, lastS, posS, findS, PeakMb());
     return found ? 0 : 1;
 }
 
@@ -163,7 +158,7 @@ int binding(const QString& path) {
         "bind_rows=%lld bind_open_s=%.3f bind_first_sel_s=%.4f bind_last_sel_s=%.3f "
         "reopen_filter_s=%.3f filter_rows=%lld "
         "bind_peak_mb=%.1f\n",
-        rows, openS, firstSelS, lastSelS, reopenS, filtered, peakMb());
+        rows, openS, firstSelS, lastSelS, reopenS, filtered, PeakMb());
     return first.isEmpty() || !onLast ? 1 : 0;
 }
 

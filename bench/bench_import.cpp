@@ -6,6 +6,7 @@
 //
 // Each runs in a process of its own so the peak memory is that of the one operation.
 
+#include "BenchSupport.h"
 #include "app/db/Database.h"
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
@@ -26,12 +27,6 @@
 using namespace db;
 
 namespace {
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 const QStringList kFields = {"이름", "주소1", "주소2", "우편번호", "전화", "회사", "부서", "메모"};
 
@@ -103,7 +98,7 @@ int importBench(const QString& dir, int rows) {
     }
     const qint64 xlsxCount = binding.ListRecordset()->RecordCount();
     std::printf("rows=%lld csv_open_s=%.3f xlsx_open_s=%.3f peak_mb=%.0f\n",
-                static_cast<long long>(count), openS, xlsxS, peakMb());
+                static_cast<long long>(count), openS, xlsxS, PeakMb());
     return count == rows && xlsxCount == rows ? 0 : 1;
 }
 
@@ -169,10 +164,10 @@ int exportBench(const QString& dir, int rows) {
             std::fprintf(stderr, "%s: %s\n", r.key, qPrintable(out.error.description));
             return 1;
         }
-        std::printf("%s: %.3f s, peak %.0f MB\n", r.key, s, peakMb());
+        std::printf("%s: %.3f s, peak %.0f MB\n", r.key, s, PeakMb());
         figures += QStringLiteral(" %1=%2").arg(QString::fromLatin1(r.key)).arg(s, 0, 'f', 3);
     }
-    std::printf("%s peak_mb=%.0f\n", qPrintable(figures), peakMb());
+    std::printf("%s peak_mb=%.0f\n", qPrintable(figures), PeakMb());
     return 0;
 }
 

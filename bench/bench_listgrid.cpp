@@ -2,6 +2,7 @@
 // painted screen, jump to the last record (Ctrl+End), sort by a text field, peak memory.
 // With TAVLO_SHOTS=DIR it saves both views as PNG files there.
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
@@ -22,23 +23,8 @@
 
 namespace {
 
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-class Silent : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
-    void Tell(const QString& t, const QString&, Icon) override {
-        std::fprintf(stderr, "%s\n", qPrintable(t));
-    }
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct Silent : BenchInteraction {
+    Silent() : BenchInteraction(Answer::Ok) {}
 };
 
 // Paints the window now, as the screen would show it.
@@ -105,6 +91,6 @@ int main(int argc, char** argv) {
     shot(w, "listgrid-form.png");
     std::printf("cache_rows=%d\n", w.GridModel()->CachedRows());
     std::printf("rows=%lld open_s=%.3f jump_end_ms=%.1f sort_s=%.3f peak_mb=%.1f\n", rows, openS,
-                jumpMs, sortS, peakMb());
+                jumpMs, sortS, PeakMb());
     return 0;
 }

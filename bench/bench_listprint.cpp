@@ -4,6 +4,7 @@
 // peak memory.
 // Usage: bench_listprint [N] (default 100000); the list is kept in bench/data for later runs.
 
+#include "BenchSupport.h"
 #include "app/db/Database.h"
 #include "lists/ListFile.h"
 #include "printing/ListSheetPrint.h"
@@ -27,19 +28,6 @@ namespace {
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
-}
-
-double cpuSeconds() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-double peakMb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_maxrss) / 1024.0;
 }
 
 const QStringList kFields{u("이름"), u("주소1"), u("주소2"), u("우편번호"), u("전화")};
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
 
     const QString pdf = dataDir + QStringLiteral("/listprint.pdf");
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = CpuSeconds();
     ListSheetPrint::Result r;
     {
         QPdfWriter writer(pdf);
@@ -126,6 +114,6 @@ int main(int argc, char** argv) {
     // The processor time is the steadier figure on a shared machine.
     std::printf("records=%lld pages=%lld wall_s=%.2f cpu_s=%.2f peak_mb=%.0f\n",
                 static_cast<long long>(r.records), static_cast<long long>(r.pages), wall,
-                cpuSeconds() - cpuStart, peakMb());
+                CpuSeconds() - cpuStart, PeakMb());
     return 0;
 }

@@ -8,6 +8,7 @@
 // ways people write them (every province form, lots, apartments, buildings, ri, some unknown).
 // Measuring runs in a process of its own so the peak memory is that of the batch fill alone.
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "app/db/Database.h"
 #include "postal/ZipWiz.h"
@@ -29,31 +30,8 @@ using namespace db;
 
 namespace {
 
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-// Processor time of this process: on a shared machine the wall time also counts other work.
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-class SilentInteraction : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    void Tell(const QString& text, const QString&, Icon) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct SilentInteraction : BenchInteraction {
+    SilentInteraction() : BenchInteraction(Answer::Cancel) {}
 };
 
 const QString kSyllables = QStringLiteral(
@@ -361,13 +339,13 @@ int measure(const QString& dir) {
     const qint64 addresses = rs->RecordCount();
     list->BeginTrans();
     QElapsedTimer timer;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = CpuSeconds();
     timer.start();
     const ZipWiz::BatchResult r =
         finder.BatchFind(*rs, QStringLiteral("주소"), {}, QStringLiteral("우편번호"), true,
                          QStringLiteral("000-000"), false, {}, true);
     const double fillS = double(timer.nsecsElapsed()) / 1e9;
-    const double fillCpuS = cpuSeconds() - cpuBefore;
+    const double fillCpuS = CpuSeconds() - cpuBefore;
     list->CommitTrans();
     const double totalS = double(timer.nsecsElapsed()) / 1e9;
     rs.reset();
@@ -377,7 +355,7 @@ int measure(const QString& dir) {
         "addresses=%lld postal_rows=%lld found=%d failed=%d fill_s=%.2f fill_cpu_s=%.2f "
         "with_commit_s=%.2f addresses_per_s=%.0f addresses_per_cpu_s=%.0f peak_mb=%.1f\n",
         addresses, postalRows, r.found, r.failed, fillS, fillCpuS, totalS,
-        double(addresses) / fillS, double(addresses) / fillCpuS, peakMb());
+        double(addresses) / fillS, double(addresses) / fillCpuS, PeakMb());
     return 0;
 }
 

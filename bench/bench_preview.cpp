@@ -2,6 +2,7 @@
 // "bench_print build DIR N") and draws preview pages as the preview window does: the first page,
 // then page 4,000 straight from the page box, then the page after it. Figures: the time of each.
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
@@ -19,17 +20,8 @@
 
 namespace {
 
-class SilentInteraction : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Yes; }
-    void Tell(const QString& text, const QString&, Icon) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct SilentInteraction : BenchInteraction {
+    SilentInteraction() : BenchInteraction(Answer::Yes) {}
 };
 
 double msSince(const QElapsedTimer& t) {

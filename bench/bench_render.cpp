@@ -3,6 +3,7 @@
 // a 300-dpi image, as a print run paints every cell; reports the labels per second on one thread
 // and the peak memory.
 
+#include "BenchSupport.h"
 #include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "document/Picture.h"
@@ -21,12 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
-}
 
 FrameRecord text(const char* markup, float left, float top, float width, float height, bool wrap,
                  int rotation = 0) {
@@ -144,6 +139,6 @@ int main(int argc, char** argv) {
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("labels=%d wall_s=%.2f labels_per_s=%.0f first_label_dark_px=%lld peak_mb=%.1f\n",
-                labels, seconds, labels / seconds, ink, peakMb());
+                labels, seconds, labels / seconds, ink, PeakMb());
     return ink > 0 ? 0 : 1;
 }

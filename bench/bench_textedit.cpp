@@ -3,6 +3,7 @@
 // the work area repainted), and one key press with the token checks (typing, Backspace and the
 // arrows over tokens, each shown at once).
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
@@ -20,15 +21,8 @@
 
 namespace {
 
-class SilentUi : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Cancel; }
-    void Tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct SilentUi : BenchInteraction {
+    SilentUi() : BenchInteraction(Answer::Cancel, true) {}
 };
 
 double medianMs(std::vector<double> v) {

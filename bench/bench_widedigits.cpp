@@ -1,6 +1,7 @@
 // bench_widedigits LIST.adb — the list manager's full-width conversion of the postal field
 // "우편번호" over every record of a list (a copy of it is converted; the file is left as it is).
 
+#include "BenchSupport.h"
 #include "app/Interaction.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
@@ -19,23 +20,8 @@
 
 namespace {
 
-double peakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-class Silent : public Interaction {
-public:
-    Answer Ask(const QString&, const QString&, Buttons, Icon) override { return Answer::Ok; }
-    void Tell(const QString& t, const QString&, Icon) override {
-        std::fprintf(stderr, "%s\n", qPrintable(t));
-    }
-    std::optional<QString> PickFileToOpen(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> PickFileToSave(FileDialog&) override { return std::nullopt; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
+struct Silent : BenchInteraction {
+    Silent() : BenchInteraction(Answer::Ok) {}
 };
 
 }  // namespace
@@ -65,6 +51,6 @@ int main(int argc, char** argv) {
     const bool ok = manager.ConvertPostalToWide(false);
     const double wall = t.nsecsElapsed() / 1e9;
     if (!ok) return 1;
-    std::printf("records=%lld wall_s=%.3f peak_mb=%.1f\n", manager.RecordCount(), wall, peakMb());
+    std::printf("records=%lld wall_s=%.3f peak_mb=%.1f\n", manager.RecordCount(), wall, PeakMb());
     return 0;
 }

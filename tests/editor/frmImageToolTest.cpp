@@ -1,3 +1,4 @@
+#include "PrivateSaneConfig.h"
 #include "ProgramContext.h"
 #include "app/Messages.h"
 #include "document/FrameFields.h"
@@ -26,26 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// SANE reads its configuration from this folder only, once per process: the `test` backend and
-// nothing that probes the network.
-struct PrivateSaneConfig {
-    QTemporaryDir dir;
-    PrivateSaneConfig() {
-        write("dll.conf", "test\n");
-        write("test.conf",
-              "number_of_devices 2\nmode Color\ndepth 8\nresolution 50.0\n"
-              "test-picture \"Color pattern\"\n"
-              "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
-        qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
-    }
-    ~PrivateSaneConfig() { qunsetenv("SANE_CONFIG_DIR"); }
-    void write(const char* name, const QByteArray& text) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-    }
-};
 
 // A folder of pictures: a.bmp (40 × 30), c.JPG (600 × 450), a text file, a PNG (not offered), a
 // FIFO named like a picture, and a sub-folder with s.bmp.

@@ -1,3 +1,4 @@
+#include "PrivateSaneConfig.h"
 #include "scan/ImageSource.h"
 
 #include <gtest/gtest.h>
@@ -5,31 +6,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-
-namespace {
-
-// SANE reads its configuration from this folder only: the `test` backend and nothing that probes
-// the network. SANE reads it once per process, so every test uses this one. The backend delivers a
-// colour pattern over 80 × 100 mm at 50 dpi.
-struct PrivateSaneConfig {
-    QTemporaryDir dir;
-    PrivateSaneConfig() {
-        write("dll.conf", "test\n");
-        write("test.conf",
-              "number_of_devices 2\nmode Color\ndepth 8\nresolution 50.0\n"
-              "test-picture \"Color pattern\"\n"
-              "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
-        qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.path()));
-    }
-    ~PrivateSaneConfig() { qunsetenv("SANE_CONFIG_DIR"); }
-    void write(const char* name, const QByteArray& text) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-    }
-};
-
-}  // namespace
 
 TEST(SaneImageSource, TheTestBackendListsDevicesAndDeliversAnImage) {
     PrivateSaneConfig config;
