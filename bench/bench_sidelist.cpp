@@ -22,7 +22,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -105,17 +107,26 @@ int main(int argc, char** argv) {
     }
     const double scrollMs = t.nsecsElapsed() / 1e6 / 21.0;
 
-    const QModelIndex last = model.index(records - 1);
-    const bool marked = model.data(last, Qt::CheckStateRole).toInt() == Qt::Checked;
-    t.restart();
-    const bool written =
-        model.setData(last, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    paint(*w.lstSelData);
-    const double tickMs = t.nsecsElapsed() / 1e6;
-    if (!written) return 1;
+    // Ticks on the last rows, each written to the file and its row painted: the first one also
+    // prepares the writing statement; the median is that of a tick in use.
+    std::vector<double> ticks;
+    for (int i = 0; i < 11; ++i) {
+        const QModelIndex row = model.index(records - 1 - i);
+        const bool marked = model.data(row, Qt::CheckStateRole).toInt() == Qt::Checked;
+        t.restart();
+        const bool written =
+            model.setData(row, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        paint(*w.lstSelData);
+        ticks.push_back(t.nsecsElapsed() / 1e6);
+        if (!written) return 1;
+    }
+    const double firstTickMs = ticks.front();
+    std::sort(ticks.begin(), ticks.end());
+    const double tickMs = ticks[ticks.size() / 2];
 
-    std::printf("cache_rows=%d\n", model.CachedRows());
-    std::printf("records=%d open_ms=%.1f scroll_ms=%.1f tick_ms=%.1f extra_mb=%.1f\n", records,
-                openMs, scrollMs, tickMs, extraMb);
+    std::printf("cache_rows=%d first_tick_ms=%.1f scroll_ms=%.1f\n", model.CachedRows(),
+                firstTickMs, scrollMs);
+    std::printf("records=%d show_s=%.3f extra_mb=%.1f tick_ms=%.1f\n", records, openMs / 1000.0,
+                extraMb, tickMs);
     return 0;
 }
