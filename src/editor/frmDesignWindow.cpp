@@ -237,7 +237,10 @@ int frmDesign::LinkSourceKind(const QString& code) {
     static const struct {
         const char* code;
         int kind;
-    } codes[] = {{"PM", 21}, {"P1", 22}, {"P2", 25}, {"CI", 23}};
+    } codes[] = {{"PM", kListPhoneMemo21},
+                 {"P1", kListPhoneMemo22},
+                 {"P2", kListPhoneMemo25},
+                 {"CI", kListCompanyInfo}};
     for (const auto& c : codes)
         if (code == QLatin1String(c.code)) return c.kind;
     return 0;

@@ -83,7 +83,7 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         table = ListFile::kTable;
         dbPath = QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : path;
         database = Database::Open(path, false, false, connect, &e);
-        if (database && type == 0) ListFile::RenameLegacyColumns(*database);
+        if (database && type == kListProgramFile) ListFile::RenameLegacyColumns(*database);
     }
     // Opening the list recordset itself proves that the table can be read.
     std::unique_ptr<Recordset> recordset;

@@ -63,13 +63,13 @@ bool ListCommands::NewList() {
 bool ListCommands::OpenDataSource(const QString& source, int type, bool showManager) {
     QString path;
     if (source == QLatin1String("ODBC")) {
-        type = 19;
+        type = kListOdbc;
     } else if (!source.isEmpty()) {
         path = source;
     } else if (!ChooseSourceFile(type, path)) {
         return false;
     }
-    if (path.isEmpty() && type != 19) return false;
+    if (path.isEmpty() && type != kListOdbc) return false;
 
     LabelDocument& doc = mBinding.Document();
     const bool wasBound = doc.DataUsed;
@@ -88,7 +88,7 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     if (showManager) mHost.LoadListManager();
     if (wasBound && source.isEmpty()) {
         const QStringList fields =
-            type == 1 ? mBinding.AveryFieldNames : mBinding.ListRecordset()->FieldNames();
+            type == kListAvery ? mBinding.AveryFieldNames : mBinding.ListRecordset()->FieldNames();
         QStringList missing;
         for (const QString& name : used)
             if (!fields.contains(name, Qt::CaseInsensitive))

@@ -3,6 +3,7 @@
 #include "app/Cp949.h"
 #include "app/db/Connection.h"
 #include "app/db/SqlText.h"
+#include "document/LabelDocument.h"
 #include "lists/ListFile.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ std::vector<Column> columnsOf(const Recordset& rs, int sourceType) {
     std::vector<Column> out;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         const FieldDef& f = rs.Field(i).def;
-        if (sourceType == 0 && ListFile::IsInternalColumn(f.name)) continue;
+        if (sourceType == kListProgramFile && ListFile::IsInternalColumn(f.name)) continue;
         FieldDef d =
             FieldDef::make(f.name, f.type, f.type == FieldType::Text ? kDefaultTextSize : 0);
         if (d.type == FieldType::LongBinary) continue;
@@ -159,8 +160,10 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
         }
     } cleanup{part, finished};
 
-    const int selIndex = sourceType == 0 ? rs->FieldIndex(ListFile::kSelectColumn) : -1;
-    const int countIndex = sourceType == 0 ? rs->FieldIndex(ListFile::kCountColumn) : -1;
+    const int selIndex =
+        sourceType == kListProgramFile ? rs->FieldIndex(ListFile::kSelectColumn) : -1;
+    const int countIndex =
+        sourceType == kListProgramFile ? rs->FieldIndex(ListFile::kCountColumn) : -1;
     auto advance = [&]() -> bool {
         ++out.records;
         if (progress && !progress(out.records, total)) {
