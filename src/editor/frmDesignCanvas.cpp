@@ -228,6 +228,9 @@ void frmDesign::SetDesign() {
     mEditor->DesignReplaced();
     layoutWorkArea();
     RefreshEditCommands();
+    // The first frame comes selected: the band and the Format menu follow it.
+    if (tbProperty) tbProperty->ShowPropertyBar();
+    UpdateCommandStates();
 }
 
 void frmDesign::ClearDesign() {

@@ -13,6 +13,7 @@
 #include "document/SheetCatalogue.h"
 #include "editor/DataSideList.h"
 #include "editor/DesignCanvas.h"
+#include "editor/PropertyBand.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
@@ -423,6 +424,9 @@ TEST(DataList, QuickAddressLabelWithTwoRecordsTickedPrintsThoseTwo) {
     ASSERT_TRUE(w.Storage().OpenQuickDesign(
         ctx.folder.file(QStringLiteral("Template/주소용-기본.ald")), kTemplateAddress));
     ASSERT_TRUE(doc.DataUsed);
+    // The template's first frame comes selected, and the property band shows its kind.
+    EXPECT_TRUE(w.Editor().HasCurrent());
+    EXPECT_NE(w.tbProperty->lblCaption->text(), wlGetText(8011));
     const QImage names = w.picWork->Image().copy();
     w.mnu_Data->trigger();
     EXPECT_NE(w.picWork->Image(), names);
