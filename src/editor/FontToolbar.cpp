@@ -165,6 +165,13 @@ FontToolbar::FontToolbar(DesignEditor& editor, DesignCanvas& canvas, QWidget* pa
     };
 }
 
+// A size box that has the focus commits its text when it loses it, and it loses it while the
+// toolbar is being taken down: nothing may reach the commands from then on.
+FontToolbar::~FontToolbar() {
+    cboFontSize->disconnect(this);
+    cboFontName->disconnect(this);
+}
+
 QToolButton* FontToolbar::Button(const QString& key) const {
     const auto it = mButtons.find(key);
     return it == mButtons.end() ? nullptr : it->second;

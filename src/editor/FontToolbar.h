@@ -21,6 +21,7 @@ class FontToolbar : public QToolBar {
     Q_OBJECT
 public:
     FontToolbar(DesignEditor& editor, DesignCanvas& canvas, QWidget* parent = nullptr);
+    ~FontToolbar() override;
 
     QComboBox* cboFontName = nullptr;
     QComboBox* cboFontSize = nullptr;

@@ -68,7 +68,17 @@ frmDesign::frmDesign(LabelDocument& doc, ProgramEnvironment& env, SettingsStore&
     resize(1024, 720);
 }
 
-frmDesign::~frmDesign() = default;
+frmDesign::~frmDesign() {
+    // The toolbars, the work area and the property band call the editor and the list binding,
+    // and a focused combo box or text box still reacts while it is taken down (losing the focus
+    // commits its text). They go here, while those collaborators are alive; the list manager,
+    // which owns itself, first.
+    mListManager.reset();
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QPointer<QWidget>& child :
+         QList<QPointer<QWidget>>(children.begin(), children.end()))
+        delete child.data();
+}
 
 ShapePainter frmDesign::SheetShapePainter() {
     return sheetShapePainter();
