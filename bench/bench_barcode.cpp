@@ -11,12 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
-
-namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -21,8 +21,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {

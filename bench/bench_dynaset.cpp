@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using namespace db;

@@ -20,8 +20,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 using namespace db;

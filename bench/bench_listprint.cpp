@@ -18,8 +18,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <random>

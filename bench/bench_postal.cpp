@@ -21,7 +21,6 @@
 #include <QSet>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>

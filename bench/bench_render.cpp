@@ -17,8 +17,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
