@@ -208,6 +208,22 @@ FontToolbarState FontToolbar::State() const {
     return s;
 }
 
+void FontToolbar::CarryFormat(const FontToolbarState& from, int bits) {
+    FontToolbarState s = State();
+    if (bits & kConvFontName) s.FontName = from.FontName;
+    if (bits & kConvSize) s.SizeText = from.SizeText;
+    if (bits & kConvBold) s.Bold = from.Bold;
+    if (bits & kConvItalic) s.Italic = from.Italic;
+    if (bits & kConvUnderline) s.Underline = from.Underline;
+    if (bits & kConvStrikeOut) s.StrikeOut = from.StrikeOut;
+    if (bits & kConvAlign) s.Align = from.Align;
+    if (bits & kConvColor) CarrierColor = from.Color;
+    int vertical = -1;
+    for (int v = 0; v < 4; ++v)
+        if (Value(QString::fromLatin1(kVertical[v])) == 1) vertical = v;
+    showFormat(s, vertical);
+}
+
 void FontToolbar::EnableFontToolbar(bool enabled) {
     cboFontName->setEnabled(enabled);
     cboFontSize->setEnabled(enabled);

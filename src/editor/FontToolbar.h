@@ -40,6 +40,9 @@ public:
     FontToolbarState State() const;
     void SyncFontToolbar();
     void EnableFontToolbar(bool enabled);
+    // With the box closed the toolbar carries the format the commands apply: the values of `bits`
+    // (wlConvText bits) taken from `from`, the rest kept.
+    void CarryFormat(const FontToolbarState& from, int bits);
     void FormatSelection(int bits, qint32 color = 0);
     void wlConvText(int bits);
     // A button pressed, by key.

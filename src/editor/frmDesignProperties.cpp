@@ -157,7 +157,16 @@ void frmDesign::ShowTextProperties(int page) {
 
     if (!open) {
         if (ApplyTextProperties(ed, result, bits)) picWork->wlPaintObj(-1, true);
-        if (bits & kConvColor) tbFont->CarrierColor = result.Color;
+        FontToolbarState carried;
+        carried.FontName = result.FontName;
+        carried.SizeText = result.SizeText;
+        carried.Bold = result.Bold;
+        carried.Italic = result.Italic;
+        carried.Underline = result.Underline;
+        carried.StrikeOut = result.StrikeOut;
+        carried.Align = result.Align;
+        carried.Color = result.Color;
+        tbFont->CarryFormat(carried, bits);
         return;
     }
     // The box's selection takes the font and alignment; the frame its angle, wrap and vertical

@@ -2,15 +2,18 @@
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
+#include "app/Units.h"
 #include "document/FrameFields.h"
 #include "document/SheetSettings.h"
 #include "editor/FontToolbar.h"
 #include "render/FieldReader.h"
 #include "render/FramePainter.h"
+#include "render/TextMarkup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,15 +57,45 @@ void RotationPreview::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     p.setPen(QColor(128, 128, 128));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    // A text frame at 10 % margins, 80 % of the box, painted as the label paints it.
+    // The sample's frame is just the size of its text block and sits in the middle, so that the
+    // text, turned about the frame's centre as the label turns it, stays whole inside the box.
     const RenderState state = RenderState::ForScreen(1.0);
     FrameRecord f;
     f.Type = kFrameText;
-    f.Left = float(width() * 0.1 * state.TwipsPerPixelX);
-    f.Top = float(height() * 0.1 * state.TwipsPerPixelY);
-    f.Width = float(width() * 0.8 * state.TwipsPerPixelX);
-    f.Height = float(height() * 0.8 * state.TwipsPerPixelY);
     f.Cont = wlGetText(8030);
+    double textWidth = 0;
+    double textHeight = 0;
+    double lineWidth = 0;
+    double lineHeight = 0;
+    const auto endLine = [&] {
+        textWidth = std::max(textWidth, lineWidth);
+        textHeight += lineHeight;
+        lineWidth = lineHeight = 0;
+    };
+    for (const TextRun& run : ParseMarkup(f.Cont, state, FieldReader{})) {
+        QFont font;
+        if (!run.FontName.isEmpty()) font.setFamilies({run.FontName});
+        font.setPixelSize(std::max(1, RoundHalfEven(run.FontSize * 20.0 / state.TwipsPerPixelY)));
+        font.setBold(run.Bold);
+        font.setItalic(run.Italic);
+        const QFontMetricsF metrics(font, this);
+        const QStringList lines = run.Text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) endLine();
+            lineWidth += metrics.horizontalAdvance(lines[i]);
+            lineHeight = std::max(lineHeight, metrics.height());
+        }
+    }
+    endLine();
+    // Kept inside the box whatever the angle: the block's diagonal at most 90 % of the side (a
+    // wider text is squeezed into the frame, as on the label).
+    const double side = std::min(width(), height()) * 0.9;
+    textWidth =
+        std::min(textWidth + 2, std::sqrt(std::max(1.0, side * side - textHeight * textHeight)));
+    f.Left = float((width() - textWidth) / 2 * state.TwipsPerPixelX);
+    f.Top = float((height() - textHeight) / 2 * state.TwipsPerPixelY);
+    f.Width = float(textWidth * state.TwipsPerPixelX);
+    f.Height = float(textHeight * state.TwipsPerPixelY);
     SetTextRotation(f, mAngle);
     static const SheetSettings sheet;
     const FieldReader fields;

@@ -338,6 +338,7 @@ TEST(frmPropText, ClosedBoxAppliesOnlyTheChangedValues) {
     EXPECT_EQ(t.doc.Frames[0].Cont, two);
     EXPECT_FALSE(t.ed().CanUndo());
 
+    const QString sizeBefore = t.w.tbFont->cboFontSize->currentText();
     soon([&] {
         frmPropText* d = dialog<frmPropText>();
         ASSERT_TRUE(d);
@@ -353,6 +354,10 @@ TEST(frmPropText, ClosedBoxAppliesOnlyTheChangedValues) {
     t.w.mnu_Font->trigger();
     EXPECT_EQ(t.doc.Frames[0].Cont, QStringLiteral("0{&굴림,10,biUs,0}가\n2{&바탕,14,BiUs,255}나"));
     EXPECT_TRUE(t.doc.DesignChanged);
+    // The toolbar carries what was applied, and only that.
+    EXPECT_EQ(t.w.tbFont->Value(QStringLiteral("keyUnderLine")), 1);
+    EXPECT_EQ(t.w.tbFont->Value(QStringLiteral("keyBold")), 0);
+    EXPECT_EQ(t.w.tbFont->cboFontSize->currentText(), sizeBefore);
     EXPECT_TRUE(t.undoRestores(0, frame(kFrameText, two)));
     t.select(0);
 
@@ -453,6 +458,19 @@ TEST(frmPropText, LooksOnEveryPage) {
     for (int y = 5; y < img.height() - 5; ++y)
         for (int x = 5; x < img.width() - 5; ++x) ink += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(ink, 50);
+    // Turned to any angle, the sample stays whole inside the box: no ink touches its edge.
+    for (int angle : {30, 60, 135, 210, 300}) {
+        d.picRotate->SetAngle(angle);
+        const QImage turned = d.picRotate->grab().toImage();
+        int edge = 0;
+        for (int y = 1; y < turned.height() - 1; ++y)
+            for (int x = 1; x < turned.width() - 1; ++x) {
+                const bool nearEdge =
+                    x < 4 || y < 4 || x >= turned.width() - 4 || y >= turned.height() - 4;
+                edge += nearEdge && qGray(turned.pixel(x, y)) < 128;
+            }
+        EXPECT_EQ(edge, 0) << angle;
+    }
     EXPECT_EQ(d.lblSample->font().family(), QStringLiteral("NanumGothic"));
     EXPECT_TRUE(d.lblSample->font().bold());
 }
