@@ -5,6 +5,7 @@
 #include "lists/TextSource.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
@@ -79,7 +80,86 @@ QDate fromDayNumber(long days) {
     return QDate(y, m, d);
 }
 
-QVariant fieldValue(pxdoc_t* px, const pxfield_t& f, char* data) {
+// A memo or binary value larger than this is not read into the list.
+constexpr quint32 kMaxBlobBytes = 64 * 1024 * 1024;
+
+quint32 little32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+// Memo and binary values. The record's field ends with ten bytes: where the value lies in the
+// table's .MB file (four bytes: the block's file offset, with the value's entry in a shared block
+// in the low byte, 0xFF for a block of its own), the value's length (four) and a modification
+// number (two). The bytes before them hold the value's start; a value that short lives in the
+// record alone. A block of its own starts with type 2, its 4 KB chunk count, the length and the
+// modification number, the value after them; a shared block starts with type 3 and holds a table
+// of 64 five-byte entries from byte 12: the value's place and length in 16-byte units, the
+// modification number, and the length's remainder.
+class BlobFile {
+public:
+    explicit BlobFile(const QString& path) : mFile(path) {}
+
+    // The value of the field at `field`, `length` bytes long; nothing for an empty value, and a
+    // failure for a value the file does not hold.
+    QVariant Read(const char* field, int length, DbError& failure) {
+        const int leading = length - 10;
+        if (leading < 0) return {};
+        const quint32 place = little32(field + leading);
+        const quint32 size = little32(field + leading + 4);
+        if (size == 0) return {};
+        if (size <= quint32(leading)) return QByteArray(field, qsizetype(size));
+        if (size > kMaxBlobBytes) return failed(failure, kExternalFormat);
+        if (!mFile.isOpen() && !mFile.open(QIODevice::ReadOnly))
+            return failed(failure, kCannotOpenFile);
+        const qint64 block = qint64(place & 0xFFFFFF00u);
+        const unsigned entry = place & 0xFFu;
+        qint64 at = 0;
+        if (entry == 0xFF) {
+            const QByteArray head = readAt(block, 9);
+            if (head.size() != 9 || head[0] != 2 || little32(head.constData() + 3) != size)
+                return failed(failure, kExternalFormat);
+            at = block + 9;
+        } else {
+            if (entry >= 64) return failed(failure, kExternalFormat);
+            const QByteArray head = readAt(block, 12);
+            const QByteArray slot = readAt(block + 12 + qint64(entry) * 5, 5);
+            if (head.size() != 12 || head[0] != 3 || slot.size() != 5)
+                return failed(failure, kExternalFormat);
+            const auto units = quint32(quint8(slot[1]));
+            const auto remainder = quint32(quint8(slot[4]));
+            if (units == 0 || (units - 1) * 16 + remainder != size)
+                return failed(failure, kExternalFormat);
+            at = block + qint64(quint8(slot[0])) * 16;
+        }
+        QByteArray value = readAt(at, qint64(size));
+        if (value.size() != qsizetype(size)) return failed(failure, kExternalFormat);
+        return value;
+    }
+
+private:
+    QByteArray readAt(qint64 at, qint64 count) {
+        if (at < 0 || at + count > mFile.size() || !mFile.seek(at)) return {};
+        return mFile.read(count);
+    }
+    QVariant failed(DbError& failure, int number) {
+        failure = DbError::make(number, mFile.fileName());
+        return {};
+    }
+    QFile mFile;
+};
+
+// The companion file of memos and binary values: the table's name with ".MB" in any case.
+QString blobFileOf(const QFileInfo& table) {
+    const QDir folder = table.dir();
+    const QString base = table.completeBaseName();
+    for (const QString& name : folder.entryList({QStringLiteral("*.[mM][bB]")}, QDir::Files))
+        if (QFileInfo(name).completeBaseName() == base) return folder.filePath(name);
+    return folder.filePath(base + QStringLiteral(".MB"));
+}
+
+QVariant fieldValue(pxdoc_t* px, const pxfield_t& f, char* data, BlobFile& blobs,
+                    DbError& failure) {
     switch (f.px_ftype) {
         case pxfAlpha: {
             char* value = nullptr;
@@ -130,7 +210,19 @@ QVariant fieldValue(pxdoc_t* px, const pxfield_t& f, char* data) {
                 day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
                 QTime(0, 0).addMSecs(int(ms % 86400000)).toString(QStringLiteral("HH:mm:ss")));
         }
-        default:
+        case pxfMemoBLOb:
+        case pxfFmtMemoBLOb: {
+            const QVariant value = blobs.Read(data, f.px_flen, failure);
+            if (value.isNull()) return {};
+            // Paradox pads a memo with NULs.
+            const QByteArray bytes = value.toByteArray();
+            const qsizetype end = bytes.indexOf('\0');
+            return decode(end < 0 ? bytes : bytes.left(end));
+        }
+        case pxfBLOb:
+        case pxfOLE:
+            return blobs.Read(data, f.px_flen, failure);
+        default:  // graphic fields carry a picture header of their own: not read
             return {};
     }
 }
@@ -178,6 +270,7 @@ DbError Read(const QString& file, Database& target, const QString& table) {
     DbError e;
     ExternalSource::TableWriter writer(target, table, defs, &e);
     if (e) return e;
+    BlobFile blobs(blobFileOf(info));
     std::vector<char> record(size_t(head->px_recordsize));
     QVariantList row;
     for (int r = 0; r < head->px_numrecords; ++r) {
@@ -186,7 +279,8 @@ DbError Read(const QString& file, Database& target, const QString& table) {
         int offset = 0;
         for (int i = 0; i < fieldCount; ++i) {
             const pxfield_t& f = head->px_fields[i];
-            row << fieldValue(doc.px, f, record.data() + offset);
+            row << fieldValue(doc.px, f, record.data() + offset, blobs, e);
+            if (e) return e;
             offset += f.px_flen;
         }
         if ((e = writer.AddRow(row))) return e;

@@ -28,7 +28,7 @@ struct Column {
 // A Paradox table written by pxlib itself, its texts in CP949 (code page 949).
 void WriteParadox(const QString& path, const std::vector<Column>& columns,
                   const std::function<void(pxdoc_t*, char*, const std::vector<int>&, int)>& fill,
-                  int records) {
+                  int records, const QString& blobs = {}) {
     pxdoc_t* px = PX_new();
     ASSERT_NE(px, nullptr);
     auto* fields =
@@ -49,6 +49,7 @@ void WriteParadox(const QString& path, const std::vector<Column>& columns,
                              pxfFileTypNonIndexDB),
               0);
     PX_set_value(px, "codepage", 949);
+    if (!blobs.isEmpty()) ASSERT_GE(PX_set_blob_file(px, QFile::encodeName(blobs).constData()), 0);
     std::vector<char> record(size_t(size), 0);
     for (int r = 0; r < records; ++r) {
         std::fill(record.begin(), record.end(), 0);
@@ -115,4 +116,45 @@ TEST(ParadoxSource, TableWrittenByPxlibBindsWithKoreanTextTypesAndZeros) {
     f.close();
     EXPECT_EQ(binding.Connect(junk, kListParadox4).number, kExternalFormat);
     EXPECT_EQ(doc.DataTblName, QStringLiteral("고객.db"));
+}
+
+// Memos longer than the record's share live in the table's .MB file, in blocks of their own or
+// shared: all are read whole, in Korean. A table whose memos need a missing or cut .MB file fails
+// to open, naming it, and the bound list stays.
+TEST(ParadoxSource, MemosComeFromTheRecordAndTheBlobFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("메모.db"));
+    const QString blobs = dir.filePath(QStringLiteral("메모.MB"));
+    const QString shared = QString(QStringLiteral("서울특별시 강남구 테헤란로 ")).repeated(20);
+    const QString own = QString(QStringLiteral("부산광역시 해운대구 ")).repeated(400);
+    const QStringList memos = {QStringLiteral("참고"), shared, own};
+    WriteParadox(
+        path, {{"이름", pxfAlpha, 10}, {"비고", pxfMemoBLOb, 20}},
+        [&](pxdoc_t* px, char* rec, const std::vector<int>& at, int r) {
+            PutAlpha(px, rec + at[0], 10, "고객");
+            QByteArray memo = EncodeCp949(memos[r]).value();
+            ASSERT_GE(PX_put_data_blob(px, rec + at[1], 20, memo.data(), int(memo.size())), 0);
+        },
+        3, blobs);
+
+    LabelDocument doc;
+    ListBinding binding(doc);
+    DbError e = binding.Connect(path, kListParadox4);
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    std::vector<QStringList> rows;
+    for (const QString& m : memos) rows.push_back({QStringLiteral("고객"), m});
+    EXPECT_EQ(BoundRows(binding), rows);
+
+    QFile mb(blobs);
+    ASSERT_TRUE(mb.open(QIODevice::ReadWrite));
+    const QByteArray whole = mb.readAll();
+    ASSERT_TRUE(mb.resize(whole.size() - 100));
+    mb.close();
+    e = binding.Connect(path, kListParadox4);
+    EXPECT_EQ(e.number, kExternalFormat);
+    ASSERT_TRUE(QFile::remove(blobs));
+    e = binding.Connect(path, kListParadox4);
+    EXPECT_EQ(e.number, kCannotOpenFile);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("메모.MB"))) << e.description.toStdString();
+    EXPECT_EQ(BoundRows(binding), rows);
 }
