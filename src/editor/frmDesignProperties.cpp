@@ -157,16 +157,7 @@ void frmDesign::ShowTextProperties(int page) {
 
     if (!open) {
         if (ApplyTextProperties(ed, result, bits)) picWork->wlPaintObj(-1, true);
-        FontToolbarState carried;
-        carried.FontName = result.FontName;
-        carried.SizeText = result.SizeText;
-        carried.Bold = result.Bold;
-        carried.Italic = result.Italic;
-        carried.Underline = result.Underline;
-        carried.StrikeOut = result.StrikeOut;
-        carried.Align = result.Align;
-        carried.Color = result.Color;
-        tbFont->CarryFormat(carried, bits);
+        tbFont->CarryFormat(ToolbarStateOf(result), bits);
         return;
     }
     // The box's selection takes the font and alignment; the frame its angle, wrap and vertical
