@@ -851,6 +851,8 @@ TEST(frmDesignWindow, LinkRequestNamingADesignOpensItFirst) {
     ASSERT_TRUE(t.w.DataView());
     const QImage values = t.w.picWork->Image().copy();
     EXPECT_NE(values, names);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        t.w.grab().save(dir + QStringLiteral("/link-memo-design.png"));
     t.doc.Frames[0].Cont = kTextStyle + QStringLiteral("ksName값");
     t.w.mnu_Data->trigger();
     EXPECT_EQ(t.w.picWork->Image().copy(), values);
