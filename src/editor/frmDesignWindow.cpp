@@ -277,8 +277,9 @@ std::optional<frmDesign::LinkRequest> frmDesign::ParseLinkRequest(const QString&
 bool frmDesign::LinkExecute(const QString& request) {
     const auto r = ParseLinkRequest(request);
     // One request at a time: a second one arriving while the first waits for an answer of the
-    // user is refused.
-    if (!r || mLinkBusy) return false;
+    // user is refused, and so is one arriving while a dialog of the program is open (it may be
+    // working on the design or the list the request would replace).
+    if (!r || mLinkBusy || QApplication::activeModalWidget()) return false;
     QScopedValueRollback busy(mLinkBusy, true);
     if (isMinimized()) showNormal();
     raise();

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -821,10 +823,19 @@ TEST(frmDesignWindow, LinkRequestNamingADesignOpensItFirst) {
     ASSERT_FALSE(DesignFile::Write(other, design));
     const QString request = QStringLiteral("P1") + source + QStringLiteral("\t\t") + design;
 
-    // Unsaved changes: the prompt comes first; Cancel answers NO and changes nothing.
+    // Unsaved changes: the prompt comes first; Cancel answers NO and changes nothing. While a
+    // dialog of the program is open, nothing is asked.
     t.addFrame(kFrameRect);
     ASSERT_TRUE(t.doc.DesignChanged);
     const QString untitled = t.doc.FileName;
+    {
+        QDialog dialog(&t.w);
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        EXPECT_EQ(sendLinkRequest(server, request), "NO\n");
+        EXPECT_TRUE(t.ui.shown.empty());
+    }
     t.ui.answers = {Interaction::Answer::Cancel};
     EXPECT_EQ(sendLinkRequest(server, request), "NO\n");
     EXPECT_EQ(t.ui.lastText(), wlGetText(2131));
