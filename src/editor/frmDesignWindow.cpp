@@ -377,7 +377,9 @@ bool frmDesign::StartLinkServer() {
                 const QPointer<QLocalSocket> client(socket);
                 disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
                 const QByteArray line = socket->readLine(kLinkRequestMaxBytes);
-                const bool done = LinkExecute(QString::fromUtf8(line));
+                // A line cut at the limit is no request: the rest of a path might name another
+                // file.
+                const bool done = line.endsWith('\n') && LinkExecute(QString::fromUtf8(line));
                 if (!client) return;
                 client->write(done ? "OK\n" : "NO\n");
                 client->disconnectFromServer();

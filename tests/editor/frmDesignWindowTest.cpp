@@ -563,8 +563,11 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
     EXPECT_EQ(QFileInfo(t.w.LinkServerName()).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
+    // A line longer than a request may be is refused before anything is opened.
+    t.ui.shown.clear();
     for (const QString& request :
-         {QStringLiteral("../../x"), QString(QStringLiteral("PM") + missing)}) {
+         {QStringLiteral("../../x"), QString(QStringLiteral("PM") + missing),
+          QString(QStringLiteral("PM") + data + QString(5000, u' '))}) {
         QLocalSocket socket;
         socket.connectToServer(t.w.LinkServerName());
         ASSERT_TRUE(socket.waitForConnected(2000));
@@ -577,6 +580,7 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
         }
         EXPECT_EQ(reply, "NO\n");
     }
+    EXPECT_TRUE(t.ui.shown.empty());
 }
 
 namespace {
