@@ -229,6 +229,14 @@ void DesignStorage::OpenRecentFile(QString path) {
         setCaption(wlGetText(2105, mEnv.ProductName));
 }
 
+bool DesignStorage::OpenNamedDesign(const QString& path) {
+    mHost.FinishTextEditing();
+    if (!QFileInfo(path).isFile() || SavePrompt() == PromptResult::Stop) return false;
+    const bool opened = OpenDesign(path, false);
+    mHost.RefreshPropertyBars();
+    return opened;
+}
+
 bool DesignStorage::CanClose() {
     return SavePrompt() != PromptResult::Stop;
 }

@@ -38,7 +38,11 @@ public:
     // Editor commands.
     void OpenCommand();                 // "열기(&O)..."
     void OpenRecentFile(QString path);  // a recent-file entry (a copy: the list moves)
-    bool CanClose();                    // closing the window
+    // A design named by another program, opened as the open command opens one: the save prompt
+    // first. False when the prompt was cancelled or the design did not open (it is then as it
+    // was).
+    bool OpenNamedDesign(const QString& path);
+    bool CanClose();  // closing the window
     // A quick design: the chosen template opened as a design, bound to its sample list (kind 3
     // address, 4 barcode).
     bool OpenQuickDesign(const QString& templatePath, int kind);

@@ -231,12 +231,26 @@ public:
     // configured or it is not a web address. LoadBanner fetches it in the background.
     QUrl BannerAddress() const;
     void LoadBanner();
-    // Link-execute requests of other programs: a two-letter code, then the data file they name.
-    // True when the code is known (and the named file exists); OnLinkRequest then gets the
-    // source kind and the file. The requests arrive over a local socket only the user can reach.
+    // Link-execute requests of other programs, one line: a two-letter code, the path of the data
+    // file; optionally a TAB and the table; optionally another TAB and a design file (.ald) to
+    // open with it. Paths are absolute and must name existing files; they are only ever read.
+    struct LinkRequest {
+        int kind = 0;
+        QString source;
+        QString table;
+        QString design;
+    };
+    static std::optional<LinkRequest> ParseLinkRequest(const QString& request);
+    // Carries a request out through the window's commands: the design opens as the open command
+    // opens one, then the source is bound as a list, the memo kinds' fields are written into the
+    // design's texts and the window comes to the front. True only when the source is bound.
+    // The requests arrive over a local socket only the user can reach.
     bool LinkExecute(const QString& request);
     static int LinkSourceKind(const QString& code);
-    std::function<void(int kind, const QString& source)> OnLinkRequest;
+    // A phone-directory memo table holding company data under its own names: the design's
+    // references "{#comName}", "{#comAdd}" and "{#comzip}" become references to those fields,
+    // with an undo step. True when a text changed.
+    bool RenameMemoFields();
     QString LinkServerName() const;
     bool StartLinkServer();
     void FinishTextEditing() override;
@@ -259,6 +273,7 @@ private:
     QList<QPointer<QWidget>> mProgramWindows;  // other windows, in the order they were shown
     QElapsedTimer mBannerLoaded;
     class QLocalServer* mLinkServer = nullptr;
+    bool mLinkBusy = false;  // a request is being carried out (its prompts may be open)
     class QNetworkAccessManager* mBannerNet = nullptr;
     // --- end of window commands ---
 

@@ -16,6 +16,9 @@
 #include "editor/PropertyBand.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
+#include "lists/ListBinding.h"
+#include "lists/ListCommands.h"
+#include "render/FieldReferences.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -27,7 +30,9 @@
 #include <QLocalSocket>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -246,18 +251,91 @@ int frmDesign::LinkSourceKind(const QString& code) {
     return 0;
 }
 
+std::optional<frmDesign::LinkRequest> frmDesign::ParseLinkRequest(const QString& request) {
+    QString text = request;
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    if (parts.size() > 3 || parts[0].size() < 2) return std::nullopt;
+    LinkRequest r;
+    r.kind = LinkSourceKind(parts[0].left(2));
+    r.source = parts[0].mid(2).trimmed();
+    if (parts.size() > 1) r.table = parts[1].trimmed();
+    if (parts.size() > 2) r.design = parts[2].trimmed();
+    // The other program runs in a folder of its own: only absolute paths name the same files.
+    auto existing = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.isAbsolute() && info.isFile();
+    };
+    if (r.kind == 0 || !existing(r.source)) return std::nullopt;
+    if (!r.design.isEmpty() &&
+        (!existing(r.design) ||
+         QFileInfo(r.design).suffix().compare(QLatin1String("ald"), Qt::CaseInsensitive) != 0))
+        return std::nullopt;
+    return r;
+}
+
 bool frmDesign::LinkExecute(const QString& request) {
-    const QString text = request.trimmed();
-    if (text.size() < 2) return false;
-    const int kind = LinkSourceKind(text.left(2));
-    if (kind == 0) return false;
-    // The rest names the other program's data file; it is only ever read.
-    const QString source = text.mid(2).trimmed();
-    if (!source.isEmpty() && !QFileInfo(source).isFile()) return false;
+    const auto r = ParseLinkRequest(request);
+    // One request at a time: a second one arriving while the first waits for an answer of the
+    // user is refused, and so is one arriving while a dialog of the program is open (it may be
+    // working on the design or the list the request would replace).
+    if (!r || mLinkBusy || QApplication::activeModalWidget()) return false;
+    QScopedValueRollback busy(mLinkBusy, true);
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    if (OnLinkRequest) OnLinkRequest(kind, source);
+    FinishTextEditing();
+    if (!r->design.isEmpty() && !mStorage->OpenNamedDesign(r->design)) return false;
+    const bool bound = mListCommands->OpenLinkedSource(r->source, r->kind, r->table,
+                                                       [this] { RenameMemoFields(); });
+    if (!bound) return false;
+    RefreshDataList();
+    picWork->wlPaintObj(-1, true);
+    return true;
+}
+
+bool frmDesign::RenameMemoFields() {
+    const QStringList fields = mList->FieldNames(true);
+    // The list's own spelling of a field, empty when it has none of that name.
+    auto spelled = [&](const char* name) {
+        for (const QString& f : fields)
+            if (f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return f;
+        return QString();
+    };
+    static const struct {
+        std::vector<const char*> fields;
+        const char *name, *address, *zip;
+    } memoKinds[] = {
+        {{"ksName", "kkname", "ktelnum", "kzip", "kadd"}, "ksName", "kadd", "kzip"},
+        {{"ename", "elev1", "elev2", "elev3", "elev4", "elev5", "ezip", "eadd", "etel", "efax",
+          "eurl"},
+         "ename",
+         "eadd",
+         "ezip"},
+    };
+    QHash<QString, QString> renames;
+    for (const auto& kind : memoKinds) {
+        if (!std::all_of(kind.fields.begin(), kind.fields.end(),
+                         [&](const char* f) { return !spelled(f).isEmpty(); }))
+            continue;
+        renames = {{QStringLiteral("comname"), spelled(kind.name)},
+                   {QStringLiteral("comadd"), spelled(kind.address)},
+                   {QStringLiteral("comzip"), spelled(kind.zip)}};
+        break;
+    }
+    if (renames.isEmpty()) return false;
+
+    std::vector<std::pair<size_t, QString>> changes;
+    for (size_t i = 0; i < mDoc.Frames.size(); ++i) {
+        const FrameRecord& f = mDoc.Frames[i];
+        if (f.Type != kFrameText || f.IsDeleted()) continue;
+        QString renamed = RenameFieldReferences(f.Cont, renames);
+        if (renamed != f.Cont) changes.emplace_back(i, std::move(renamed));
+    }
+    if (changes.empty()) return false;
+    mEditor->mPreUndo();
+    for (auto& [i, content] : changes) mDoc.Frames[i].Cont = std::move(content);
+    mDoc.DesignChanged = true;
     return true;
 }
 
@@ -294,10 +372,17 @@ bool frmDesign::StartLinkServer() {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 if (!socket->canReadLine() && socket->bytesAvailable() < kLinkRequestMaxBytes)
                     return;
+                // The request may wait for the user's answers; the other program may hang up
+                // meanwhile.
+                const QPointer<QLocalSocket> client(socket);
+                disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
                 const QByteArray line = socket->readLine(kLinkRequestMaxBytes);
-                const bool done = LinkExecute(QString::fromUtf8(line));
-                socket->write(done ? "OK\n" : "NO\n");
-                socket->disconnectFromServer();
+                // A line cut at the limit is no request: the rest of a path might name another
+                // file.
+                const bool done = line.endsWith('\n') && LinkExecute(QString::fromUtf8(line));
+                if (!client) return;
+                client->write(done ? "OK\n" : "NO\n");
+                client->disconnectFromServer();
             });
         }
     });

@@ -42,8 +42,13 @@ QString ConnectStringFor(int type) {
         case kProgramList:
         case kAccess:
         case kProgramData:
+        case kListPhoneMemo21:
+        case kListPhoneMemo22:
+        case kListCompanyInfo:
+        case kListPhoneMemo25:
             // The protected data file's password protected nothing (it was compiled into the
-            // program): the file opens as a plain database.
+            // program): the file opens as a plain database. The other programs' databases have
+            // none either.
             return QStringLiteral(";");
         case kAvery:
             return QStringLiteral("dBASE IV;");
@@ -86,12 +91,18 @@ bool IsSingleFile(int type) {
     return type == kAvery || (type >= 7 && type <= 17);
 }
 
+bool IsLinkedDatabase(int type) {
+    return type == kListPhoneMemo21 || type == kListPhoneMemo22 || type == kListCompanyInfo ||
+           type == kListPhoneMemo25;
+}
+
 bool IsWorkbook(int type) {
     return type >= kExcel3 && type <= kExcel97;
 }
 
 bool ReadsIntoCopy(int type) {
-    return IsSupported(type) && type != kProgramList && type != kProgramData;
+    return IsSupported(type) && type != kProgramList && type != kProgramData &&
+           !IsLinkedDatabase(type);
 }
 
 bool ChoosesTable(int type) {
@@ -105,15 +116,24 @@ QStringList TableNames(int type, const QString& path, DbError* error) {
     if (type == kAccess) return MdbSource::TableNames(path, error);
     if (type == kHtml) return HtmlSource::TableNames(path, error);
     if (type == kOdbc) return OdbcSource::TableNames(OdbcSource::DataSourceOf(path), error);
+    if (IsLinkedDatabase(type)) {
+        auto database = Database::Open(path, false, true, ConnectStringFor(type), error);
+        if (!database) return {};
+        QStringList names;
+        for (const QString& name : database->TableNames())
+            if (!name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) names << name;
+        if (error) *error = {};
+        return names;
+    }
     if (error) *error = DbError::make(kNoInstallableFormat, QString::number(type));
     return {};
 }
 
 bool IsSupported(int type) {
     return type == kProgramList || type == kAvery || type == kAccess || type == kHtml ||
-           type == kProgramData || type == kOdbc || IsWorkbook(type) || IsParadox(type) ||
-           (type >= kDbase3 && type <= 9) || (type >= kFoxPro20 && type <= kFoxPro26) ||
-           type == kText;
+           type == kProgramData || type == kOdbc || IsLinkedDatabase(type) || IsWorkbook(type) ||
+           IsParadox(type) || (type >= kDbase3 && type <= 9) ||
+           (type >= kFoxPro20 && type <= kFoxPro26) || type == kText;
 }
 
 std::unique_ptr<Database> Open(int type, const QString& folder, const QString& table,

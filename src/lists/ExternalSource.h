@@ -39,6 +39,10 @@ enum SourceType : int {
 QString ConnectStringFor(int type);
 // Types whose table is one file: the folder is the database and the file name the table.
 bool IsSingleFile(int type);
+// The phone-directory and company-information databases that other programs name in link
+// requests: SQLite files opened in place like the program's data files, with no password, whose
+// table is named by the request or chosen from the file's tables.
+bool IsLinkedDatabase(int type);
 // True when a driver of this build reads the type.
 bool IsSupported(int type);
 // Types read into a private copy (every supported type but the program's own lists).
@@ -48,7 +52,8 @@ bool IsWorkbook(int type);
 // Database sources whose table the user chooses by name (workbooks, Access files).
 bool ChoosesTable(int type);
 // The tables of a database source (a workbook's sheets, an Access file's user tables; for ODBC
-// `path` is the connect string naming the data source) or of an HTML page, for the table chooser.
+// `path` is the connect string naming the data source; a linked database's tables) or of an HTML
+// page, for the table chooser.
 QStringList TableNames(int type, const QString& path, db::DbError* error);
 
 // Reads a single-file source `folder`/`table`, or table `table` of the database source `folder`

@@ -80,7 +80,11 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         dbPath = type == kListOdbc ? mDoc.DataDBPath : QFileInfo(path).absoluteFilePath();
         database = ExternalSource::Open(type, dbPath, table, connect, &e);
     } else {
-        table = ListFile::kTable;
+        // The program's own files hold DATA1; another program's database the named table.
+        table = ExternalSource::IsLinkedDatabase(type) ? chosenTable : ListFile::kTable;
+        if (table.isEmpty()) return DbError::make(kTableNotFound);
+        // The name is saved with the design and must read back as a name.
+        if (!IsValidName(table)) return DbError::make(kInvalidName, table);
         dbPath = QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : path;
         database = Database::Open(path, false, false, connect, &e);
         if (database && type == kListProgramFile) ListFile::RenameLegacyColumns(*database);

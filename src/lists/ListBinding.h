@@ -44,7 +44,8 @@ public:
     // Sources of other formats are read into a private copy; a single-file source's folder
     // becomes DataDBPath and its file name DataTblName. `connect` overrides the type's own
     // connect string (the text-format dialog's choice for text files); `table` is the table
-    // chosen from a database source of another format (a workbook's sheet).
+    // chosen from a database source of another format (a workbook's sheet) or named for a
+    // database of another program (link requests).
     db::DbError Connect(const QString& path, int type, const QString& connect = {},
                         const QString& table = {});
 

@@ -86,27 +86,74 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     }
     doc.DesignChanged = true;
     if (showManager) mHost.LoadListManager();
-    if (wasBound && source.isEmpty()) {
-        const QStringList fields =
-            type == kListAvery ? mBinding.AveryFieldNames : mBinding.ListRecordset()->FieldNames();
-        QStringList missing;
-        for (const QString& name : used)
-            if (!fields.contains(name, Qt::CaseInsensitive))
-                missing << QLatin1Char('"') + name + QLatin1Char('"');
-        if (!missing.isEmpty())
-            mUi.Tell(wlGetText(7012, missing.join(QStringLiteral(", "))) + kCrLf + wlGetText(7013),
-                     wlGetText(7014), Interaction::Icon::None);
-    }
+    if (wasBound && source.isEmpty()) tellMissingFields(used, type);
     mHost.ShowListStatus();
     if (showManager) mHost.BringListManagerToFront();
     return true;
 }
 
-bool ListCommands::ConnectSource(const QString& path, int type) {
+void ListCommands::tellMissingFields(const QStringList& used, int type) {
+    const QStringList fields =
+        type == kListAvery ? mBinding.AveryFieldNames : mBinding.ListRecordset()->FieldNames();
+    QStringList missing;
+    for (const QString& name : used)
+        if (!fields.contains(name, Qt::CaseInsensitive))
+            missing << QLatin1Char('"') + name + QLatin1Char('"');
+    if (!missing.isEmpty())
+        mUi.Tell(wlGetText(7012, missing.join(QStringLiteral(", "))) + kCrLf + wlGetText(7013),
+                 wlGetText(7014), Interaction::Icon::None);
+}
+
+bool ListCommands::OpenLinkedSource(const QString& path, int type, const QString& table,
+                                    const std::function<void()>& adjust) {
+    if (!ExternalSource::IsLinkedDatabase(type) || path.isEmpty()) return false;
+    LabelDocument& doc = mBinding.Document();
+    const bool wasBound = doc.DataUsed;
+    // The list manager works on the list's recordset: it hands it back before another comes.
+    if (wasBound) mHost.CloseListManager();
+    if (!ConnectSource(path, type, table)) {
+        // The binding lets go of the list it holds only once the new one is open.
+        mHost.ShowListStatus();
+        return false;
+    }
+    doc.DataUsed = true;
+    doc.DesignChanged = true;
+    if (adjust) adjust();
+    if (wasBound) tellMissingFields(CollectFieldReferences(doc), type);
+    mHost.ShowListStatus();
+    return true;
+}
+
+bool ListCommands::chooseLinkedTable(const QString& path, int type, QString& table,
+                                     DbError& error) {
+    if (!table.isEmpty()) return true;
+    const QStringList tables = ExternalSource::TableNames(type, path, &error);
+    if (error) return false;
+    if (tables.isEmpty()) {
+        mUi.Tell(wlGetText(7020) + kCrLf + kCrLf + wlGetText(7021), wlGetText(2265),
+                 Interaction::Icon::Error);
+        return false;
+    }
+    if (tables.size() == 1) {
+        table = tables.front();
+        return true;
+    }
+    table = mUi.SelectList(tables, true, wlGetText(7043));
+    if (table.isEmpty() || !tables.contains(table)) {
+        table.clear();
+        mUi.Tell(wlGetText(7022), wlGetText(7023), Interaction::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool ListCommands::ConnectSource(const QString& path, int type, const QString& namedTable) {
     QString connect;
     if (type == ExternalSource::kText) connect = TextSource::ConnectString(mHost.GetSepText());
-    QString table;
+    QString table = namedTable;
     DbError e;
+    if (ExternalSource::IsLinkedDatabase(type) && !chooseLinkedTable(path, type, table, e) && !e)
+        return false;
     if (type == ExternalSource::kOdbc) {
         // The data sources the driver manager knows stand in for the engine's own dialog; no
         // choice is a cancelled open.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Interaction;
 class ListHost;
 class SettingsStore;
@@ -31,8 +33,17 @@ public:
     // Returns whether a list is bound afterwards.
     bool OpenDataSource(const QString& source, int type, bool showManager);
 
-    // Opens and binds a source, telling the user why when it fails.
-    bool ConnectSource(const QString& path, int type);
+    // A database another program names in a link request (phone directory, company
+    // information): binds `path` as `type` with the named table, or the one the file holds, or
+    // the one chosen. `adjust` runs on the design once the list is bound, before the fields the
+    // design uses are compared with the new list's. A failed open tells the user why and leaves
+    // the list bound before (if any) bound. Returns whether the source is bound.
+    bool OpenLinkedSource(const QString& path, int type, const QString& table,
+                          const std::function<void()>& adjust = {});
+
+    // Opens and binds a source, telling the user why when it fails. `table` names the table of
+    // a linked database; without one it is chosen.
+    bool ConnectSource(const QString& path, int type, const QString& table = {});
 
     // "목록 닫기", and when a new design starts or another is loaded.
     void CloseList();
@@ -60,6 +71,12 @@ public:
     static Failure ConnectFailure(const db::DbError& error);
 
 private:
+    // The design's fields that the newly bound list lacks, told in one message.
+    void tellMissingFields(const QStringList& used, int type);
+    // The table of a linked database: the named one, the only one, or the one chosen; empty
+    // (with the user told) when there is none to take.
+    bool chooseLinkedTable(const QString& path, int type, QString& table, db::DbError& error);
+
     ListBinding& mBinding;
     const ProgramEnvironment& mEnv;
     SettingsStore& mSettings;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLocalServer>
 
 namespace {
 
@@ -99,6 +100,25 @@ TEST(ProgramStart, NoLoadStartsEmptyAndClosingStoresEmptyRecentEntries) {
         EXPECT_EQ(
             s.program.settings->Read(Settings::RecentFile, QString::number(i), QStringLiteral("x")),
             QString());
+}
+
+TEST(ProgramStart, DesignWindowListensForLinkRequests) {
+    TempProgramFolder runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        Started s({QStringLiteral("/NoLoad")});
+        ASSERT_TRUE(s.ok);
+        auto* server = s.program.designWindow->findChild<QLocalServer*>(QStringLiteral("srvLink"));
+        ASSERT_NE(server, nullptr);
+        EXPECT_TRUE(server->isListening());
+        EXPECT_EQ(server->fullServerName(), s.program.designWindow->LinkServerName());
+        EXPECT_TRUE(server->fullServerName().startsWith(runtime.path()));
+    }
+    if (saved.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 TEST(Splash, ShowsItsPictureAndStatusLine) {

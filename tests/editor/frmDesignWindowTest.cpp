@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -511,30 +513,48 @@ TEST(frmDesignWindow, HelpPagesAndStatusPanels) {
 
 TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
     Window t;
-    std::vector<std::pair<int, QString>> requests;
-    t.w.OnLinkRequest = [&](int kind, const QString& source) {
-        requests.emplace_back(kind, source);
-    };
     const QString data = t.data(QStringLiteral("memo.db"));
     QFile(data).open(QIODevice::WriteOnly);
+    const QString design = t.data(QStringLiteral("명함.ald"));
+    QFile(design).open(QIODevice::WriteOnly);
     const QString missing = t.data(QStringLiteral("새파일.ald"));
+    const QString tab = QStringLiteral("\t");
     const struct {
         QString request;
-        bool accepted;
+        int kind;  // 0: refused
+        QString table, design;
     } cases[] = {
-        {QStringLiteral("PM") + data, true},
-        {QStringLiteral("CI ") + data, true},
-        {QStringLiteral("CI"), true},
-        {QStringLiteral("XX") + data, false},
-        {QStringLiteral("pm") + data, false},
-        {QStringLiteral("P"), false},
-        {QStringLiteral("PM") + missing, false},
+        {QStringLiteral("PM") + data, 21, {}, {}},
+        {QStringLiteral("P1") + data + QStringLiteral("\r\n"), 22, {}, {}},
+        {QStringLiteral("P2") + data + tab + QStringLiteral("메모"),
+         25,
+         QStringLiteral("메모"),
+         {}},
+        {QStringLiteral("CI ") + data + tab + tab + design, 23, {}, design},
+        {QStringLiteral("CI"), 0, {}, {}},
+        {QStringLiteral("XX") + data, 0, {}, {}},
+        {QStringLiteral("pm") + data, 0, {}, {}},
+        {QStringLiteral("P"), 0, {}, {}},
+        {QStringLiteral("PM") + missing, 0, {}, {}},
+        {QStringLiteral("PMData/memo.db"), 0, {}, {}},                        // relative
+        {QStringLiteral("PM") + data + tab + tab + missing, 0, {}, {}},       // no such design
+        {QStringLiteral("PM") + data + tab + tab + data, 0, {}, {}},          // not a design
+        {QStringLiteral("PM") + data + tab + tab + design + tab, 0, {}, {}},  // a fourth part
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(t.w.LinkExecute(c.request), c.accepted) << c.request.toStdString();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0], std::make_pair(21, data));
-    EXPECT_EQ(requests[1], std::make_pair(23, data));
+    for (const auto& c : cases) {
+        const auto r = frmDesign::ParseLinkRequest(c.request);
+        ASSERT_EQ(r.has_value(), c.kind != 0) << c.request.toStdString();
+        if (!r) continue;
+        EXPECT_EQ(r->kind, c.kind);
+        EXPECT_EQ(r->source, data);
+        EXPECT_EQ(r->table, c.table);
+        EXPECT_EQ(r->design, c.design);
+    }
+    // A refused request changes nothing; an empty file is no database.
+    EXPECT_FALSE(t.w.LinkExecute(QStringLiteral("XX") + data));
+    EXPECT_TRUE(t.ui.shown.empty());
+    EXPECT_FALSE(t.w.LinkExecute(QStringLiteral("PM") + data));
+    EXPECT_FALSE(t.doc.DataUsed);
     EXPECT_FALSE(QFile::exists(missing));
 
     // Over the user's local socket.
@@ -543,9 +563,11 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
     EXPECT_EQ(QFileInfo(t.w.LinkServerName()).permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
-    for (const auto& [request, answer] :
-         {std::pair{QString(QStringLiteral("PM") + data), QByteArray("OK\n")},
-          std::pair{QStringLiteral("../../x"), QByteArray("NO\n")}}) {
+    // A line longer than a request may be is refused before anything is opened.
+    t.ui.shown.clear();
+    for (const QString& request :
+         {QStringLiteral("../../x"), QString(QStringLiteral("PM") + missing),
+          QString(QStringLiteral("PM") + data + QString(5000, u' '))}) {
         QLocalSocket socket;
         socket.connectToServer(t.w.LinkServerName());
         ASSERT_TRUE(socket.waitForConnected(2000));
@@ -556,9 +578,311 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
             QTest::qWait(10);
             reply += socket.readAll();
         }
-        EXPECT_EQ(reply, answer);
+        EXPECT_EQ(reply, "NO\n");
     }
-    EXPECT_EQ(requests.size(), 4u);
+    EXPECT_TRUE(t.ui.shown.empty());
+}
+
+namespace {
+
+// A database of another program: each table with its columns and one record whose values are
+// the column names followed by "값".
+void makeDatabase(const QString& path, const std::vector<std::pair<QString, QStringList>>& tables) {
+    auto database = db::Database::Create(path);
+    ASSERT_TRUE(database);
+    for (const auto& [table, columns] : tables) {
+        QStringList defs, values;
+        for (const QString& c : columns) {
+            defs << QLatin1Char('[') + c + QStringLiteral("] TEXT");
+            values << QLatin1Char('\'') + c + QStringLiteral("값'");
+        }
+        ASSERT_TRUE(database
+                        ->Execute(QStringLiteral("CREATE TABLE [") + table + QStringLiteral("] (") +
+                                  defs.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                        .ok());
+        ASSERT_TRUE(database
+                        ->Execute(QStringLiteral("INSERT INTO [") + table +
+                                  QStringLiteral("] VALUES (") + values.join(QStringLiteral(", ")) +
+                                  QLatin1Char(')'))
+                        .ok());
+    }
+    database->Close();
+}
+
+// One request over the window's socket, as another program sends it; the reply line.
+QByteArray sendLinkRequest(const QString& server, const QString& request) {
+    QLocalSocket socket;
+    socket.connectToServer(server);
+    if (!socket.waitForConnected(2000)) return "no connection";
+    socket.write(request.toUtf8() + "\n");
+    socket.flush();
+    QByteArray reply;
+    QTest::qWaitFor(
+        [&] {
+            reply += socket.readAll();
+            return reply.endsWith('\n');
+        },
+        5000);
+    return reply;
+}
+
+const QString kTextStyle = QStringLiteral("0{&Liberation Sans,14,b,0}");
+
+}  // namespace
+
+TEST(frmDesignWindow, LinkRequestsBindTheOtherProgramsDatabases) {
+    Window t;
+    t.w.show();
+    ASSERT_TRUE(t.w.StartLinkServer());
+    const QString server = t.w.LinkServerName();
+    auto file = [&](const char* name) { return t.data(QString::fromUtf8(name)); };
+    const QStringList person = {QStringLiteral("humPhone"), QStringLiteral("humZip"),
+                                QStringLiteral("humAdd"), QStringLiteral("humMemo")};
+    const QStringList ks = {QStringLiteral("ksName"), QStringLiteral("kkname"),
+                            QStringLiteral("ktelnum"), QStringLiteral("kzip"),
+                            QStringLiteral("KADD")};
+    QStringList e = {QStringLiteral("ename")};
+    for (int i = 1; i <= 5; ++i) e << QStringLiteral("elev%1").arg(i);
+    e << QStringLiteral("ezip") << QStringLiteral("eadd") << QStringLiteral("etel")
+      << QStringLiteral("efax") << QStringLiteral("eurl");
+    makeDatabase(file("전화.db"), {{QStringLiteral("사람"), person}});
+    makeDatabase(file("특수.db"),
+                 {{QStringLiteral("부서"), person}, {QStringLiteral("kmemo"), ks}});
+    makeDatabase(file("영문.db"), {{QStringLiteral("목록"), person}, {QStringLiteral("emem"), e}});
+    makeDatabase(file("회사.db"), {{QStringLiteral("회사"), {QStringLiteral("comName")}}});
+    makeDatabase(file("빈.db"), {});
+    QFile damaged(file("깨짐.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("이것은 데이터베이스가 아닙니다\n");
+    damaged.close();
+
+    const QString tokens =
+        kTextStyle + QStringLiteral("{#comName} 귀하\r\n{#COMADD} {#comzip} {#humPhone}");
+    auto textFrame = [](const QString& cont) {
+        FrameRecord f;
+        f.Type = kFrameText;
+        f.Left = 300;
+        f.Top = 300;
+        f.Width = 4000;
+        f.Height = 1200;
+        f.Cont = cont;
+        return f;
+    };
+    t.doc.Frames = {textFrame(tokens)};
+    t.w.SetDesign();
+    t.doc.DesignChanged = false;
+
+    const QString tab = QStringLiteral("\t");
+    const QString twoLines = QStringLiteral("\r\n\r\n");
+    auto missing = [](const QString& names) -> QString {
+        return wlGetText(7012, names) + QStringLiteral("\r\n") + wlGetText(7013);
+    };
+    auto failure = [](int number) {
+        return ListCommands::ConnectFailure(db::DbError::make(number)).text;
+    };
+    const struct {
+        QString request;
+        bool chooser;    // the table chooser is shown
+        QString choice;  // and answered with this
+        QByteArray reply;
+        int kind;  // bound afterwards
+        QString path, table, content;
+        QString message;  // the last message shown, if any
+    } cases[] = {
+        // One table: taken without asking; the person fields leave the texts alone.
+        {QStringLiteral("PM") + file("전화.db"),
+         false,
+         {},
+         "OK\n",
+         21,
+         file("전화.db"),
+         QStringLiteral("사람"),
+         tokens,
+         {}},
+        // The named table, a memo kind with company data under its own names.
+        {QStringLiteral("P1") + file("특수.db") + tab + QStringLiteral("kmemo"),
+         false,
+         {},
+         "OK\n",
+         22,
+         file("특수.db"),
+         QStringLiteral("kmemo"),
+         kTextStyle + QStringLiteral("{#ksName} 귀하\r\n{#KADD} {#kzip} {#humPhone}"),
+         missing(QStringLiteral("\"humPhone\""))},
+        // Two tables, none named: the chooser.
+        {QStringLiteral("P2") + file("영문.db"), true, QStringLiteral("emem"), "OK\n", 25,
+         file("영문.db"), QStringLiteral("emem"),
+         kTextStyle + QStringLiteral("{#ename} 귀하\r\n{#eadd} {#ezip} {#humPhone}"),
+         missing(QStringLiteral("\"humPhone\""))},
+        // Failures keep the list bound before: nothing chosen, no table, no database, no such
+        // table.
+        {QStringLiteral("P2") + file("영문.db"),
+         true,
+         {},
+         "NO\n",
+         25,
+         file("영문.db"),
+         QStringLiteral("emem"),
+         {},
+         wlGetText(7022)},
+        {QStringLiteral("CI") + file("빈.db"),
+         false,
+         {},
+         "NO\n",
+         25,
+         file("영문.db"),
+         QStringLiteral("emem"),
+         {},
+         wlGetText(7020) + twoLines + wlGetText(7021)},
+        {QStringLiteral("CI") + file("깨짐.db"),
+         false,
+         {},
+         "NO\n",
+         25,
+         file("영문.db"),
+         QStringLiteral("emem"),
+         {},
+         failure(db::kUnrecognisedFormat)},
+        {QStringLiteral("CI") + file("회사.db") + tab + QStringLiteral("없는표"),
+         false,
+         {},
+         "NO\n",
+         25,
+         file("영문.db"),
+         QStringLiteral("emem"),
+         {},
+         failure(db::kTableNotFound)},
+        // A company list lacking fields the design uses.
+        {QStringLiteral("CI") + file("회사.db"),
+         false,
+         {},
+         "OK\n",
+         23,
+         file("회사.db"),
+         QStringLiteral("회사"),
+         {},
+         missing(QStringLiteral("\"COMADD\", \"comzip\", \"humPhone\""))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        t.ui.shown.clear();
+        t.ui.choosers.clear();
+        if (!c.choice.isEmpty()) t.ui.choices.push_back(c.choice);
+        t.doc.Frames[0].Cont = tokens;
+        const QString before = tokens;
+        t.doc.DesignChanged = false;
+        EXPECT_EQ(sendLinkRequest(server, c.request), c.reply);
+        EXPECT_TRUE(t.doc.DataUsed);
+        EXPECT_EQ(t.doc.DBType, c.kind);
+        EXPECT_EQ(t.doc.DataDBPath, c.path);
+        EXPECT_EQ(t.doc.DataTblName, c.table);
+        EXPECT_EQ(t.w.keyDBName->text(), QFileInfo(c.path).fileName());
+        EXPECT_TRUE(t.w.mnu_DBClose->isEnabled());
+        const bool bound = c.reply == "OK\n";
+        EXPECT_EQ(t.doc.DesignChanged, bound);
+        // The texts change only for the memo kinds, with an undo step.
+        const QString content = c.content.isEmpty() ? before : c.content;
+        EXPECT_EQ(t.doc.Frames[0].Cont, content);
+        if (content != before) {
+            EXPECT_TRUE(t.w.Editor().CanUndo());
+            t.w.mnu_Undo->trigger();
+            EXPECT_EQ(t.doc.Frames[0].Cont, before);
+            t.w.mnu_Undo->trigger();
+            EXPECT_EQ(t.doc.Frames[0].Cont, content);
+        }
+        EXPECT_EQ(t.ui.choosers.size(), c.chooser ? 1u : 0u);
+        if (!t.ui.choosers.empty()) {
+            EXPECT_EQ(t.ui.choosers[0].title, wlGetText(7043));
+            EXPECT_EQ(t.ui.choosers[0].items,
+                      (QStringList{QStringLiteral("목록"), QStringLiteral("emem")}));
+        }
+        EXPECT_EQ(t.ui.lastText().toStdString(), c.message.toStdString());
+        // The current record's values reach the design.
+        EXPECT_EQ(t.w.List().FieldValue(QStringLiteral("ename")).value_or(QVariant()).toString(),
+                  c.kind == 25 ? QStringLiteral("ename값") : QString());
+    }
+}
+
+TEST(frmDesignWindow, LinkRequestNamingADesignOpensItFirst) {
+    Window t;
+    ASSERT_TRUE(t.w.StartLinkServer());
+    const QString server = t.w.LinkServerName();
+    const QString source = t.data(QStringLiteral("memo.db"));
+    QStringList ks = {QStringLiteral("ksName"), QStringLiteral("kkname"), QStringLiteral("ktelnum"),
+                      QStringLiteral("kzip"), QStringLiteral("kadd")};
+    makeDatabase(source, {{QStringLiteral("kmemo"), ks}});
+
+    // The other program's design: one text with the company name, saved with no list.
+    LabelDocument other;
+    other.SheetSettings = t.doc.SheetSettings;
+    FrameRecord text;
+    text.Type = kFrameText;
+    text.Left = 300;
+    text.Top = 300;
+    text.Width = 4000;
+    text.Height = 900;
+    text.Cont = kTextStyle + QStringLiteral("{#comName}");
+    other.Frames = {text};
+    const QString design = t.data(QStringLiteral("명함.ald"));
+    ASSERT_FALSE(DesignFile::Write(other, design));
+    const QString request = QStringLiteral("P1") + source + QStringLiteral("\t\t") + design;
+
+    // Unsaved changes: the prompt comes first; Cancel answers NO and changes nothing. While a
+    // dialog of the program is open, nothing is asked.
+    t.addFrame(kFrameRect);
+    ASSERT_TRUE(t.doc.DesignChanged);
+    const QString untitled = t.doc.FileName;
+    {
+        QDialog dialog(&t.w);
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        EXPECT_EQ(sendLinkRequest(server, request), "NO\n");
+        EXPECT_TRUE(t.ui.shown.empty());
+    }
+    t.ui.answers = {Interaction::Answer::Cancel};
+    EXPECT_EQ(sendLinkRequest(server, request), "NO\n");
+    EXPECT_EQ(t.ui.lastText(), wlGetText(2131));
+    EXPECT_EQ(t.doc.FileName, untitled);
+    ASSERT_EQ(t.doc.Frames.size(), 1u);
+    EXPECT_EQ(t.doc.Frames[0].Type, kFrameRect);
+    EXPECT_FALSE(t.doc.DataUsed);
+    EXPECT_TRUE(t.doc.DesignChanged);
+
+    // No: the design opens, then the list is bound to it and its text takes the memo's field.
+    t.ui.answers = {Interaction::Answer::No};
+    EXPECT_EQ(sendLinkRequest(server, request), "OK\n");
+    EXPECT_EQ(t.doc.FileName, design);
+    ASSERT_EQ(t.doc.Frames.size(), 1u);
+    EXPECT_EQ(t.doc.Frames[0].Cont, kTextStyle + QStringLiteral("{#ksName}"));
+    EXPECT_TRUE(t.doc.DesignChanged);
+    EXPECT_EQ(t.doc.ListSourceKind(), kListPhoneMemo22);
+    EXPECT_EQ(t.w.windowTitle().left(QStringLiteral("명함.ald").size()),
+              QStringLiteral("명함.ald"));
+
+    // The data view paints the record's value as if it were typed.
+    const QImage names = t.w.picWork->Image().copy();
+    t.w.mnu_Data->trigger();
+    ASSERT_TRUE(t.w.DataView());
+    const QImage values = t.w.picWork->Image().copy();
+    EXPECT_NE(values, names);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        t.w.grab().save(dir + QStringLiteral("/link-memo-design.png"));
+    t.doc.Frames[0].Cont = kTextStyle + QStringLiteral("ksName값");
+    t.w.mnu_Data->trigger();
+    EXPECT_EQ(t.w.picWork->Image().copy(), values);
+    t.doc.Frames[0].Cont = kTextStyle + QStringLiteral("{#ksName}");
+
+    // Saved, the design re-opens the same source.
+    ASSERT_TRUE(t.w.Storage().SaveDesign(design));
+    t.w.ListCmds().CloseList();
+    ASSERT_TRUE(t.w.Storage().OpenDesign(design, false));
+    EXPECT_TRUE(t.doc.DataUsed);
+    EXPECT_EQ(t.doc.ListSourceKind(), kListPhoneMemo22);
+    EXPECT_EQ(t.doc.DataDBPath, source);
+    EXPECT_EQ(t.doc.DataTblName, QStringLiteral("kmemo"));
+    EXPECT_EQ(t.w.List().FieldValue(QStringLiteral("kzip")).value_or(QVariant()).toString(),
+              QStringLiteral("kzip값"));
 }
 
 TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {

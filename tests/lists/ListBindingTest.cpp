@@ -314,12 +314,22 @@ TEST(ListBinding, SourceTypesWithoutADriverFailAndOthersCheckTheirFormat) {
     Bound t;
     const QString file = t.path(QStringLiteral("목록.adb"));
     WriteList(file, kFields, kPeople);
-    // The memo and company sources of other programs, and the codes no command uses.
-    for (int type : {20, 21, 22, 23, 24, 25})
+    // The codes no command uses.
+    for (int type : {20, 24})
         EXPECT_EQ(t.binding.Connect(file, type).number, kNoInstallableFormat) << type;
+    // The memo and company databases of other programs need their table named, as a name.
+    for (int type : {21, 22, 23, 25}) {
+        EXPECT_EQ(t.binding.Connect(file, type).number, kTableNotFound) << type;
+        EXPECT_EQ(t.binding.Connect(file, type, {}, QStringLiteral("DATA1]")).number, kInvalidName);
+    }
     // A program list is no Paradox table.
     EXPECT_EQ(t.binding.Connect(file, kListParadox3).number, kExternalFormat);
     EXPECT_FALSE(t.doc.DataUsed);
+    // Any SQLite file is such a database, opened in place without a password.
+    ASSERT_TRUE(t.binding.Connect(file, kListCompanyInfo, {}, QStringLiteral("DATA1")).ok());
+    EXPECT_EQ(t.doc.DBConnectStr, QStringLiteral(";"));
+    EXPECT_EQ(t.doc.DataDBPath, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(t.binding.ListDatabase()->Name(), QFileInfo(file).absoluteFilePath());
 }
 
 TEST(ListBinding, OlderListOpensWithTheCurrentColumnNames) {

@@ -1,5 +1,6 @@
-// tavlo-print on designs bound to lists of other formats: a CP949 text file and an Avery data file
-// made from the sample product list, read the same way as in the window.
+// tavlo-print on designs bound to lists of other formats: a CP949 text file, an Avery data file and
+// another program's database made from the sample product list, read the same way as in the
+// window.
 
 #include "PrintFixtures.h"
 #include "TestPaths.h"
@@ -26,12 +27,14 @@ struct Products {
         EXPECT_TRUE(QFile::copy(DistPath(U("Template/바코드.adb")), list));
     }
     // Binds the design to another source and saves it.
-    void bind(int type, const QString& table, const QString& connect) const {
+    // A database source is named by its file, a single-file source by its folder.
+    void bind(int type, const QString& table, const QString& connect,
+              const QString& path = {}) const {
         LabelDocument doc;
         ASSERT_TRUE(DesignFile::Read(design, false, doc).ok());
         doc.DataUsed = true;
         doc.DBType = qint16(type);
-        doc.DataDBPath = dir.path();
+        doc.DataDBPath = path.isEmpty() ? dir.path() : path;
         doc.DataTblName = table;
         doc.DBConnectStr = connect;
         doc.DataFilter.clear();
@@ -106,4 +109,23 @@ TEST(TavloPrintSources, DesignBoundToAnAveryFilePrintsItsMarkedRecords) {
     EXPECT_FALSE(words.contains(U("유기농현미")));
     // Read in place: no dBASE copy beside it.
     EXPECT_FALSE(QFileInfo::exists(p.dir.filePath("products.dbf")));
+}
+
+TEST(TavloPrintSources, DesignBoundToACompanyDatabasePrintsEveryRecord) {
+    Products p;
+    // Another program's database: an SQLite file with a table of its own name.
+    const QString company = p.dir.filePath(U("회사.db"));
+    ASSERT_TRUE(QFile::rename(p.list, company));
+    {
+        auto db = db::Database::Open(company);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->RenameTable(QStringLiteral("DATA1"), U("상품목록")).ok());
+        // Print marks belong to the program's own lists: this one has none to go by.
+        ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [상품목록] SET wlPrnSel = 0")).ok());
+        db->Close();
+    }
+    p.bind(kListCompanyInfo, U("상품목록"), QStringLiteral(";"), company);
+    const QString words = p.print();
+    EXPECT_TRUE(words.contains(U("유기농현미"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(U("제주감귤주스")));
 }
