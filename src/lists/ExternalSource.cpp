@@ -39,9 +39,9 @@ bool forbiddenInName(QChar c) {
 
 QString ConnectStringFor(int type) {
     switch (type) {
-        case kProgramList:
-        case kAccess:
-        case kProgramData:
+        case kListProgramFile:
+        case kListAccess:
+        case kListProtected:
         case kListPhoneMemo21:
         case kListPhoneMemo22:
         case kListCompanyInfo:
@@ -50,13 +50,13 @@ QString ConnectStringFor(int type) {
             // program): the file opens as a plain database. The other programs' databases have
             // none either.
             return QStringLiteral(";");
-        case kAvery:
+        case kListAvery:
             return QStringLiteral("dBASE IV;");
-        case 7:
+        case kListDBase3:
             return QStringLiteral("dBASE III;");
-        case 8:
+        case kListDBase4:
             return QStringLiteral("dBASE IV;");
-        case 9:
+        case kListDBase5:
             return QStringLiteral("dBASE 5.0;");
         case kListParadox3:
             return QStringLiteral("Paradox 3.x;");
@@ -64,23 +64,23 @@ QString ConnectStringFor(int type) {
             return QStringLiteral("Paradox 4.x;");
         case kListParadox5:
             return QStringLiteral("Paradox 5.x;");
-        case 13:
+        case kListFoxPro20:
             return QStringLiteral("FoxPro 2.0;");
-        case 14:
+        case kListFoxPro25:
             return QStringLiteral("FoxPro 2.5;");
-        case 15:
+        case kListFoxPro26:
             return QStringLiteral("FoxPro 2.6;");
-        case kText:
+        case kListText:
             return TextSource::ConnectString(TextSource::Format{});
-        case kOdbc:
+        case kListOdbc:
             return QStringLiteral("ODBC;");
-        case 3:
+        case kListExcel3:
             return QStringLiteral("Excel 3.0;HDR =True;");
-        case 4:
+        case kListExcel4:
             return QStringLiteral("Excel 4.0;HDR =True;");
-        case 5:
+        case kListExcel5:
             return QStringLiteral("Excel 5.0;HDR =True;");
-        case 6:
+        case kListExcel97:
             return QStringLiteral("Excel 8.0;HDR =True;");
         default:
             return {};
@@ -88,7 +88,7 @@ QString ConnectStringFor(int type) {
 }
 
 bool IsSingleFile(int type) {
-    return type == kAvery || (type >= 7 && type <= 17);
+    return type == kListAvery || (type >= kListDBase3 && type <= kListText);
 }
 
 bool IsLinkedDatabase(int type) {
@@ -97,25 +97,25 @@ bool IsLinkedDatabase(int type) {
 }
 
 bool IsWorkbook(int type) {
-    return type >= kExcel3 && type <= kExcel97;
+    return type >= kListExcel3 && type <= kListExcel97;
 }
 
 bool ReadsIntoCopy(int type) {
-    return IsSupported(type) && type != kProgramList && type != kProgramData &&
+    return IsSupported(type) && type != kListProgramFile && type != kListProtected &&
            !IsLinkedDatabase(type);
 }
 
 bool ChoosesTable(int type) {
-    return IsWorkbook(type) || type == kAccess || type == kOdbc;
+    return IsWorkbook(type) || type == kListAccess || type == kListOdbc;
 }
 
 QStringList TableNames(int type, const QString& path, DbError* error) {
     if (IsWorkbook(type))
         return XlsxSource::IsXlsx(path) ? XlsxSource::SheetNames(path, error)
                                         : XlsSource::SheetNames(path, error);
-    if (type == kAccess) return MdbSource::TableNames(path, error);
-    if (type == kHtml) return HtmlSource::TableNames(path, error);
-    if (type == kOdbc) return OdbcSource::TableNames(OdbcSource::DataSourceOf(path), error);
+    if (type == kListAccess) return MdbSource::TableNames(path, error);
+    if (type == kListHtml) return HtmlSource::TableNames(path, error);
+    if (type == kListOdbc) return OdbcSource::TableNames(OdbcSource::DataSourceOf(path), error);
     if (IsLinkedDatabase(type)) {
         auto database = Database::Open(path, false, true, ConnectStringFor(type), error);
         if (!database) return {};
@@ -130,10 +130,11 @@ QStringList TableNames(int type, const QString& path, DbError* error) {
 }
 
 bool IsSupported(int type) {
-    return type == kProgramList || type == kAvery || type == kAccess || type == kHtml ||
-           type == kProgramData || type == kOdbc || IsLinkedDatabase(type) || IsWorkbook(type) ||
-           IsParadox(type) || (type >= kDbase3 && type <= 9) ||
-           (type >= kFoxPro20 && type <= kFoxPro26) || type == kText;
+    return type == kListProgramFile || type == kListAvery || type == kListAccess ||
+           type == kListHtml || type == kListProtected || type == kListOdbc ||
+           IsLinkedDatabase(type) || IsWorkbook(type) || IsParadox(type) ||
+           (type >= kListDBase3 && type <= kListDBase5) ||
+           (type >= kListFoxPro20 && type <= kListFoxPro26) || type == kListText;
 }
 
 std::unique_ptr<Database> Open(int type, const QString& folder, const QString& table,
@@ -144,7 +145,7 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     };
     if (!ReadsIntoCopy(type))
         return fail(DbError::make(kNoInstallableFormat, QString::number(type)));
-    if (type == kOdbc) {
+    if (type == kListOdbc) {
         // The data source is named by the connect string, not by a path.
         const QString source = OdbcSource::DataSourceOf(connect);
         if (source.isEmpty()) return fail(DbError::make(kOperationCancelled));
@@ -170,7 +171,7 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
 
     DbError e;
     // An SQLite file under an Access name is read where it is.
-    if (type == kAccess && MdbSource::IsSqlite(file)) {
+    if (type == kListAccess && MdbSource::IsSqlite(file)) {
         auto database = MdbSource::OpenSqlite(file, table, &e);
         if (!database) return fail(e);
         if (error) *error = {};
@@ -178,13 +179,13 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     }
     auto database = Database::CreateTemporary(&e);
     if (!database) return fail(e);
-    if (type == kText)
+    if (type == kListText)
         e = TextSource::Read(file, connect, *database, table);
     else if (IsParadox(type))
         e = ParadoxSource::Read(file, *database, table);
-    else if (type == kAccess)
+    else if (type == kListAccess)
         e = MdbSource::Read(file, table, *database);
-    else if (type == kHtml)
+    else if (type == kListHtml)
         e = HtmlSource::Read(file, connect, *database, table);
     else if (IsWorkbook(type) && XlsxSource::IsXlsx(file))
         e = XlsxSource::Read(file, table, *database, table);

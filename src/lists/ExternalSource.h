@@ -1,7 +1,7 @@
 #pragma once
-// Lists kept in other formats. Each source type has a driver that reads the chosen file (or
-// table) into one table of a private SQLite database, so sort, find, filter and printing run the
-// same SQL as on the program's own lists. The copy is private: nothing is written back.
+// Lists kept in other formats. Each source kind (`ListKind`) has a driver that reads the chosen
+// file (or table) into one table of a private SQLite database, so sort, find, filter and printing
+// run the same SQL as on the program's own lists. The copy is private: nothing is written back.
 
 #include "app/db/Database.h"
 
@@ -16,23 +16,6 @@
 struct sqlite3_stmt;
 
 namespace ExternalSource {
-
-// Source type codes as saved in a design's DBType.
-enum SourceType : int {
-    kProgramList = 0,
-    kAvery = 1,
-    kAccess = 2,
-    kExcel3 = 3,
-    kExcel97 = 6,
-    kDbase3 = 7,
-    kDbase5 = 9,
-    kFoxPro20 = 13,
-    kFoxPro26 = 15,
-    kHtml = 16,
-    kText = 17,
-    kProgramData = 18,
-    kOdbc = 19,
-};
 
 // The fixed connect string of a type ("dBASE IV;"); for text the dialog's default; null for
 // types that no driver reads.

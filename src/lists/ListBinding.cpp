@@ -71,7 +71,7 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         const QFileInfo file(path);
         dbPath = file.absolutePath();
         table = file.fileName();
-        if (type == ExternalSource::kAvery) ReadAveryFieldNames(file.absoluteFilePath());
+        if (type == kListAvery) ReadAveryFieldNames(file.absoluteFilePath());
         database = ExternalSource::Open(type, dbPath, table, connect, &e);
     } else if (ExternalSource::ReadsIntoCopy(type)) {
         // A database source read into a private copy: the chosen table.
@@ -95,7 +95,7 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
         recordset = database->OpenRecordset(selectQuery(SelectFields, table), dbOpenDynaset, 0, &e);
     if (!recordset) {
         // The list still bound keeps its names.
-        if (type == ExternalSource::kAvery) AveryFieldNames = previousNames;
+        if (type == kListAvery) AveryFieldNames = previousNames;
         return e;
     }
 
@@ -165,7 +165,7 @@ DbError ListBinding::Reopen() {
     DbError e;
     std::unique_ptr<Database> database;
     if (copied) {
-        if (mDoc.DBType == ExternalSource::kAvery)
+        if (mDoc.DBType == kListAvery)
             ReadAveryFieldNames(QDir(mDoc.DataDBPath).filePath(mDoc.DataTblName));
         database = ExternalSource::Open(mDoc.DBType, mDoc.DataDBPath, mDoc.DataTblName,
                                         mDoc.DBConnectStr, &e);

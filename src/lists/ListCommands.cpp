@@ -149,12 +149,12 @@ bool ListCommands::chooseLinkedTable(const QString& path, int type, QString& tab
 
 bool ListCommands::ConnectSource(const QString& path, int type, const QString& namedTable) {
     QString connect;
-    if (type == ExternalSource::kText) connect = TextSource::ConnectString(mHost.GetSepText());
+    if (type == kListText) connect = TextSource::ConnectString(mHost.GetSepText());
     QString table = namedTable;
     DbError e;
     if (ExternalSource::IsLinkedDatabase(type) && !chooseLinkedTable(path, type, table, e) && !e)
         return false;
-    if (type == ExternalSource::kOdbc) {
+    if (type == kListOdbc) {
         // The data sources the driver manager knows stand in for the engine's own dialog; no
         // choice is a cancelled open.
         const QStringList sources = OdbcSource::DataSources(&e);
@@ -165,24 +165,24 @@ bool ListCommands::ConnectSource(const QString& path, int type, const QString& n
         if (!e && !sources.contains(source)) e = DbError::make(kOperationCancelled);
         connect = OdbcSource::ConnectString(source);
     }
-    if (!e && (ExternalSource::ChoosesTable(type) || type == ExternalSource::kHtml)) {
+    if (!e && (ExternalSource::ChoosesTable(type) || type == kListHtml)) {
         // Database sources offer their tables, an HTML page with several tables those; a file
         // that cannot list them fails as it is.
         const QStringList tables =
-            ExternalSource::TableNames(type, type == ExternalSource::kOdbc ? connect : path, &e);
+            ExternalSource::TableNames(type, type == kListOdbc ? connect : path, &e);
         if (!e && tables.isEmpty()) {
             mUi.Tell(wlGetText(7020) + kCrLf + kCrLf + wlGetText(7021), wlGetText(2265),
                      Interaction::Icon::Error);
             return false;
         }
-        if (!e && (type != ExternalSource::kHtml || tables.size() > 1)) {
+        if (!e && (type != kListHtml || tables.size() > 1)) {
             table = mUi.SelectList(tables, true, wlGetText(7043));
             if (table.isEmpty() || !tables.contains(table)) {
                 mUi.Tell(wlGetText(7022), wlGetText(7023), Interaction::Icon::Error);
                 return false;
             }
             // The page's table is named by its place in the connect string.
-            if (type == ExternalSource::kHtml) {
+            if (type == kListHtml) {
                 connect = HtmlSource::ConnectString(int(tables.indexOf(table)));
                 table.clear();
             }
@@ -192,7 +192,7 @@ bool ListCommands::ConnectSource(const QString& path, int type, const QString& n
         BusyPointer busy(mUi);
         e = mBinding.Connect(path, type, connect, table);
     }
-    if (type == ExternalSource::kAvery && mBinding.AveryNamesError()) {
+    if (type == kListAvery && mBinding.AveryNamesError()) {
         // Without its name file an Avery list still opens, with no field names.
         const DbError& n = mBinding.AveryNamesError();
         if (n.number == kFileNotFound)
