@@ -1,6 +1,7 @@
 #include "editor/frmDesign.h"
 
 #include "editor/DesignCanvas.h"
+#include "editor/HomeAnimation.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmFieldInput.h"
 
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -120,6 +122,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     else
         show();
     if (splash) splash->close();
+    aniHome->Start(QDir(mEnv.ProgramFolder).filePath(QStringLiteral("homead.gif")));
     mDoc.DesignChanged = false;
     LoadBanner();
 }

@@ -166,6 +166,7 @@ public:
     QMenu* popFrame = nullptr;
     QToolBar* tbGeneric = nullptr;
     QComboBox* cboReduce = nullptr;
+    class HomeAnimation* aniHome = nullptr;  // at the general toolbar's right end
     FontToolbar* tbFont = nullptr;
     PropertyBand* tbProperty = nullptr;
 

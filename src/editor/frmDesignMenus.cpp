@@ -13,6 +13,7 @@
 #include "document/SheetCatalogue.h"
 #include "editor/DesignCanvas.h"
 #include "editor/FontToolbar.h"
+#include "editor/HomeAnimation.h"
 #include "editor/RtfInput.h"
 #include "editor/ToolIcons.h"
 #include "editor/core/DesignEditor.h"
@@ -324,6 +325,14 @@ void frmDesign::buildToolbars() {
     general("keyLink", 1543, mnu_DBComb);
     tbGeneric->insertSeparator(zoom);
     cboReduce->setToolTip(wlGetText(1544));
+    // The animation at the far right: a click opens the maker's home page.
+    auto* gap = new QWidget(tbGeneric);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbGeneric->addWidget(gap);
+    aniHome = new HomeAnimation(tbGeneric);
+    aniHome->setToolTip(wlGetText(1066));
+    aniHome->OnClicked = [this] { mnu_HelpLink->trigger(); };
+    tbGeneric->addWidget(aniHome);
 
     // Object toolbar (tips 11501-11515), vertical at the left.
     tbObject = new QToolBar(this);

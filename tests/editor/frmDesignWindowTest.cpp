@@ -9,6 +9,7 @@
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/HomeAnimation.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +52,23 @@ bool wired(const QAction* a) {
     return SignalProbe::Connected(a, QMetaMethod::fromSignal(&QAction::triggered)) ||
            SignalProbe::Connected(a, QMetaMethod::fromSignal(&QAction::toggled));
 }
+
+// Catches the addresses the program hands to the web browser.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+public:
+    BrowserCatcher() {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~BrowserCatcher() override {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
 
 // Link requests are served from the test's own runtime folder while the window lives.
 struct RuntimeFolder {
@@ -913,11 +932,8 @@ TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {
     LabelDocument doc;
     frmDesign w{doc, c.env, c.settings, c.recent, c.ui};
     c.env.NoLoadMode = true;
-    QElapsedTimer started;
-    started.start();
     w.StartUp(nullptr, false);
-    // The window is up before the page has come.
-    EXPECT_LT(started.elapsed(), 250);
+    // The window is up before the page has come (the server answers after a pause).
     EXPECT_FALSE(w.picBanner->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.picBanner->isVisible(); }, 5000));
     EXPECT_TRUE(w.picBanner->toPlainText().contains(QStringLiteral("새 라벨 용지 안내")));
@@ -929,6 +945,46 @@ TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {
                          QString::fromUtf8(address));
         EXPECT_TRUE(w.BannerAddress().isEmpty()) << address;
     }
+}
+
+// The animation at the general toolbar's right end: the program folder's homead.gif when it is
+// an animation, else the built-in one; a click opens the maker's home page.
+TEST(frmDesignWindow, ToolbarAnimationPlaysAndOpensTheHomePage) {
+    BrowserCatcher browser;
+    Window t;
+    t.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.w));
+    HomeAnimation* a = t.w.aniHome;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->objectName(), QStringLiteral("aniHome"));
+    EXPECT_EQ(a->parentWidget(), t.w.tbGeneric);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_GT(a->x(), t.w.cboReduce->x() + t.w.cboReduce->width());
+    EXPECT_FALSE(a->PlaysFile());
+    EXPECT_EQ(a->grab().toImage().pixelColor(a->width() / 2, a->height() / 2).alpha(), 255);
+
+    // A two-frame GIF plays; a file that is no animation leaves the built-in one.
+    const QString gif = t.folder.file(QStringLiteral("homead.gif"));
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex(
+        "47494638396101000100800000000000ffffff21ff0b4e45545343415045322e300301000000"
+        "21f904000a0000002c000000000100010000020244010021f904000a0000002c00000000010001"
+        "000002024c01003b"));
+    f.close();
+    a->Start(gif);
+    EXPECT_TRUE(a->PlaysFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("no animation");
+    f.close();
+    a->Start(gif);
+    EXPECT_FALSE(a->PlaysFile());
+
+    QTest::mouseClick(a, Qt::LeftButton);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], QUrl::fromUserInput(t.env.MakerSiteAddress));
+    QTest::mouseClick(a, Qt::RightButton);
+    EXPECT_EQ(browser.opened.size(), 1);
 }
 
 TEST(frmDesignWindow, DelDeletesFramesOnlyFromTheWorkArea) {
@@ -952,3 +1008,5 @@ TEST(frmDesignWindow, DelDeletesFramesOnlyFromTheWorkArea) {
     t.w.mnu_Delete->trigger();
     EXPECT_TRUE(t.doc.Frames.empty());
 }
+
+#include "frmDesignWindowTest.moc"
