@@ -113,6 +113,38 @@ std::optional<QString> textData(SQLHSTMT stmt, SQLUSMALLINT column, bool* failed
     return text;
 }
 
+// A binary value (a picture) larger than this is not carried into the copy: no picture that
+// large is drawn anyway.
+constexpr qsizetype kMaxBinaryBytes = 64 * 1024 * 1024;
+
+// Column `column` of the current row as bytes; nothing for NULL or a value beyond the limit.
+std::optional<QByteArray> binaryData(SQLHSTMT stmt, SQLUSMALLINT column, bool* failed) {
+    QByteArray bytes;
+    std::vector<char> buffer(64 * 1024);
+    bool tooLarge = false;
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, buffer.data(),
+                                        SQLLEN(buffer.size()), &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            *failed = true;
+            return std::nullopt;
+        }
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        const qsizetype capacity = qsizetype(buffer.size());
+        const qsizetype got =
+            indicator < 0 || indicator > capacity ? capacity : qsizetype(indicator);
+        if (bytes.size() + got > kMaxBinaryBytes)
+            tooLarge = true;
+        else if (!tooLarge)
+            bytes.append(buffer.data(), got);
+        if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more pieces follow
+    }
+    if (tooLarge) return std::nullopt;
+    return bytes;
+}
+
 FieldType fieldType(SQLSMALLINT sqlType) {
     switch (sqlType) {
         case SQL_BIT:
@@ -276,7 +308,8 @@ DbError Read(const QString& dataSource, const QString& table, Database& target) 
         for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(columns); ++i) {
             const FieldType type = types[i - 1u];
             if (type == FieldType::LongBinary) {
-                row << QVariant();  // binary objects are not carried into the copy
+                const auto bytes = binaryData(s.stmt, i, &failed);
+                row << (bytes ? QVariant(*bytes) : QVariant());
                 continue;
             }
             const auto text = textData(s.stmt, i, &failed);

@@ -541,17 +541,20 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
     // A private driver manager configuration: the SQLite ODBC driver and two data sources.
     const QString odbcDir = f.folder.file(QStringLiteral("odbc"));
     const QString database = f.data(QStringLiteral("고객.sqlite"));
+    const QByteArray picture = QByteArray(100000, '\0') + "\x89PNG";
     {
         auto db = Database::Create(database);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->Execute(QStringLiteral(
                                     "CREATE TABLE [고객] (이름 VARCHAR(40), 우편번호 VARCHAR(5), "
-                                    "금액 DOUBLE, 수량 INTEGER, 메모 TEXT)"))
+                                    "금액 DOUBLE, 수량 INTEGER, 메모 TEXT, 사진 BLOB)"))
                         .ok());
         ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [빈표] (a TEXT)")).ok());
+        // A picture larger than one piece of the driver's reads, zeros included.
         ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [고객] VALUES "
-                                               "('홍길동', '06236', 12.5, 3, '메모'), "
-                                               "('똠방각하', NULL, NULL, NULL, NULL)"))
+                                               "('홍길동', '06236', 12.5, 3, '메모', x'%1'), "
+                                               "('똠방각하', NULL, NULL, NULL, NULL, NULL)")
+                                    .arg(QString::fromLatin1(picture.toHex())))
                         .ok());
         db->Close();
     }
@@ -578,7 +581,7 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
     // Only the data source's name is kept with the design.
     EXPECT_EQ(f.doc.DBConnectStr, QStringLiteral("ODBC;DSN=TavloTest"));
     EXPECT_EQ(f.binding.FieldNames(true),
-              (QStringList{"이름", "우편번호", "금액", "수량", "메모"}));
+              (QStringList{"이름", "우편번호", "금액", "수량", "메모", "사진"}));
     auto* rs = f.binding.ListRecordset();
     ASSERT_EQ(rs->RecordCount(), 2);
     rs->MoveFirst();
@@ -586,9 +589,11 @@ TEST(ListCommands, OdbcDataSourcesAndTablesAreOfferedAndTheTableIsRead) {
     EXPECT_EQ(rs->Value(1).toString(), QStringLiteral("06236"));
     EXPECT_EQ(rs->Value(2).toDouble(), 12.5);
     EXPECT_EQ(rs->Value(3).toLongLong(), 3);
+    EXPECT_EQ(rs->Value(5).toByteArray(), picture);
     rs->MoveNext();
     EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("똠방각하"));
     EXPECT_TRUE(rs->Value(1).isNull());
+    EXPECT_TRUE(rs->Value(5).isNull());
 
     // Saved with the design, the same table of the same data source comes back; a table name
     // that the source does not list is never put into a query.
