@@ -151,7 +151,7 @@ void frmDesign::ShowTextProperties(int page) {
     TextProperties result = start;
     const QString pages = dlg.wlFontStyleMod(page, result);
     int bits = ChangedTextProperties(start, result);
-    if (pages[0] != QLatin1Char('1')) bits &= ~(kConvAlign | kPropWrap | kPropVAlign);
+    if (pages[0] != QLatin1Char('1')) bits &= ~(int(kConvAlign) | kPropWrap | kPropVAlign);
     if (pages[1] != QLatin1Char('1')) bits &= ~kPropAngle;
     if (pages[2] != QLatin1Char('1')) bits &= ~kConvAllButAlign;
 
