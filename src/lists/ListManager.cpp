@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/db/SqlText.h"
 #include "document/LabelDocument.h"
+#include "lists/ExternalSource.h"
 #include "lists/ListFile.h"
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
@@ -72,6 +73,10 @@ QString ListManager::ReadOnlyMessage() {
         "이 목록은 다른 형식의 파일에서 읽어 온 사본이라 여기서 고친 내용은 원본에 저장되지 "
         "않습니다.\r\n"
         "고치려면 [내보내기]로 프로그램 목록 파일(*.adb)을 만든 뒤 그 목록을 열어 주세요.");
+}
+
+bool ListManager::ReadOnlySource() const {
+    return ExternalSource::ReadsIntoCopy(DBType());
 }
 
 bool ListManager::RefuseReadOnly() {

@@ -72,7 +72,9 @@ public:
     QString SelectionColumn() const;
     // Sources other than the program's own lists are read into a private copy: edits would not
     // reach the source, so the manager does not change them.
-    bool ReadOnlySource() const { return DBType() != kListProgramFile; }
+    // Sources read into a private copy: an edit would never reach the file. The program's lists,
+    // its protected data files and the other programs' databases are edited in place.
+    bool ReadOnlySource() const;
     // Tells why an edit is refused on a read-only source; true when the source is read-only.
     bool RefuseReadOnly();
     static QString ReadOnlyMessage();

@@ -523,4 +523,18 @@ TEST(ListManager, ExternalSourcesAreNotChangedHere) {
     EXPECT_EQ(
         t.manager.Find(kName, ListConditions::FindComparison::Contains, QStringLiteral("김"), true),
         ListManager::FindResult::Found);
+
+    // Databases opened where they are (the protected data file, another program's company
+    // database) are edited in place.
+    for (const int kind : {int(kListProtected), int(kListCompanyInfo)}) {
+        t.manager.Close();
+        t.doc.DBType = qint16(kind);
+        ASSERT_TRUE(t.manager.Open());
+        EXPECT_FALSE(t.manager.ReadOnlySource()) << kind;
+        t.ui.shown.clear();
+        const QString name = QStringLiteral("이%1").arg(kind);
+        EXPECT_TRUE(t.manager.SaveValues({{kName, name}})) << kind;
+        EXPECT_TRUE(t.ui.shown.empty()) << kind;
+        EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT 이름 FROM DATA1")), QStringList({name}));
+    }
 }
