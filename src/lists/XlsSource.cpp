@@ -1,13 +1,17 @@
 #include "lists/XlsSource.h"
 
+#include "lists/Biff.h"
+#include "lists/Cfb.h"
 #include "lists/ExternalSource.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <freexl.h>
-
-#include <memory>
+// The workbooks are read by a reader of this program's own (Cfb, Biff) rather than a library:
+// the one library packaged for the platform overran its stack on damaged files, refused valid
+// ones (a workbook small enough to live in the container's mini stream, an empty text cell), and
+// a reader that takes outside files must end every input in values or a reason. Reading only
+// values keeps it small enough to check every count and offset it meets.
 
 using namespace db;
 
@@ -15,103 +19,90 @@ namespace XlsSource {
 
 namespace {
 
-struct Workbook {
-    const void* handle = nullptr;
-    ~Workbook() {
-        if (handle) freexl_close(handle);
-    }
-};
+// Larger files are no workbook Excel 97-2003 writes (65,536 rows of 256 cells).
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
+// The text one sheet may put into the list: shared strings let a small file name a long text in
+// every cell, so the copy is bounded, not the file.
+constexpr qint64 kMaxSheetText = qint64(1) << 30;
 
-DbError openBook(const QString& file, Workbook& book) {
-    if (!QFileInfo::exists(file)) return DbError::make(kFileNotFound, file);
-    {
-        QFile probe(file);
-        if (!probe.open(QIODevice::ReadOnly)) return DbError::make(kCannotOpenFile, file);
-    }
-    if (freexl_open(QFile::encodeName(file).constData(), &book.handle) != FREEXL_OK) {
-        book.handle = nullptr;
-        return DbError::make(kExternalFormat, file);
-    }
-    return {};
+DbError damaged(const QString& file, const QString& reason) {
+    DbError e = DbError::make(kExternalFormat, file);
+    if (!reason.isEmpty()) e.description += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return e;
 }
 
-QString cellText(const FreeXL_CellValue& cell) {
-    switch (cell.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(cell.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return QString::number(cell.value.double_value, 'g', 15);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-        default:
-            return {};
-    }
+DbError openBook(const QString& file, std::optional<biff::Workbook>& book) {
+    if (!QFileInfo::exists(file)) return DbError::make(kFileNotFound, file);
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return DbError::make(kCannotOpenFile, file);
+    if (in.size() > kMaxFileSize) return damaged(file, QStringLiteral("file too large"));
+    QByteArray bytes = in.read(kMaxFileSize + 1);
+    if (in.error() != QFileDevice::NoError) return DbError::make(kCannotOpenFile, file);
+    QString reason;
+    const auto container = cfb::Container::Open(std::move(bytes), &reason);
+    if (!container) return damaged(file, reason);
+    // Excel 97 and later write "Workbook"; Excel 5.0 and 95 wrote "Book".
+    const QStringList names = container->StreamNames();
+    const QString name = names.contains(QStringLiteral("Workbook"), Qt::CaseInsensitive)
+                             ? QStringLiteral("Workbook")
+                             : QStringLiteral("Book");
+    if (!names.contains(name, Qt::CaseInsensitive))
+        return damaged(file, QStringLiteral("no workbook stream"));
+    auto stream = container->Stream(name, &reason);
+    if (!stream) return damaged(file, reason);
+    book = biff::Workbook::Open(std::move(*stream), &reason);
+    if (!book) return damaged(file, reason);
+    return {};
 }
 
 }  // namespace
 
 QStringList SheetNames(const QString& file, DbError* error) {
-    QStringList names;
-    Workbook book;
-    DbError e = openBook(file, book);
-    unsigned int count = 0;
-    if (!e && freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        e = DbError::make(kExternalFormat, file);
-    for (unsigned int i = 0; !e && i < count && i < 65535; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(book.handle, static_cast<unsigned short>(i), &name) ==
-                FREEXL_OK &&
-            name)
-            names << QString::fromUtf8(name);
-    }
+    std::optional<biff::Workbook> book;
+    const DbError e = openBook(file, book);
     if (error) *error = e;
-    return names;
+    return e ? QStringList() : book->SheetNames();
 }
 
 DbError Read(const QString& file, const QString& sheet, Database& target, const QString& table) {
-    DbError e;
-    const QStringList sheets = SheetNames(file, &e);
-    if (e) return e;
-    const int index = int(sheets.indexOf(sheet));
+    std::optional<biff::Workbook> book;
+    if (DbError e = openBook(file, book)) return e;
+    const int index = int(book->SheetNames().indexOf(sheet));
     if (index < 0) return DbError::make(kTableNotFound, sheet);
-    Workbook book;
-    if ((e = openBook(file, book))) return e;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(book.handle, static_cast<unsigned short>(index)) !=
-            FREEXL_OK ||
-        freexl_worksheet_dimensions(book.handle, &rows, &columns) != FREEXL_OK)
-        return DbError::make(kExternalFormat, file);
+    QString reason;
+    const auto cells = book->ReadSheet(index, &reason);
+    if (!cells) return damaged(file, reason);
+
+    int columns = 0;
+    for (const biff::Cell& c : *cells) columns = std::max(columns, c.column + 1);
 
     // The first row names the columns; an empty sheet gives one empty column.
     QStringList raw;
-    for (unsigned short c = 0; c < columns; ++c) {
-        FreeXL_CellValue cell;
-        raw << (rows > 0 && freexl_get_cell_value(book.handle, 0, c, &cell) == FREEXL_OK
-                    ? cellText(cell)
-                    : QString());
-    }
+    for (int c = 0; c < columns; ++c) raw << QString();
+    size_t at = 0;
+    for (; at < cells->size() && (*cells)[at].row == 0; ++at)
+        raw[(*cells)[at].column] = (*cells)[at].text;
     if (raw.isEmpty()) raw << QString();
     std::vector<FieldDef> defs;
     for (const QString& name : ExternalSource::MakeColumnNames(raw))
         defs.push_back(FieldDef::make(name, FieldType::Text, kDefaultTextSize));
+    DbError e;
     ExternalSource::TableWriter writer(target, table, defs, &e);
     if (e) return e;
-    std::vector<QByteArray> values(columns);
-    for (unsigned int r = 1; r < rows; ++r) {
+
+    qint64 text = 0;
+    std::vector<QByteArray> values(size_t(std::max(columns, 1)));
+    while (at < cells->size()) {
+        const uint16_t row = (*cells)[at].row;
+        std::fill(values.begin(), values.end(), QByteArray());
         bool any = false;
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(book.handle, r, c, &cell) != FREEXL_OK)
-                return DbError::make(kExternalFormat, file);
-            const QString text = cellText(cell);
-            any = any || !text.isEmpty();
-            values[c] = cell.type == FREEXL_CELL_NULL ? QByteArray() : text.toUtf8();
+        for (; at < cells->size() && (*cells)[at].row == row; ++at) {
+            const biff::Cell& c = (*cells)[at];
+            values[c.column] = c.text.toUtf8();
+            any = any || !c.text.isEmpty();
+            text += values[c.column].size();
         }
+        if (text > kMaxSheetText) return damaged(file, QStringLiteral("too much text"));
         // Rows left empty in the middle of a sheet are no records.
         if (!any) continue;
         if ((e = writer.AddTextRow(values))) return e;

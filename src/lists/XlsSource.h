@@ -1,7 +1,7 @@
 #pragma once
-// Excel 3.0 to 97/2000 workbooks (.xls) read through FreeXL: the sheets are the tables, the first
-// row holds the field names, and every column is read as Text (numbers in their shortest form),
-// so a code such as "06236" typed as text keeps its zero and a column never mixes types.
+// Excel 5.0 to 97-2003 workbooks (.xls): the sheets are the tables, the first row holds the field
+// names, and every column is read as Text (numbers in their shortest form, date-formatted numbers
+// as dates), so a code such as "06236" typed as text keeps its zero and a column never mixes types.
 
 #include "app/db/Database.h"
 
@@ -10,7 +10,8 @@
 
 namespace XlsSource {
 
-// The sheet names in workbook order. Errors: 3024 missing, 3274 not a workbook FreeXL reads.
+// The worksheet names in workbook order. Errors: 3024 missing, 3051 unreadable, 3274 no workbook
+// or a damaged one (the reason in the description).
 QStringList SheetNames(const QString& file, db::DbError* error);
 
 // Reads sheet `sheet` of `file` into `table` of `target`. Error 3078 when there is no such sheet.
