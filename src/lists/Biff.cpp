@@ -5,6 +5,8 @@
 
 #include <iconv.h>
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -337,9 +339,9 @@ struct Workbook::Data {
     uint16_t version = kBiff8;
     bool date1904 = false;
     std::unique_ptr<CodePage> codePage;
-    std::vector<std::pair<int, DateKind>> formats;  // custom format id -> kind
-    std::vector<DateKind> xfKinds;                  // per XF: the kind of its number format
-    std::vector<QString> strings;                   // the shared strings (BIFF8)
+    std::unordered_map<int, DateKind> formats;  // custom format id -> kind
+    std::vector<DateKind> xfKinds;              // per XF: the kind of its number format
+    std::vector<QString> strings;               // the shared strings (BIFF8)
     struct Sheet {
         QString name;
         uint32_t offset = 0;
@@ -450,16 +452,14 @@ bool Workbook::Data::readGlobals(QString* reason) {
                     code = byteString(r->data + 2, r->data + r->size, 1);
                 }
                 if (!code) return fail(reason, QStringLiteral("damaged number format"));
-                formats.emplace_back(u16(p), formatKind(*code));
+                formats[u16(p)] = formatKind(*code);
                 break;
             }
             case kXf: {
                 if (r->size < 4) return fail(reason, QStringLiteral("damaged cell format"));
                 const int id = u16(p + 2);
-                DateKind kind = builtInKind(id);
-                for (const auto& [formatId, formatKind] : formats)
-                    if (formatId == id) kind = formatKind;
-                xfKinds.push_back(kind);
+                const auto custom = formats.find(id);
+                xfKinds.push_back(custom != formats.end() ? custom->second : builtInKind(id));
                 break;
             }
             case kBoundSheet: {
@@ -541,6 +541,8 @@ std::optional<std::vector<Cell>> Workbook::ReadSheet(int index, QString* reason)
     auto add = [&](uint16_t row, uint16_t column, QString text) {
         cells.push_back({row, column, std::move(text)});
     };
+    // More cell records than a sheet has cells are no sheet Excel writes.
+    const size_t maxCells = size_t(kMaxRows) * kMaxColumns;
     const QString tooWide = QStringLiteral("more than %1 columns").arg(kMaxColumns);
     // A formula whose text result follows in a STRING record.
     std::optional<std::pair<uint16_t, uint16_t>> pendingString;
@@ -582,6 +584,7 @@ std::optional<std::vector<Cell>> Workbook::ReadSheet(int index, QString* reason)
             case kMulBlank:
                 pendingString.reset();
                 if (r->size < 6) return damaged(QStringLiteral("cell record cut short"));
+                if (cells.size() >= maxCells) return damaged(QStringLiteral("too many cells"));
                 if (column >= kMaxColumns) return damaged(tooWide);
                 break;
             default:

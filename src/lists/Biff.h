@@ -17,6 +17,7 @@
 
 namespace biff {
 
+constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
 
 struct Cell {
