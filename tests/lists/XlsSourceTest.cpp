@@ -294,6 +294,15 @@ TEST(XlsSource, RecordsReadAsExcelMeansThem) {
           {"2024-03-01", "2024-03-01 12:00:00"},
           {"18:00:00", "12.5"},
           {"1900-03-01", "x"}}},
+        {"rich text labels; formula text split by a CONTINUE; blank cells, a chart's records",
+         {},
+         head + Rec(0x00D6, At(1, 0) + U16(4) + U8(0) + "rich" + U16(1) + U32(0)) +
+             Rec(0x0006, At(1, 1) + U8(0) + QByteArray(5, '\0') + U16(0xFFFF) + U16(0) + U32(0)) +
+             Rec(0x0207, U16(6) + U8(0) + "abc") +
+             Rec(0x003C, U8(1) + Wide(QStringLiteral("가나다"))) +
+             Rec(0x00BE, U16(2) + U16(0) + U16(0) + U16(0) + U16(1)) + Rec(0x0201, At(3, 0)) +
+             Label(3, 1, QStringLiteral("b")) + Bof(0x0020) + Number(4, 0, 9) + Eof(),
+         {{"A", "B"}, {"rich", "abc가나다"}, {"", "b"}}},
         {"the 1904 date system",
          Rec(0x0022, U16(1)) + formats,
          head + Number(1, 0, 0, 1),
