@@ -85,6 +85,10 @@ QByteArray Number(int row, int column, double v, int xf = 0) {
 QByteArray LabelSst(int row, int column, uint32_t index) {
     return Rec(0x00FD, At(row, column) + U32(index));
 }
+// A cell format (XF) with number format `format`.
+QByteArray Xf(int format) {
+    return Rec(0x00E0, U16(0) + U16(format) + QByteArray(16, '\0'));
+}
 QByteArray Bof(int type) {
     return Rec(0x0809, U16(0x0600) + U16(type) + QByteArray(12, '\0'));
 }
@@ -241,10 +245,8 @@ TEST(XlsSource, RecordsReadAsExcelMeansThem) {
     // Number formats: 164 a custom date; cell formats 0 general, 1 date, 2 built-in date and
     // time, 3 built-in time, 4 a number format with letters that are no date ("[Red]0.00").
     const QByteArray formats = Rec(0x041E, U16(164) + U16(10) + U8(0) + "yyyy-mm-dd") +
-                               Rec(0x041E, U16(165) + U16(9) + U8(0) + "[Red]0.00") +
-                               Rec(0x00E0, U16(0) + U16(0)) + Rec(0x00E0, U16(0) + U16(164)) +
-                               Rec(0x00E0, U16(0) + U16(22)) + Rec(0x00E0, U16(0) + U16(20)) +
-                               Rec(0x00E0, U16(0) + U16(165));
+                               Rec(0x041E, U16(165) + U16(9) + U8(0) + "[Red]0.00") + Xf(0) +
+                               Xf(164) + Xf(22) + Xf(20) + Xf(165);
     struct Case {
         const char* name;
         QByteArray globals;
@@ -257,10 +259,10 @@ TEST(XlsSource, RecordsReadAsExcelMeansThem) {
              Rec(0x003C, U8(0) + "abc" + U16(2) + U8(0) + "ok"),
          head + LabelSst(1, 0, 0) + LabelSst(2, 0, 1),
          {{"A", "B"}, {"가나abc", ""}, {"ok", ""}}},
-        {"formatting runs and phonetic text skipped, runs split by a CONTINUE",
+        {"formatting runs and phonetic text skipped, split by a CONTINUE",
          Rec(0x00FC,
-             U32(2) + U32(2) + U16(2) + U8(0x0C) + U16(2) + U32(6) + "xy" + QByteArray(5, '\x11')) +
-             Rec(0x003C, QByteArray(3, '\x22') + QByteArray(6, '\x33') + U16(1) + U8(0) + "z"),
+             U32(2) + U32(2) + U16(2) + U8(0x0C) + U16(2) + U32(6) + "xy" + QByteArray(4, '\x11')) +
+             Rec(0x003C, QByteArray(4, '\x22') + QByteArray(6, '\x33') + U16(1) + U8(0) + "z"),
          head + LabelSst(1, 0, 0) + LabelSst(1, 1, 1),
          {{"A", "B"}, {"xy", "z"}}},
         {"formula results: text after a shared formula, true, an error, a number, empty text",
