@@ -1,5 +1,6 @@
 // Writes the .xls fixtures of tests/lists/xls/ that come from SheetJS, the JavaScript spreadsheet
-// library many web applications export with. Run once by hand when a fixture changes:
+// library many web applications export with (written with xlsx 0.18.5; the output is the same on
+// every run). Run once by hand when a fixture changes:
 //   mkdir /tmp/sj && cd /tmp/sj && npm init -y && npm install xlsx
 //   NODE_PATH=/tmp/sj/node_modules node tools/make-xls-fixtures.js tests/lists/xls
 // The build and the tests never run it; the files it wrote are committed.
