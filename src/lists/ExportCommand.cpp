@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 using namespace db;
 
@@ -134,6 +135,10 @@ bool wlSaveAsDataFile(ListManager& manager, const ProgramEnvironment& env,
     QString done = QString::number(out.records) + wlGetText(2261);
     if (out.replacedRecords > 0)
         done += kCrLf + wlGetText(7092, QString::number(out.replacedRecords));
+    if (out.cutRecords > 0)
+        done +=
+            kCrLf + wlGetText(4100, QString::number(out.cutRecords),
+                              QLocale(QLocale::Korean).toString(ListExport::kWorkbookCellChars));
     ui.Tell(done, wlGetText(2255), Interaction::Icon::Information);
     return true;
 }

@@ -223,8 +223,15 @@ ListCommands::Failure ListCommands::ConnectFailure(const DbError& error) {
         case kTableNotFound:
             return {wlGetText(7025) + twoLines + wlGetText(7021)};
         case kExternalFormat:
-        case kUnrecognisedFormat:
-            return {wlGetText(2262) + wlGetText(2263) + twoLines + wlGetText(2264)};
+        case kUnrecognisedFormat: {
+            QString text = wlGetText(2262) + wlGetText(2263) + twoLines;
+            // A reader that says where the file went wrong (not the engine's standard text with
+            // a detail) is quoted.
+            if (error.number == kExternalFormat && !error.description.isEmpty() &&
+                !error.description.startsWith(ErrorText(kExternalFormat)))
+                text += error.description + twoLines;
+            return {text + wlGetText(2264)};
+        }
         default:
             return {wlGetText(2269) + twoLines + QString::number(error.number) +
                     QStringLiteral(" : ") + error.description};

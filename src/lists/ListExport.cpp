@@ -5,6 +5,7 @@
 #include "app/db/SqlText.h"
 #include "document/LabelDocument.h"
 #include "lists/ListFile.h"
+#include "render/NumberText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,12 +67,36 @@ DbError replaceTarget(const QString& part, const QString& path) {
     return {};
 }
 
+// A date as the list shows it: the day alone at midnight, else the day and the time.
+QString dateText(const QDateTime& dt) {
+    if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 QString valueText(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ShortestNumberText(v.toDouble());
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QDateTime:
+            return dateText(v.toDateTime());
+        default:
+            return v.toString();
+    }
+}
+
+// A text as a workbook cell stores it: the file format reads "_xHHHH_" as the character HHHH,
+// so a literal one is written with its underscore escaped.
+QString workbookText(const QString& text) {
+    if (!text.contains(QLatin1String("_x"))) return text;
+    static const QRegularExpression code(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out = text;
+    return out.replace(code, QStringLiteral("_x005F_x\\1_"));
 }
 
 class Inserter {
@@ -249,6 +274,7 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
             return fail(DbError::make(kDiskFull, path));
         file.close();
     } else {
+        bool cut = false;
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
@@ -258,18 +284,34 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
         if (!book) return fail(DbError::make(kCannotOpenFile, path));
         lxw_worksheet* sheet = workbook_add_worksheet(book.get(), table.toUtf8().constData());
         if (!sheet) return fail(DbError::make(kInvalidName, table));
-        for (size_t i = 0; i < columns.size(); ++i)
-            worksheet_write_string(sheet, 0, lxw_col_t(i), columns[i].def.name.toUtf8().constData(),
-                                   nullptr);
+        // Dates are date cells, shown as the list shows them.
+        lxw_format* dayFormat = workbook_add_format(book.get());
+        format_set_num_format(dayFormat, "yyyy-mm-dd");
+        lxw_format* stampFormat = workbook_add_format(book.get());
+        format_set_num_format(stampFormat, "yyyy-mm-dd hh:mm:ss");
+        auto writeText = [&](lxw_row_t row, lxw_col_t col, QString text) {
+            if (text.size() > kWorkbookCellChars) {
+                // A cell holds no more: the rest is cut, and the closing message counts it.
+                qsizetype keep = kWorkbookCellChars;
+                if (text[keep - 1].isHighSurrogate()) --keep;
+                text.truncate(keep);
+                cut = true;
+            }
+            return worksheet_write_string(sheet, row, col, workbookText(text).toUtf8().constData(),
+                                          nullptr);
+        };
+        for (size_t i = 0; i < columns.size(); ++i) writeText(0, lxw_col_t(i), columns[i].def.name);
         lxw_row_t row = 1;
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
+            cut = false;
             for (size_t i = 0; i < columns.size(); ++i) {
                 const QVariant v = rs->Value(columns[i].index);
                 const lxw_col_t col = lxw_col_t(i);
                 if (v.isNull()) continue;
+                lxw_error written = LXW_NO_ERROR;
                 switch (columns[i].def.type) {
                     case FieldType::Boolean:
-                        worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                        written = worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
                         break;
                     case FieldType::Byte:
                     case FieldType::Integer:
@@ -277,14 +319,34 @@ Outcome Write(Database& source, const QString& query, int sourceType, Target tar
                     case FieldType::Currency:
                     case FieldType::Single:
                     case FieldType::Double:
-                        worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+                        written = worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
                         break;
+                    case FieldType::Date: {
+                        const QDateTime dt = v.typeId() == QMetaType::QDate
+                                                 ? v.toDate().startOfDay()
+                                                 : v.toDateTime();
+                        // The sheet's dates run from 1900 to 9999; others stay as text.
+                        if (dt.isValid() && dt.date().year() >= 1900 && dt.date().year() <= 9999) {
+                            const QTime t = dt.time();
+                            lxw_datetime at = {dt.date().year(), dt.date().month(),
+                                               dt.date().day(),  t.hour(),
+                                               t.minute(),       t.second() + t.msec() / 1000.0};
+                            written = worksheet_write_datetime(
+                                sheet, row, col, &at, t == QTime(0, 0) ? dayFormat : stampFormat);
+                        } else {
+                            written = writeText(row, col, valueText(v));
+                        }
+                        break;
+                    }
                     default:
                         // Texts stay texts: "06236" keeps its zero.
-                        worksheet_write_string(sheet, row, col, valueText(v).toUtf8().constData(),
-                                               nullptr);
+                        written = writeText(row, col, valueText(v));
                 }
+                if (written != LXW_NO_ERROR)
+                    return fail(
+                        DbError::make(kCannotOpenFile, QString::fromUtf8(lxw_strerror(written))));
             }
+            if (cut) ++out.cutRecords;
             if (!advance()) return out;
         }
         const lxw_error closed = workbook_close(book.release());

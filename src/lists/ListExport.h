@@ -18,11 +18,14 @@ enum class Target { ProgramList = 0, Database = 1, Text = 2, Workbook = 3 };
 
 // An .xlsx sheet holds this many rows, the header row included.
 inline constexpr qint64 kWorkbookRows = 1048576;
+// An .xlsx cell holds this many characters; longer texts are cut to it.
+inline constexpr qsizetype kWorkbookCellChars = 32767;
 
 struct Outcome {
     db::DbError error;
     qint64 records = 0;          // records written
     qint64 replacedRecords = 0;  // text records holding characters CP949 lacks (written as "?")
+    qint64 cutRecords = 0;       // workbook records with a text cut to kWorkbookCellChars
     bool stopped = false;        // the progress callback asked to stop: nothing was written
 };
 

@@ -175,8 +175,12 @@ QStringList ListManager::FormFieldNames() const {
     if (!mRs) return names;
     for (int i = 0; i < mRs->FieldCount(); ++i) {
         const FieldDef& f = mRs->Field(i).def;
-        if (hiddenInForm(f.type) ||
-            (DBType() == kListProgramFile && ListFile::IsInternalColumn(f.name)))
+        // The program's own lists keep memos out of the form. In other programs' databases text
+        // of any length (a column declared plain TEXT, as most are) is the text of the record,
+        // typed like short text.
+        const bool ownList = DBType() == kListProgramFile;
+        if ((hiddenInForm(f.type) && !(f.type == FieldType::Memo && !ownList)) ||
+            (ownList && ListFile::IsInternalColumn(f.name)))
             continue;
         names << f.name;
     }

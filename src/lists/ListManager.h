@@ -82,8 +82,9 @@ public:
     // The fields the manager offers: every field, and those of the input form and sort list.
     QStringList AllFieldNames() const;
     QStringList UserFieldNames() const;  // without internal columns (program lists)
-    QStringList FormFieldNames() const;  // without internal columns, Memo, Long Binary, Boolean
-    QStringList SortEntries() const;     // "-입력순서-", then the sortable fields
+    // Without internal columns, Long Binary, Boolean, and Memo in the program's own lists.
+    QStringList FormFieldNames() const;
+    QStringList SortEntries() const;  // "-입력순서-", then the sortable fields
     db::FieldType FieldTypeOf(const QString& name) const;
 
     // Position caption: "n/count", or "NEW/count" after a record was added or copied.

@@ -1,6 +1,7 @@
 #include "lists/TextSource.h"
 
 #include "app/Cp949.h"
+#include "app/Messages.h"
 #include "lists/ExternalSource.h"
 
 #include <QFile>
@@ -46,6 +47,24 @@ bool isValidUtf8(const char* p, qsizetype n) {
         i += len;
     }
     return true;
+}
+
+// The line (from 1) where the bytes stop being text in a known encoding: of the two encodings,
+// the one the file is written in reads further, so the later of their first bad lines is named.
+qsizetype firstUnreadableLine(const QByteArray& bytes) {
+    qsizetype badUtf8 = 0;
+    qsizetype badCp949 = 0;
+    qsizetype line = 1;
+    // A line break byte is never part of a UTF-8 or CP949 character: lines are checked alone.
+    for (qsizetype start = 0; start < bytes.size() && !(badUtf8 && badCp949); ++line) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        const QByteArrayView text(bytes.constData() + start, end - start);
+        if (!badUtf8 && !isValidUtf8(text.data(), text.size())) badUtf8 = line;
+        if (!badCp949 && !DecodeCp949(text.toByteArray())) badCp949 = line;
+        start = end + 1;
+    }
+    return std::max(badUtf8, badCp949);
 }
 
 }  // namespace
@@ -150,7 +169,14 @@ DbError Read(const QString& file, const QString& connect, Database& target, cons
     const QByteArray raw = f.readAll();
     f.close();
     const auto text = ToUtf8(raw);
-    if (!text) return DbError::make(kExternalFormat, file);
+    if (!text) {
+        // A file with one stray byte is named with the line that holds it.
+        const bool bom = raw.startsWith("\xEF\xBB\xBF") || raw.startsWith("\xFF\xFE") ||
+                         raw.startsWith("\xFE\xFF");
+        if (bom) return DbError::make(kExternalFormat, file);
+        return DbError{kExternalFormat,
+                       wlGetText(4101, file, QString::number(firstUnreadableLine(raw)))};
+    }
     const QByteArray sep = format->separator().toUtf8();
     const char* p = text->constData();
     const qsizetype n = text->size();

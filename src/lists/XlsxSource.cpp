@@ -3,10 +3,13 @@
 #include "lists/ExternalSource.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QTime>
 #include <QXmlStreamReader>
 
@@ -30,6 +33,8 @@ constexpr qint64 kMaxSmallPart = 64ll << 20;
 constexpr qint64 kMaxSharedStrings = 128ll << 20;
 constexpr qint64 kMaxSheet = 4ll << 30;
 constexpr size_t kMaxSharedStringCount = 4u << 20;
+// The strings' text as UTF-8, well inside the pool's 32-bit offsets.
+constexpr qsizetype kMaxStringPool = qsizetype(1) << 30;
 // The XML reader holds one text or tag whole: no run between two '<' may be longer than this (a
 // cell holds at most 32,767 characters).
 constexpr qint64 kMaxRun = 4ll << 20;
@@ -281,17 +286,70 @@ bool isDateFormatCode(const QString& code) {
     return false;
 }
 
-bool isBuiltInDateFormat(int id) {
-    // 14-22 and 45-47 everywhere; 27-36 and 50-58 are the East Asian date formats.
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
+// How a cell style shows a number: as a date, with a fixed pattern of digits ("00000" keeps a
+// postcode's zero, "#,##0.00" groups and rounds), or in the general form.
+struct NumberFormat {
+    enum Kind { General, Date, Digits };
+    Kind kind = General;
+    int integerDigits = 1;  // zeros before the point: the least digits shown
+    int minDecimals = 0;    // zeros after the point
+    int maxDecimals = 0;    // zeros and #s after the point
+    bool grouping = false;
+    bool percent = false;
+};
+
+NumberFormat formatOfCode(const QString& code) {
+    NumberFormat f;
+    if (isDateFormatCode(code)) {
+        f.kind = NumberFormat::Date;
+        return f;
+    }
+    // Only plain digit patterns are shown as written; a pattern with text, colours or sections
+    // for negative numbers reads in the general form.
+    static const QRegularExpression digits(
+        QStringLiteral(R"(^([#0,]*0[#0,]*|[#,]+)(\.(0*)(#*))?(%?)$)"));
+    const auto m = digits.match(code);
+    if (!m.hasMatch() || code.size() > 64) return f;
+    f.kind = NumberFormat::Digits;
+    f.integerDigits = int(m.captured(1).count(QLatin1Char('0')));
+    f.grouping = m.captured(1).contains(QLatin1Char(','));
+    f.minDecimals = int(m.captured(3).size());
+    f.maxDecimals = f.minDecimals + int(m.captured(4).size());
+    f.percent = !m.captured(5).isEmpty();
+    return f;
 }
 
-DbError readDateStyles(const QString& file, Workbook& book, std::vector<bool>& dateStyles) {
+NumberFormat builtInFormat(int id) {
+    // 14-22 and 45-47 everywhere; 27-36 and 50-58 are the East Asian date formats.
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+        (id >= 50 && id <= 58))
+        return {NumberFormat::Date};
+    switch (id) {
+        case 1:
+            return formatOfCode(QStringLiteral("0"));
+        case 2:
+            return formatOfCode(QStringLiteral("0.00"));
+        case 3:
+            return formatOfCode(QStringLiteral("#,##0"));
+        case 4:
+            return formatOfCode(QStringLiteral("#,##0.00"));
+        case 9:
+            return formatOfCode(QStringLiteral("0%"));
+        case 10:
+            return formatOfCode(QStringLiteral("0.00%"));
+        default:
+            return {};
+    }
+}
+
+DbError readNumberFormats(const QString& file, Workbook& book, std::vector<NumberFormat>& styles) {
     if (book.stylesPart.isEmpty()) return {};
     return readPart(
         file, book.archive, book.stylesPart, kMaxSmallPart, true, [&](QXmlStreamReader& xml) {
-            std::vector<std::pair<int, bool>> custom;
+            // By format number: each cell style looks its format up once. A code met before is
+            // not read again.
+            QHash<int, NumberFormat> custom;
+            QHash<QString, NumberFormat> codes;
             bool inXfs = false;
             while (!xml.atEnd()) {
                 const auto token = xml.readNext();
@@ -300,18 +358,19 @@ DbError readDateStyles(const QString& file, Workbook& book, std::vector<bool>& d
                 if (token != QXmlStreamReader::StartElement) continue;
                 const auto a = xml.attributes();
                 if (xml.name() == QLatin1String("numFmt")) {
-                    custom.emplace_back(
-                        a.value(QLatin1String("numFmtId")).toInt(),
-                        isDateFormatCode(a.value(QLatin1String("formatCode")).toString()));
+                    const QString code = a.value(QLatin1String("formatCode")).toString();
+                    auto known = codes.constFind(code);
+                    if (known == codes.constEnd() && codes.size() < kMaxStyles)
+                        known = codes.insert(code, formatOfCode(code));
+                    custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                                  known != codes.constEnd() ? *known : formatOfCode(code));
                 } else if (xml.name() == QLatin1String("cellXfs")) {
                     inXfs = true;
                 } else if (inXfs && xml.name() == QLatin1String("xf") &&
-                           int(dateStyles.size()) < kMaxStyles) {
+                           int(styles.size()) < kMaxStyles) {
                     const int id = a.value(QLatin1String("numFmtId")).toInt();
-                    bool date = isBuiltInDateFormat(id);
-                    for (const auto& [customId, customDate] : custom)
-                        if (customId == id) date = customDate;
-                    dateStyles.push_back(date);
+                    const auto found = custom.constFind(id);
+                    styles.push_back(found != custom.constEnd() ? *found : builtInFormat(id));
                 }
             }
             return DbError{};
@@ -330,28 +389,36 @@ struct SharedStrings {
 
 DbError readSharedStrings(const QString& file, Workbook& book, SharedStrings& strings) {
     if (book.sharedStringsPart.isEmpty()) return {};
-    return readPart(file, book.archive, book.sharedStringsPart, kMaxSharedStrings, true,
-                    [&](QXmlStreamReader& xml) {
-                        QString text;
-                        while (!xml.atEnd()) {
-                            const auto token = xml.readNext();
-                            if (token == QXmlStreamReader::StartElement) {
-                                if (xml.name() == QLatin1String("si"))
-                                    text.clear();
-                                else if (xml.name() == QLatin1String("t"))
-                                    text += unescapeXstring(xml.readElementText());
-                                else if (xml.name() == QLatin1String("rPh"))
-                                    xml.skipCurrentElement();  // phonetic reading, not the text
-                            } else if (token == QXmlStreamReader::EndElement &&
-                                       xml.name() == QLatin1String("si")) {
-                                if (strings.size() >= kMaxSharedStringCount)
-                                    return formatError(file, QStringLiteral("too many strings"));
-                                strings.pool += text.toUtf8();
-                                strings.offsets.push_back(quint32(strings.pool.size()));
-                            }
-                        }
-                        return DbError{};
-                    });
+    return readPart(
+        file, book.archive, book.sharedStringsPart, kMaxSharedStrings, true,
+        [&](QXmlStreamReader& xml) {
+            QString text;
+            // An <si> inside another is part of the outer string, not a string of its own.
+            int depth = 0;
+            while (!xml.atEnd()) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::StartElement) {
+                    if (xml.name() == QLatin1String("si")) {
+                        if (depth++ == 0) text.clear();
+                    } else if (depth > 0 && xml.name() == QLatin1String("t")) {
+                        text += unescapeXstring(xml.readElementText());
+                    } else if (xml.name() == QLatin1String("rPh")) {
+                        xml.skipCurrentElement();  // phonetic reading, not the text
+                    }
+                } else if (token == QXmlStreamReader::EndElement &&
+                           xml.name() == QLatin1String("si") && depth > 0 && --depth == 0) {
+                    if (strings.size() >= kMaxSharedStringCount)
+                        return formatError(file, QStringLiteral("too many strings"));
+                    const QByteArray utf8 = text.toUtf8();
+                    text.clear();
+                    if (strings.pool.size() + utf8.size() > kMaxStringPool)
+                        return formatError(file, QStringLiteral("shared strings too large"));
+                    strings.pool += utf8;
+                    strings.offsets.push_back(quint32(strings.pool.size()));
+                }
+            }
+            return DbError{};
+        });
 }
 
 // Column position (from 0) of a cell reference such as "AB12"; nullopt when it has no letters or
@@ -373,12 +440,65 @@ std::optional<int> referenceColumn(QStringView ref, int limit) {
     return int(column - 1);
 }
 
-QString numberText(const QString& raw, bool date, bool date1904) {
+QString dateTimeText(const QDate& day, const QTime& time) {
+    if (time == QTime(0, 0)) return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// An ISO 8601 date cell (t="d") as the sheet shows it: "2024-03-01", with the time when it has one.
+QString isoDateText(const QString& raw) {
+    QDateTime dt = QDateTime::fromString(raw, Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(raw, Qt::ISODate);
+    if (dt.isValid())
+        return dateTimeText(dt.date(),
+                            QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    const QDate day = QDate::fromString(raw, Qt::ISODate);
+    if (day.isValid()) return dateTimeText(day, QTime(0, 0));
+    const QTime time = QTime::fromString(raw, Qt::ISODateWithMs);
+    if (time.isValid()) return time.toString(QStringLiteral("HH:mm:ss"));
+    return raw;
+}
+
+// A number in a pattern of digits: rounded to its decimals, padded to its least digits.
+QString digitsText(double value, const NumberFormat& f) {
+    if (f.percent) value *= 100;
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return QString::number(value, 'g', 15);
+    // Halves round away from zero, as the sheet shows them.
+    if (f.maxDecimals <= 15) {
+        const double scale = std::pow(10.0, f.maxDecimals);
+        const double scaled = std::round(value * scale);
+        if (std::fabs(scaled) < 1e15) value = scaled / scale;
+    }
+    QString text = QString::number(std::fabs(value), 'f', f.maxDecimals);
+    if (f.maxDecimals > f.minDecimals) {
+        qsizetype keep = text.size();
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        while (keep > point + 1 + f.minDecimals && text[keep - 1] == QLatin1Char('0')) --keep;
+        if (keep == point + 1) keep = point;  // no decimals left: no point either
+        text.truncate(keep);
+    }
+    qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0) point = text.size();
+    QString whole = text.left(point);
+    const QString rest = text.mid(point);
+    if (whole == QLatin1String("0") && f.integerDigits == 0) whole.clear();
+    while (whole.size() < f.integerDigits) whole.prepend(QLatin1Char('0'));
+    if (f.grouping)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, QLatin1Char(','));
+    text = whole + rest;
+    const bool zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return (value < 0 && !zero ? QStringLiteral("-") : QString()) + text +
+           (f.percent ? QStringLiteral("%") : QString());
+}
+
+QString numberText(const QString& raw, const NumberFormat& format, bool date1904) {
     bool ok = false;
     const double value = raw.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return raw;
+    if (format.kind == NumberFormat::Digits) return digitsText(value, format);
     // Serial dates from 1900 (or 1904) to the year 9999.
-    if (date && value >= 0 && value < 2958466) {
+    if (format.kind == NumberFormat::Date && value >= 0 && value < 2958466) {
         double whole = std::floor(value);
         qint64 seconds = std::llround((value - whole) * 86400.0);
         if (seconds >= 86400) {
@@ -424,8 +544,8 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
     for (const Sheet& s : book.sheets)
         if (s.name == sheet) part = s.part;
     if (part.isEmpty()) return DbError::make(kTableNotFound, sheet);
-    std::vector<bool> dateStyles;
-    if (DbError e = readDateStyles(file, book, dateStyles)) return e;
+    std::vector<NumberFormat> styles;
+    if (DbError e = readNumberFormats(file, book, styles)) return e;
     SharedStrings strings;
     if (DbError e = readSharedStrings(file, book, strings)) return e;
 
@@ -528,9 +648,12 @@ DbError Read(const QString& file, const QString& sheet, Database& target, const 
                     } else if (type == QLatin1String("inlineStr")) {
                         text = inlineText.toUtf8();
                     } else if (type.isEmpty() || type == QLatin1String("n")) {
-                        const bool date = style >= 0 && style < int(dateStyles.size()) &&
-                                          dateStyles[size_t(style)];
-                        text = numberText(value, date, book.date1904).toUtf8();
+                        const NumberFormat format = style >= 0 && style < int(styles.size())
+                                                        ? styles[size_t(style)]
+                                                        : NumberFormat{};
+                        text = numberText(value, format, book.date1904).toUtf8();
+                    } else if (type == QLatin1String("d")) {
+                        text = isoDateText(value.trimmed()).toUtf8();
                     } else {
                         // formula strings, booleans, errors, ISO dates
                         text = unescapeXstring(value).toUtf8();

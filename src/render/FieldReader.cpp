@@ -23,7 +23,15 @@ std::optional<QVariant> FieldReader::Value(const QString& name) const {
 std::optional<QString> FieldReader::Text(const QString& name) const {
     const auto v = Value(name);
     if (!v) return std::nullopt;
-    return FieldValueText(*v);
+    QString text = FieldValueText(*v);
+    if (text.size() > kMaxPaintedFieldChars) {
+        // No label shows more; a value of millions of characters would be laid out whole.
+        qsizetype keep = kMaxPaintedFieldChars;
+        if (text[keep - 1].isHighSurrogate()) --keep;
+        text.truncate(keep);
+        text.squeeze();
+    }
+    return text;
 }
 
 int FieldPositionByName(const QStringList& averyFieldNames, const QString& name) {

@@ -19,8 +19,11 @@ public:
 
     // The field's value; nothing when there is no record or no such field.
     std::optional<QVariant> Value(const QString& name) const;
-    // The value as text, empty for a null value.
+    // The value as text, empty for a null value, cut to kMaxPaintedFieldChars.
     std::optional<QString> Text(const QString& name) const;
+
+    // The most characters of one value that are painted.
+    static constexpr qsizetype kMaxPaintedFieldChars = 65536;
 
 private:
     const CurrentRecord* mRecord = nullptr;

@@ -39,5 +39,9 @@ std::optional<double> ParseNumber(QStringView text) {
 
 QString ShortestNumberText(double v) {
     if (v == 0) return QStringLiteral("0");  // also for -0
-    return QString::number(v, 'g', 15);
+    QString text = QString::number(v, 'g', 15);
+    // An exponent as it is written: "1.5e-7", not "1.5e-07".
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0 && e + 2 < text.size() && text[e + 2] == QLatin1Char('0')) text.remove(e + 2, 1);
+    return text;
 }

@@ -12,5 +12,5 @@
 double LeadingNumber(QStringView text);
 // The value when the whole text (surrounding spaces allowed) is one number.
 std::optional<double> ParseNumber(QStringView text);
-// Shortest general decimal form with up to 15 significant digits: 7, 12.5, -3, 0.25.
+// Shortest general decimal form with up to 15 significant digits: 7, 12.5, -3, 0.25, 1.5e-7.
 QString ShortestNumberText(double v);

@@ -84,6 +84,9 @@ QList<TextRun> ParseMarkup(const QString& markup, const RenderState& state,
             } else if (state.MergeMode || state.DataView) {
                 if (const auto value = fields.Text(inside)) {
                     QString v = *value;
+                    // A line break of any system (CR LF, LF, a lone CR) starts a line.
+                    v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                    v.replace(QLatin1Char('\r'), QLatin1Char('\n'));
                     v.replace(QLatin1Char('\n'), QStringLiteral("\n") + paragraphDigit);
                     append(v);
                 }

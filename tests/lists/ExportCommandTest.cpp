@@ -124,3 +124,27 @@ TEST(ExportCommand, RefusalsAndCancelsLeaveFilesAlone) {
               QStringLiteral("내보내기를 중지했습니다. 원래 파일은 그대로 남아 있습니다."));
     EXPECT_EQ(m.read(old), QByteArray("keep me"));
 }
+
+TEST(ExportCommand, AWorkbookCutToItsCellsSaysHowManyRecordsWereCut) {
+    Managed m;
+    const QString memos = m.data(QStringLiteral("메모.adb"));
+    ListFile::Create(memos, {{QStringLiteral("이름"), FieldType::Text},
+                             {QStringLiteral("메모"), FieldType::Memo}});
+    {
+        auto database = Database::Open(memos);
+        for (const QString& memo : {QString(40000, QChar(u'가')), QStringLiteral("짧음")})
+            database->Execute(
+                QStringLiteral("INSERT INTO DATA1 (wlPrnSel, 이름, 메모) VALUES (1, '가', ?)"),
+                {memo});
+    }
+    m.manager.Close();
+    ASSERT_TRUE(m.binding.Connect(memos, 0).ok());
+    ASSERT_TRUE(m.manager.Open());
+    m.ui.files = {m.data("메모.xlsx")};
+    m.ui.filterIndexes = {4};
+    m.ui.texts = {QStringLiteral("메모")};
+    ASSERT_TRUE(wlSaveAsDataFile(m.manager, m.env, m.window));
+    EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이타를 내보냈습니다.\r\n"
+                                              "1개의 데이타에 한 칸에 담을 수 있는 32,767자보다 "
+                                              "긴 값이 있어 뒷부분을 잘랐습니다."));
+}

@@ -1,9 +1,11 @@
 #include "ListFixtures.h"
 #include "app/Cp949.h"
+#include "app/Messages.h"
 #include "document/LabelDocument.h"
 #include "lists/DbfSource.h"
 #include "lists/ExternalSource.h"
 #include "lists/ListBinding.h"
+#include "lists/ListCommands.h"
 #include "lists/TextSource.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,32 @@ TEST(TextSource, BadFilesFailWithTheirErrorAndKeepTheBinding) {
     }
     // The open quote is named by the line it opened on.
     EXPECT_TRUE(t.binding.Connect(t.path("open.csv"), 17, kCsvHeader).description.contains("(2)"));
+}
+
+TEST(TextSource, AStrayByteIsNamedWithItsFileAndLine) {
+    // One byte that is neither UTF-8 nor CP949 in a file of either: nothing is read in its place,
+    // and the message says where it is.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } cases[] = {
+        {"utf8.csv", "이름,주소\r\n홍길동,서울\r\n김\xFF,부산\r\n", 3},
+        {"cp949.csv",
+         EncodeCp949(QStringLiteral("이름,주소\r\n홍길동,서울\r\n")).value() + "\x80\r\n", 3},
+        {"lone.csv", "a\n\n\n\n\xC3\n", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bound t;
+        const QString path = t.path(QString::fromUtf8(c.name));
+        t.write(QString::fromUtf8(c.name), c.bytes);
+        const DbError e = t.binding.Connect(path, 17, kCsvHeader);
+        EXPECT_EQ(e.number, kExternalFormat);
+        const QString said = wlGetText(4101, path, QString::number(c.line));
+        EXPECT_EQ(e.description, said);
+        EXPECT_TRUE(ListCommands::ConnectFailure(e).text.contains(said));
+    }
 }
 
 TEST(TextSource, DesignBoundToATextFileReopensWithItsFormatAndCondition) {

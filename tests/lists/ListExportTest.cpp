@@ -180,3 +180,92 @@ TEST(ListExport, FailuresAndStopsLeaveTheOldFile) {
     // Nothing half-built is left beside it.
     EXPECT_EQ(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
+
+namespace {
+
+// A database of another program: a literal "_x0041_", a memo longer than a sheet cell, dates
+// with and without a time, a small number.
+struct OtherSource {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("other.mdb"));
+    std::unique_ptr<Database> db;
+    const QString longMemo = QString(40000, QChar(u'가'));
+
+    OtherSource() {
+        db = Database::Create(path, kLangGeneral, dbVersion30);
+        TableDef t(QStringLiteral("T"));
+        t.fields = {FieldDef::make(QStringLiteral("이름"), FieldType::Text, 50),
+                    FieldDef::make(QStringLiteral("메모"), FieldType::Memo),
+                    FieldDef::make(QStringLiteral("날짜"), FieldType::Date),
+                    FieldDef::make(QStringLiteral("값"), FieldType::Double)};
+        EXPECT_TRUE(db->AppendTableDef(t).ok());
+        const std::vector<QVariantList> rows = {
+            {QStringLiteral("_x0041_ x"), longMemo, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+             1.5e-7},
+            {QStringLiteral("b"), QStringLiteral("짧음"),
+             QDateTime(QDate(2024, 3, 1), QTime(13, 45, 0)), 2.5},
+        };
+        for (const QVariantList& r : rows)
+            EXPECT_TRUE(db->Execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?)"), r).ok());
+    }
+};
+
+// The cells of an .xlsx sheet read by Python's zipfile and XML modules: "A2=text" for strings,
+// "A2=date:serial:format" for numbers in a date format, "A2=n:value" for other numbers.
+QStringList CellsByPython(const QString& xlsx) {
+    const char* script = R"PY(
+import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+styles = ET.fromstring(z.read('xl/styles.xml'))
+codes = {f.get('numFmtId'): f.get('formatCode') for f in styles.iter('{%s}numFmt' % ns['m'])}
+xfs = [x.get('numFmtId') for x in styles.find('m:cellXfs', ns)]
+shared = []
+if 'xl/sharedStrings.xml' in z.namelist():
+    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
+        shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+for c in sheet.iter('{%s}c' % ns['m']):
+    t = c.get('t'); v = c.find('m:v', ns)
+    if t == 's': out = shared[int(v.text)]
+    elif t == 'inlineStr': out = ''.join(x.text or '' for x in c.iter('{%s}t' % ns['m']))
+    else:
+        code = codes.get(xfs[int(c.get('s', '0'))], '')
+        out = ('date:%s:%s' % (v.text, code)) if 'yy' in code else 'n:' + v.text
+    if len(out) > 100: out = 'long:%d' % len(out)
+    sys.stdout.buffer.write(('%s=%s\n' % (c.get('r'), out)).encode())
+)PY";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), xlsx});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(ListExport, WorkbookAndTextHoldValuesAsTheListShowsThem) {
+    OtherSource s;
+    const QString query = QStringLiteral("SELECT * FROM T ORDER BY 이름");
+    const QString xlsx = s.dir.filePath(QStringLiteral("out.xlsx"));
+    const auto book =
+        ListExport::Write(*s.db, query, kListAccess, Target::Workbook, xlsx, QStringLiteral("S"));
+    ASSERT_TRUE(book.error.ok()) << book.error.description.toStdString();
+    EXPECT_EQ(book.records, 2);
+    EXPECT_EQ(book.cutRecords, 1);  // the memo, cut to what a cell holds
+    EXPECT_EQ(
+        CellsByPython(xlsx),
+        (QStringList{"A1=이름", "B1=메모", "C1=날짜", "D1=값", "A2=_x005F_x0041_ x",
+                     "B2=long:32767", "C2=date:45352:yyyy-mm-dd", "D2=n:1.5E-07", "A3=b", "B3=짧음",
+                     "C3=date:45352.57291666666:yyyy-mm-dd hh:mm:ss", "D3=n:2.5"}));
+
+    const QString csv = s.dir.filePath(QStringLiteral("out.csv"));
+    const auto text = ListExport::Write(*s.db, query, kListAccess, Target::Text, csv, {});
+    ASSERT_TRUE(text.error.ok());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = DecodeCp949(f.readAll()).value_or(QString()).split("\r\n");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], "_x0041_ x,\"" + s.longMemo + "\",2024-03-01,1.5e-7");
+    EXPECT_EQ(lines[2], "b,\"짧음\",2024-03-01 13:45:00,2.5");
+}

@@ -256,3 +256,107 @@ TEST(XlsxSource, ExportedWorkbooksAndDatabasesImportAsTheSameRecords) {
         EXPECT_EQ(BoundRows(binding), expected);
     }
 }
+
+namespace {
+
+const QByteArray kStyledRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
+
+std::vector<QStringList> SheetRows(const QString& path, DbError* e) {
+    LabelDocument doc;
+    ListBinding binding(doc);
+    *e = binding.Connect(path, kListExcel97, {}, QStringLiteral("S"));
+    return e->ok() ? BoundRows(binding) : std::vector<QStringList>{};
+}
+
+}  // namespace
+
+TEST(XlsxSource, CellsReadAsTheSheetShowsThem) {
+    // Cell style i uses number format `formats[i]`: custom ones from 164, else built in.
+    const struct {
+        const char* code;  // custom format code, or nullptr for the built-in `id`
+        int id;
+        const char* t;  // cell type
+        const char* v;
+        const char* shown;
+    } cases[] = {
+        {"00000", 0, "", "6236", "06236"},
+        {"000-000", 0, "", "12345", "12345"},  // text in the pattern: the general form
+        {"0.00", 0, "", "1.5", "1.50"},
+        {"0.0#", 0, "", "2.5", "2.5"},
+        {"0.0#", 0, "", "2.125", "2.13"},
+        {"#,##0.00", 0, "", "-1234.5", "-1,234.50"},
+        {"#,##0", 0, "", "999.6", "1,000"},
+        {"#.##", 0, "", "0.5", ".5"},
+        {"0%", 0, "", "0.256", "26%"},
+        {"\"₩\"#,##0", 0, "", "1234", "1234"},
+        {"@", 0, "", "7", "7"},
+        {"yyyy-mm-dd", 0, "", "45352", "2024-03-01"},
+        {nullptr, 1, "", "2.5", "3"},
+        {nullptr, 3, "", "1234567", "1,234,567"},
+        {nullptr, 10, "", "0.125", "12.50%"},
+        {nullptr, 14, "", "45352.5", "2024-03-01 12:00:00"},
+        {nullptr, 0, "", "1.5e-7", "1.5e-07"},
+        {nullptr, 0, "d", "2024-03-01T00:00:00.000Z", "2024-03-01"},
+        {nullptr, 0, "d", "2024-03-01T13:45:10Z", "2024-03-01 13:45:10"},
+        {nullptr, 0, "d", "2024-03-01", "2024-03-01"},
+        {nullptr, 0, "d", "not a date", "not a date"},
+    };
+    QByteArray formats, xfs, header, values;
+    int n = 0;
+    for (const auto& c : cases) {
+        const int id = c.code ? 164 + n : c.id;
+        if (c.code)
+            formats += "<numFmt numFmtId=\"" + QByteArray::number(id) + "\" formatCode=\"" +
+                       QByteArray(c.code).replace("\"", "&quot;") + "\"/>";
+        xfs += "<xf numFmtId=\"" + QByteArray::number(id) + "\"/>";
+        header += "<c t=\"inlineStr\"><is><t>F" + QByteArray::number(n) + "</t></is></c>";
+        values += "<c s=\"" + QByteArray::number(n) + "\"" +
+                  (*c.t ? QByteArray(" t=\"") + c.t + "\"" : QByteArray()) + "><v>" + c.v +
+                  "</v></c>";
+        ++n;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shown.xlsx"));
+    WriteZip(path,
+             {{"xl/workbook.xml", Once(kWorkbook)},
+              {"xl/_rels/workbook.xml.rels", Once(kStyledRels)},
+              {"xl/styles.xml", Once("<styleSheet><numFmts>" + formats + "</numFmts><cellXfs>" +
+                                     xfs + "</cellXfs></styleSheet>")},
+              {"xl/worksheets/sheet1.xml", Once(kSheetHead + "<row>" + header + "</row><row>" +
+                                                values + "</row>" + kSheetTail)}});
+    DbError e;
+    const auto rows = SheetRows(path, &e);
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(rows[0].value(i), QString::fromUtf8(cases[i].shown))
+            << cases[i].v << " in " << (cases[i].code ? cases[i].code : "built-in");
+}
+
+TEST(XlsxSource, WorkbooksBuiltToExhaustTheReaderOpen) {
+    QTemporaryDir dir;
+    // Strings nested in strings are one string; 200,000 number formats and 65,536 cell styles
+    // are matched by number, not each with each.
+    const QString path = dir.filePath(QStringLiteral("nested.xlsx"));
+    constexpr int kNested = 100000;
+    WriteZip(
+        path,
+        {{"xl/workbook.xml", Once(kWorkbook)},
+         {"xl/_rels/workbook.xml.rels", Once(kStyledRels)},
+         {"xl/sharedStrings.xml",
+          Repeat("<sst><si><t>이름</t></si><si><t>a</t></si>", "<si>", kNested,
+                 "<t>b</t>" + QByteArray("</si>").repeated(kNested) + "<si><t>c</t></si></sst>")},
+         {"xl/styles.xml",
+          Repeat("<styleSheet><numFmts>", "<numFmt numFmtId=\"170\" formatCode=\"0\"/>", 200000,
+                 "<numFmt numFmtId=\"171\" formatCode=\"00000\"/></numFmts><cellXfs>" +
+                     QByteArray("<xf numFmtId=\"170\"/>").repeated(65535) +
+                     "<xf numFmtId=\"171\"/></cellXfs></styleSheet>")},
+         {"xl/worksheets/sheet1.xml",
+          Once(kSheetHead + "<row><c t=\"s\"><v>0</v></c></row>" +
+               "<row><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c><c t=\"s\"><v>3</v></c>" +
+               "<c s=\"65535\"><v>6236</v></c><c s=\"1\"><v>7.5</v></c></row>" + kSheetTail)}});
+    DbError e;
+    EXPECT_EQ(SheetRows(path, &e), (std::vector<QStringList>{{"a", "b", "c", "06236", "8"}}));
+    EXPECT_TRUE(e.ok()) << e.description.toStdString();
+}

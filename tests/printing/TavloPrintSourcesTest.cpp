@@ -73,6 +73,20 @@ TEST(TavloPrintSources, DesignBoundToACsvFilePrints) {
     EXPECT_TRUE(words.contains(U("제주감귤주스")));
 }
 
+TEST(TavloPrintSources, AListThatCannotBeOpenedIsNamedByItsFile) {
+    Products p;
+    p.bind(17, U("없음.csv"), QStringLiteral("Text;Format = CSVDelimited;ColNameHeader =True"));
+    QProcess run;
+    run.start(QStringLiteral(TAVLO_PRINT_EXE),
+              {QStringLiteral("-o"), p.dir.filePath(QStringLiteral("out.pdf")), p.design});
+    run.waitForFinished(120000);
+    EXPECT_NE(run.exitCode(), 0);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("list ") + p.dir.filePath(U("없음.csv")) +
+                              QStringLiteral(" cannot be opened")))
+        << said.toStdString();
+}
+
 TEST(TavloPrintSources, DesignBoundToAnAveryFilePrintsItsMarkedRecords) {
     Products p;
     auto db = db::Database::Open(p.list);

@@ -78,6 +78,9 @@ TEST(NumberText, LeadingNumberAndShortestForm) {
     EXPECT_EQ(ShortestNumberText(1.1 + 1), QStringLiteral("2.1"));
     EXPECT_EQ(ShortestNumberText(-0.0), QStringLiteral("0"));
     EXPECT_EQ(ShortestNumberText(123456789012.0), QStringLiteral("123456789012"));
+    // Exponents as written, without a padding zero.
+    EXPECT_EQ(ShortestNumberText(1.5e-7), QStringLiteral("1.5e-7"));
+    EXPECT_EQ(ShortestNumberText(-2e+20), QStringLiteral("-2e+20"));
 }
 
 TEST(CollectFieldReferences, DistinctNamesOfTextFramesInOrder) {

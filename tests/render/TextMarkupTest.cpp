@@ -95,7 +95,23 @@ TEST(ParseMarkup, FieldReferencesAndSerials) {
     // A line break inside a value keeps the paragraph's alignment digit after it, so the painter
     // skips that digit and not the value's next character.
     EXPECT_EQ(texts(ParseMarkup(QStringLiteral("2{&굴림,9,bius,0}{#주소}"), pass, fields)),
-              QStringLiteral("서울\r\n2강남구"));
+              QStringLiteral("서울\n2강남구"));
+}
+
+TEST(ParseMarkup, ValuesFromOtherProgramsArePaintedAsTheyRead) {
+    MapRecord record{{QStringLiteral("메모"), QStringLiteral("가\r나\n다\r\n라")},
+                     {QStringLiteral("값"), 1.5e-7},
+                     {QStringLiteral("긴"), QString(1000000, QLatin1Char('x'))}};
+    const FieldReader fields(&record);
+    RenderState pass;
+    pass.MergeMode = true;
+    // A lone CR (old Mac files, quoted CSV fields) breaks the line like LF and CR LF.
+    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("1{&굴림,9,bius,0}{#메모}"), pass, fields)),
+              QStringLiteral("가\n1나\n1다\n1라"));
+    EXPECT_EQ(texts(ParseMarkup(QStringLiteral("1{&굴림,9,bius,0}{#값}"), pass, fields)),
+              QStringLiteral("1.5e-7"));
+    // A value of a million characters is painted cut to what a label could show.
+    EXPECT_EQ(fields.Text(QStringLiteral("긴"))->size(), FieldReader::kMaxPaintedFieldChars);
 }
 
 TEST(ParseMarkup, AveryFieldsByPosition) {

@@ -38,6 +38,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 // Twips of the form at the screen's 15 twips per pixel.
@@ -452,6 +454,8 @@ void frmDataInput::buildInputForm() {
         button->setMinimumWidth(110);
         auto* box = new QLineEdit(picFormInner);
         box->setObjectName(QStringLiteral("txtField%1").arg(i));
+        // A text of any length is shown whole, so saving an edit never cuts it.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setProperty("field", fields[i]);
         connect(box, &QLineEdit::textEdited, this, [this, i] {
             if (i < mDirty.size()) mDirty[i] = true;

@@ -7,6 +7,7 @@
 #include "app/SettingsStore.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
+#include "lists/ExternalSource.h"
 #include "lists/ListBinding.h"
 #include "printing/PdfOutput.h"
 #include "printing/PrintPass.h"
@@ -343,9 +344,13 @@ Exit bindList(const Arguments& a, LabelDocument& doc, ListBinding& binding) {
         }
     } else if (doc.DataUsed) {
         if (db::DbError e = binding.Reopen()) {
+            // A single-file list (text, dBASE, a sheet) is a file in the stored folder.
+            const QString list = ExternalSource::IsSingleFile(doc.DBType)
+                                     ? QDir(doc.DataDBPath).filePath(doc.DataTblName)
+                                     : doc.DataDBPath;
             err(QStringLiteral("the design's list %1 cannot be opened (%2); give one with --list "
                                "or print with --no-list")
-                    .arg(doc.DataDBPath, e.description));
+                    .arg(list, e.description));
             return 1;
         }
     }

@@ -497,3 +497,47 @@ TEST(frmDataInput, OdbcCommandBindsTheChosenTableOfTheChosenDataSource) {
     qunsetenv("ODBCSYSINI");
     qunsetenv("ODBCINI");
 }
+
+TEST(frmDataInput, PlainTextColumnsOfOtherProgramsAreShownAndEdited) {
+    // Another program's database, edited where it is (as the company database is): its columns
+    // declared plain TEXT hold text of any length.
+    Manager t;
+    const QString longText = QString(40000, QLatin1Char('x'));
+    WriteList(t.file, {kName}, {{QStringLiteral("김")}});
+    {
+        auto database = Database::Open(t.file);
+        for (const char* sql :
+             {"ALTER TABLE DATA1 ADD COLUMN 주소 TEXT", "ALTER TABLE DATA1 ADD COLUMN 사진 BLOB",
+              "ALTER TABLE DATA1 ADD COLUMN 비고 text"})
+            ASSERT_TRUE(database->Execute(QString::fromUtf8(sql)).ok()) << sql;
+        ASSERT_TRUE(
+            database
+                ->Execute(QStringLiteral("UPDATE DATA1 SET 주소 = '서울', 비고 = ?"), {longText})
+                .ok());
+    }
+    ASSERT_TRUE(t.binding.Connect(t.file, 0).ok());
+    t.doc.DBType = qint16(kListCompanyInfo);
+    t.settings.Write(QStringLiteral("DataForm"), QStringLiteral("Mode"),
+                     QString::number(frmDataInput::InputForm));
+    t.w = std::make_unique<frmDataInput>(t.binding, t.env, t.settings, t.ui);
+    ASSERT_TRUE(t.w->Load());
+    t.w->show();
+    QApplication::processEvents();
+    t.shot(QStringLiteral("listmgr-plain-text.png"));
+
+    for (const char* shown : {"이름", "주소", "비고"})
+        ASSERT_NE(t.box(QString::fromUtf8(shown)), nullptr) << shown;
+    EXPECT_EQ(t.box(QStringLiteral("사진")), nullptr);  // a picture has no text to type
+    EXPECT_EQ(t.box(kName)->text(), QStringLiteral("김"));
+    EXPECT_EQ(t.box(QStringLiteral("주소"))->text(), QStringLiteral("서울"));
+    EXPECT_EQ(t.box(QStringLiteral("비고"))->text(), longText);  // whole, past a line box's 32,767
+    t.box(QStringLiteral("주소"))->setFocus();
+    t.box(QStringLiteral("주소"))->selectAll();
+    typeKorean(t.box(QStringLiteral("주소")), QStringLiteral("부산"));
+    t.box(QStringLiteral("비고"))->setFocus();
+    t.box(QStringLiteral("비고"))->end(false);
+    typeKorean(t.box(QStringLiteral("비고")), QStringLiteral("끝"));
+    EXPECT_TRUE(t.w->close()) << t.ui.lastText().toStdString();
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT 주소 || '|' || length(비고) FROM DATA1")),
+              QStringList{QStringLiteral("부산|40001")});
+}
