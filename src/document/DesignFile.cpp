@@ -1,7 +1,5 @@
 #include "document/DesignFile.h"
 
-#include "document/FrameFields.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,9 +213,6 @@ FrameRecord ReadFrameRow(const Recordset& rs) {
     f.Tag = toShort(rs.Value(Tag));
     f.Tag2 = toFloat(rs.Value(Tag2));
     f.Tag3 = toFloat(rs.Value(Tag3));
-    // A pen width from the file is a number of pixels the painter multiplies: keep it in range
-    // (a value that is not a number at all is refused by the caller).
-    if (HasPen(f) && std::isfinite(f.Tag2)) SetPenWidth(f, PenWidth(f));
     return f;
 }
 

@@ -119,14 +119,10 @@ inline void SetLineDirection(FrameRecord& f, LineDirection d) {
 }
 
 // --- pen of shapes and lines ---
-// The widest pen a frame keeps, in device pixels: ten times the widest the window offers. Files
-// may hold any number; wider ones are narrowed to this when read, so that the painter's pixel
-// arithmetic stays far from overflow.
+// The widest pen, in device pixels: ten times the widest the window offers. A file may store any
+// number (it is kept as stored); the width read from it is 0 to this, so that the painter's
+// pixel arithmetic stays far from overflow.
 inline constexpr int kMaxPenWidth = 100;
-inline bool HasPen(const FrameRecord& f) {
-    return f.Type == kFrameRect || f.Type == kFrameRoundRect || f.Type == kFrameEllipse ||
-           f.Type == kFrameLine;
-}
 // Width in device pixels (doubled on the printer by the painter), 0 to kMaxPenWidth.
 inline int PenWidth(const FrameRecord& f) {
     return std::clamp(RoundHalfEven(f.Tag2), 0, kMaxPenWidth);

@@ -484,8 +484,8 @@ TEST(BarcodeContent, SplitsAtTheFirstTwoCommas) {
     }
 }
 
-// Pen widths as a design file holds them: any number becomes 0 to kMaxPenWidth pixels when read,
-// and the printer's doubled pen stays that width (3e9 once overflowed the doubling).
+// Pen widths as a design file holds them: any number reads as 0 to kMaxPenWidth pixels, and the
+// printer's doubled pen stays that width (3e9 once overflowed the doubling).
 TEST(PaintFrame, PenWidthFromAFileIsKeptInRange) {
     const struct {
         float stored;
@@ -513,15 +513,13 @@ TEST(PaintFrame, PenWidthFromAFileIsKeptInRange) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].stored);
         const FrameRecord& f = back.Frames[i];
-        EXPECT_EQ(f.Tag2, float(cases[i].read));
+        EXPECT_EQ(PenWidth(f), cases[i].read);
+        EXPECT_EQ(f.Tag2, cases[i].stored);  // the file's number stays as stored
         EXPECT_EQ(ShapePen(f, printer).width(), 2 * cases[i].read);
         EXPECT_EQ(ShapePen(f, RenderState::ForScreen()).width(), cases[i].read);
     }
-    // Only pens are narrowed: a barcode's Tag2 holds its option bits.
-    FrameRecord bars = Shape(kFrameBarcode, 150, 150, 1500, 750, 0, 1);
-    bars.Tag2 = 500;
-    doc.Frames = {bars};
-    ASSERT_TRUE(DesignFile::Write(doc, path).ok());
-    ASSERT_TRUE(DesignFile::Read(path, false, back).ok());
-    EXPECT_EQ(back.Frames.at(0).Tag2, 500);
+    // A width typed in is kept to the same range.
+    FrameRecord typed = Shape(kFrameRect, 150, 150, 1500, 750);
+    SetPenWidth(typed, 1'000'000);
+    EXPECT_EQ(typed.Tag2, float(kMaxPenWidth));
 }
