@@ -5,6 +5,8 @@
 #include "app/Units.h"
 #include "document/FrameRecord.h"
 
+#include <algorithm>
+
 // Text frames (kFrameText): Tag the rotation, Tag2 the wrap flag, Tag3 the vertical alignment.
 enum TextVerticalAlign : int {
     kAlignTop = 0,
@@ -117,12 +119,16 @@ inline void SetLineDirection(FrameRecord& f, LineDirection d) {
 }
 
 // --- pen of shapes and lines ---
-// Width in device pixels (doubled on the printer by the painter).
+// The widest pen, in device pixels: ten times the widest the window offers. A file may store any
+// number (it is kept as stored); the width read from it is 0 to this, so that the painter's
+// pixel arithmetic stays far from overflow.
+inline constexpr int kMaxPenWidth = 100;
+// Width in device pixels (doubled on the printer by the painter), 0 to kMaxPenWidth.
 inline int PenWidth(const FrameRecord& f) {
-    return RoundHalfEven(f.Tag2);
+    return std::clamp(RoundHalfEven(f.Tag2), 0, kMaxPenWidth);
 }
 inline void SetPenWidth(FrameRecord& f, int pixels) {
-    f.Tag2 = float(pixels);
+    f.Tag2 = float(std::clamp(pixels, 0, kMaxPenWidth));
 }
 inline PenStyle PenStyleOf(const FrameRecord& f) {
     return PenStyle(RoundHalfEven(f.Tag3));

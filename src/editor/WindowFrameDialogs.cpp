@@ -1,6 +1,7 @@
 #include "editor/WindowFrameDialogs.h"
 
 #include "app/SettingsStore.h"
+#include "app/Units.h"
 #include "editor/frmImageTool.h"
 #include "render/barcode/ui/BarcodeDialogContext.h"
 #include "render/barcode/ui/frmBarCodeTool.h"
@@ -19,6 +20,8 @@ bool WindowFrameDialogs::GetBarCode(FrameRecord& frame) {
     context.defaultFontName = font.name;
     context.defaultFontSize = QString::number(font.size);
     context.list = mListFields();
+    if (frame.Width > 0 && frame.Height > 0)
+        context.frameSizeMm = QSizeF(frame.Width / kTwipsPerMm, frame.Height / kTwipsPerMm);
     frmBarCodeTool dlg(mUi, mSettings, context, mParent);
     int style = frame.Tag, properties = int(frame.Tag2), orientation = int(frame.Tag3);
     QString value = frame.Cont;

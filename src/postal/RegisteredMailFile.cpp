@@ -1,11 +1,15 @@
 #include "postal/RegisteredMailFile.h"
 
+#include "app/Messages.h"
 #include "postal/WideDigits.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -99,9 +103,30 @@ QByteArray PadToWidth(const QString& text, int width, bool* lossy) {
 
 namespace RegisteredMail {
 
+QString OneLine(const QString& text) {
+    auto breaks = [](char16_t c) {
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && !breaks(text.at(i).unicode())) ++i;
+    if (i == text.size()) return text;
+    QString out = text.left(i);
+    out.reserve(text.size());
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (!breaks(c)) {
+            out += QChar(c);
+            continue;
+        }
+        out += QLatin1Char(' ');
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    }
+    return out;
+}
+
 QString DetailedAddress(const QString& address1, const QString& address2) {
-    const QString a1 = address1.trimmed();
-    const QString a2 = address2.trimmed();
+    const QString a1 = OneLine(address1).trimmed();
+    const QString a2 = OneLine(address2).trimmed();
     const QString text = a1.isEmpty() ? a2 : a2.isEmpty() ? a1 : a1 + QLatin1Char(' ') + a2;
     // Past the first two words and the spaces after each.
     qsizetype i = 0;
@@ -117,9 +142,9 @@ QByteArray Line(int number, const QString& zip, const QString& name, const QStri
     Cp949Encoder& e = encoder();
     QByteArray line = QByteArray::number(number).rightJustified(kNumberWidth, ' ');
     line += "  ";
-    line += fit(e.encode(FromWideDigits(zip).trimmed(), lossy), kZipWidth);
+    line += fit(e.encode(OneLine(FromWideDigits(zip)).trimmed(), lossy), kZipWidth);
     line += "  ";
-    line += fit(e.encode(name.trimmed(), lossy), kNameWidth);
+    line += fit(e.encode(OneLine(name).trimmed(), lossy), kNameWidth);
     line += "  ";
     line += fit(e.encode(DetailedAddress(address1, address2), lossy), kAddressWidth);
     line += "\r\n";
@@ -155,6 +180,7 @@ Result Write(db::Recordset& rs, const Fields& fields, const QString& path,
         }
     }
     qint64 n = 0;
+    bool writeFailed = false;
     while (!empty && !rs.Eof()) {
         // The count read at the start may be short when records arrive during the run.
         if (n >= kMaxRecords) {
@@ -168,7 +194,10 @@ Result Write(db::Recordset& rs, const Fields& fields, const QString& path,
         const QByteArray line = Line(int(n), value(fields.zip), value(fields.name),
                                      value(fields.address1), value(fields.address2), &lossy);
         if (lossy) result.lossyRecords << n;
-        if (file.write(line) != line.size()) break;
+        if (file.write(line) != line.size()) {
+            writeFailed = true;
+            break;
+        }
         if (progress) progress(n);
         if (db::DbError e = rs.MoveNext()) {
             file.cancelWriting();
@@ -178,11 +207,19 @@ Result Write(db::Recordset& rs, const Fields& fields, const QString& path,
         }
     }
     result.records = n;
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        result.status = Result::Status::WriteFailed;
-        result.error = file.errorString();
-        file.cancelWriting();
-    }
+    if (!writeFailed && file.error() == QFileDevice::NoError && file.commit()) return result;
+    // Qt reports a full disk as a resource error only when its own buffer hits it; a write that
+    // came back short says "Unknown error". The folder's free space decides then: it is less than
+    // the file needs (the save file is gone by now, so what it took is free again).
+    const QFileDevice::FileError code = file.error();
+    result.error = file.errorString();
+    file.cancelWriting();
+    const qint64 needed = std::max(count, n) * qint64(kLineBytes);
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    const bool full =
+        code == QFileDevice::ResourceError ||
+        (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < needed);
+    result.status = full ? Result::Status::DiskFull : Result::Status::WriteFailed;
     return result;
 }
 
@@ -199,6 +236,8 @@ QString Message(const Result& result) {
                 .arg(result.error);
         case Result::Status::WriteFailed:
             return QStringLiteral("파일을 만들지 못했습니다. (%1)").arg(result.error);
+        case Result::Status::DiskFull:
+            return QStringLiteral("파일을 만들지 못했습니다. (%1)").arg(wlGetText(4300));
         case Result::Status::Written:
             break;
     }

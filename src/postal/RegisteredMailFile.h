@@ -4,6 +4,16 @@
 // running number (4, right-aligned), 2 spaces, postal code (7), 2 spaces, name (30), 2 spaces,
 // detailed address (70). Every value is cut at a character boundary or padded to its width, so
 // every column starts at the same byte on every line.
+//
+// What goes into a line, so that one record is always one line of the same width:
+// - a line break (CR LF, CR, LF, U+2028, U+2029, NEL), a tab or any other control character in a
+//   value becomes one space (quoted CSV fields and memo fields hold line breaks);
+// - the postal code (wide digits made narrow) and the name are trimmed at both ends;
+// - the two address fields are trimmed and joined by one space; the first two words of the joined
+//   text are dropped, words being split at any run of white space; an empty second address leaves
+//   the first whole, and an address of fewer than three words is kept whole;
+// - widths count CP949 bytes: a Hangul syllable takes two, and a value is cut before the
+//   character that would cross its column's width.
 
 #include "app/db/Recordset.h"
 
@@ -19,6 +29,9 @@ inline constexpr int kNumberWidth = 4;
 inline constexpr int kZipWidth = 7;
 inline constexpr int kNameWidth = 30;
 inline constexpr int kAddressWidth = 70;
+// A whole line in bytes, CR LF included.
+inline constexpr int kLineBytes =
+    kNumberWidth + 2 + kZipWidth + 2 + kNameWidth + 2 + kAddressWidth + 2;
 // The running number has four columns: a longer list would widen it and shift every column.
 inline constexpr int kMaxRecords = 9999;
 
@@ -35,16 +48,20 @@ struct Fields {
 // postal code fixes). Fewer than three words: the address whole.
 QString DetailedAddress(const QString& address1, const QString& address2);
 
+// `text` on one line: line breaks, tabs and other control characters become one space each (CR LF
+// counts as one line break).
+QString OneLine(const QString& text);
+
 // One line with its CR LF. `lossy` is set when a character had no CP949 form and became "?".
 QByteArray Line(int number, const QString& zip, const QString& name, const QString& address1,
                 const QString& address2, bool* lossy = nullptr);
 
 struct Result {
-    enum class Status { Written, TooManyRecords, ReadFailed, WriteFailed };
+    enum class Status { Written, TooManyRecords, ReadFailed, WriteFailed, DiskFull };
     Status status = Status::Written;
     qint64 records = 0;          // lines written (or records in the list when refused)
     QList<qint64> lossyRecords;  // running numbers of lines with a character made "?"
-    QString error;               // the system's or the engine's description
+    QString error;  // the system's or the engine's description (DiskFull: the system's)
     bool ok() const { return status == Status::Written; }
 };
 

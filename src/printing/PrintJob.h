@@ -90,6 +90,10 @@ struct PassResult {
     qint64 labels = 0;  // labels placed (for a preview: on the drawn page)
     int pages = 0;      // pages begun (for a preview: the last page reached)
     QString error;      // description of a failure
+    // Labels drawn with a barcode frame that drew nothing (refused data, a frame too small for
+    // readable modules), and the first such barcode's reason.
+    qint64 labelsWithoutBarcode = 0;
+    QString barcodeReason;
 };
 
 // The copies a record's stored count asks for: negative counts print none, counts beyond the

@@ -89,6 +89,7 @@ private:
     bool mListBound = false;
     Recordset* mRecords = nullptr;
     RenderState mState;
+    BarcodeMisses mMisses;
     PaperPlacement mPlacement;
     std::optional<CellCursor> mCursor;
     FieldReader mFields;
@@ -254,6 +255,7 @@ void Pass::prepareSurface() {
     }
     mState.PrinterMode = mPrinter;
     mState.MergeMode = true;
+    mState.Misses = &mMisses;
     mState.DataView = false;
 }
 
@@ -301,7 +303,10 @@ bool Pass::placeLabel() {
         }
         if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
             DrawCellOutline(mPainter, mSheet, mState, x, y);
+        const qint64 missed = mMisses.count;
         PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
+        if (mMisses.count > missed && mResult.labelsWithoutBarcode++ == 0)
+            mResult.barcodeReason = mMisses.firstReason;
     }
 
     PlacedLabel placed;

@@ -70,5 +70,9 @@ void PaintBarcode(QPainter& surface, const PaintContext& ctx, const BarcodeReque
     r.fontName = request.fontName;
     r.fontSize = request.fontSize;
     const PassValues values(ctx);
-    PaintBarcode(surface, r, &values);
+    QString reason;
+    r.error = &reason;
+    if (!PaintBarcode(surface, r, &values) && !reason.isEmpty() && s.Misses) {
+        if (s.Misses->count++ == 0) s.Misses->firstReason = reason;
+    }
 }

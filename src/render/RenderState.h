@@ -8,6 +8,13 @@
 
 class QPaintDevice;
 
+// Barcode frames of a pass that drew nothing for a reason (refused data, a frame too small for
+// readable modules; not a value that could not be had).
+struct BarcodeMisses {
+    qint64 count = 0;
+    QString firstReason;
+};
+
 struct RenderState {
     double Zoom = 1.0;             // view factor, 1.0 = 100 %
     double TwipsPerPixelX = 15.0;  // design twips covered by one device pixel
@@ -20,6 +27,7 @@ struct RenderState {
     // Serial-number counter of the running pass; 32 bits, so runs past 32,767 labels keep counting.
     qint32 SerialCounter = 0;
     bool DataView = false;  // the editor shows the current record's values instead of field names
+    BarcodeMisses* Misses = nullptr;  // counts barcodes that drew nothing, when not null
 
     // A screen surface of the given logical resolution shown at `zoom`.
     static RenderState ForScreen(double zoom = 1.0, double dpiX = 96.0, double dpiY = 96.0);

@@ -145,6 +145,6 @@ TEST(ExportCommand, AWorkbookCutToItsCellsSaysHowManyRecordsWereCut) {
     m.ui.texts = {QStringLiteral("메모")};
     ASSERT_TRUE(wlSaveAsDataFile(m.manager, m.env, m.window));
     EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이타를 내보냈습니다.\r\n"
-                                              "1개의 데이타에 한 칸에 담을 수 있는 32,767자보다 "
+                                              "1개의 데이터에 한 칸에 담을 수 있는 32,767자보다 "
                                               "긴 값이 있어 뒷부분을 잘랐습니다."));
 }

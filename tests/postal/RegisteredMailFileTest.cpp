@@ -28,7 +28,7 @@ QByteArray spaces(int n) {
 // The line of the record-7 example; columns of every line start at these bytes.
 const QByteArray kSeven = QByteArray("   7  123-456  ") + cp("홍길동") + spaces(24) + "  " +
                           cp("신당동 123") + spaces(60) + "\r\n";
-constexpr int kLineBytes = 4 + 2 + 7 + 2 + 30 + 2 + 70 + 2;
+static_assert(kLineBytes == 4 + 2 + 7 + 2 + 30 + 2 + 70 + 2);
 
 TEST(RegisteredMailLine, MatchesTheFixedLayoutByteForByte) {
     const QString wide = u("１２３－４５６");
@@ -94,6 +94,40 @@ TEST(RegisteredMailLine, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(PadToWidth(u("똠방각하"), 10), cp("똠방각하") + spaces(2));
 }
 
+// Line breaks and tabs in a value (quoted CSV fields and memo fields hold them) become one space
+// each: one record stays one line, and the columns keep their bytes.
+TEST(RegisteredMailLine, LineBreaksAndTabsBecomeSpaces) {
+    const struct {
+        const char *zip, *name, *address1, *address2;
+        QByteArray zipColumn, nameColumn, addressColumn;
+    } cases[] = {
+        {"123-456", "홍길동\r\n과장", "서울 종로구 신당동\r\n123", "", "123-456",
+         cp("홍길동 과장") + spaces(19), cp("신당동 123") + spaces(60)},
+        {"123-456", "홍\n길동", "서울\n종로구\n신당동\n123", "", "123-456",
+         cp("홍 길동") + spaces(23), cp("신당동 123") + spaces(60)},
+        {"123\t456", "\t홍길동\r", "서울\t종로구", "신당동\r\r123\n", "123 456",
+         cp("홍길동") + spaces(24), cp("신당동  123") + spaces(59)},
+        {"\r\n123-456", "홍길동\u2028님", "서울 종로구 신당동\v1\f2", "\u2029", "123-456",
+         cp("홍길동 님") + spaces(21), cp("신당동 1 2") + spaces(60)},
+        // A line break where the column is cut: the cut still falls on a character boundary.
+        {"123-456", "가나다라마바사아자차카타파하\r\n거", "", "", "123-456",
+         cp("가나다라마바사아자차카타파하 ") + spaces(1), spaces(70)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray line = Line(1, u(c.zip), u(c.name), u(c.address1), u(c.address2));
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(line.size(), kLineBytes);
+        EXPECT_EQ(line.indexOf('\r'), kLineBytes - 2);
+        EXPECT_EQ(line.indexOf('\n'), kLineBytes - 1);
+        EXPECT_EQ(line.indexOf('\t'), -1);
+        EXPECT_EQ(line.mid(6, 7), c.zipColumn);
+        EXPECT_EQ(line.mid(15, 30), c.nameColumn);
+        EXPECT_EQ(line.mid(47, 70), c.addressColumn);
+    }
+    EXPECT_EQ(OneLine(u("a\r\n\r\nb\u0085c\x7f")), u("a  b c "));
+    EXPECT_EQ(OneLine(u("그대로 둡니다")), u("그대로 둡니다"));
+}
+
 class RegisteredMailWrite : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -136,6 +170,46 @@ TEST_F(RegisteredMailWrite, WritesEveryRecordInOrder) {
     EXPECT_EQ(none.records, 0);
     EXPECT_EQ(read(path), QByteArray());
     EXPECT_TRUE(Message(none).isEmpty());
+}
+
+// 52 records, some with line breaks in their values, read back by an independent reader of the
+// fixed-width lines (Python's own CP949 codec): 52 lines, each field where the layout puts it.
+TEST_F(RegisteredMailWrite, ValuesWithLineBreaksKeepOneLinePerRecord) {
+    const QString path = dir.filePath(QStringLiteral("darang.sam"));
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 52; ++i)
+        rows.push_back(
+            {i % 10 == 1 ? u("홍길동\r\n대리") : u("김철수"),
+             i % 7 == 0 ? u("서울 중구\r\n신당동 %1").arg(i) : u("서울 중구 신당동 %1").arg(i),
+             i % 5 == 0 ? u("\t101호\n") : QString(), u("100-451")});
+    const Result r = write(rows, path);
+    ASSERT_TRUE(r.ok()) << Message(r).toStdString();
+    EXPECT_EQ(r.records, 52);
+
+    const char* reader = R"py(
+import sys
+data = open(sys.argv[1], 'rb').read()
+assert data.endswith(b'\r\n')
+lines = data[:-2].split(b'\r\n')
+for line in lines:
+    assert len(line) == 117, len(line)
+    assert b'\n' not in line and b'\r' not in line and b'\t' not in line
+    cols = [line[0:4], line[6:13], line[15:45], line[47:117]]
+    assert line[4:6] == line[13:15] == line[45:47] == b'  '
+    print('|'.join(c.decode('cp949').strip() for c in cols))
+)py";
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(reader), path});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 52);
+    EXPECT_EQ(lines[0], u("1|100-451|홍길동 대리|신당동 1"));
+    EXPECT_EQ(lines[6], u("7|100-451|김철수|신당동 7"));
+    EXPECT_EQ(lines[9], u("10|100-451|김철수|신당동 10 101호"));
+    EXPECT_EQ(lines[34], u("35|100-451|김철수|신당동 35 101호"));
+    EXPECT_EQ(lines[51], u("52|100-451|김철수|신당동 52"));
 }
 
 TEST_F(RegisteredMailWrite, RefusesWhatItCannotWriteWholeAndKeepsTheOldFile) {
@@ -198,6 +272,46 @@ TEST(RegisteredMailTool, WritesTheFileOfAListFile) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(u("성명")));
+}
+
+// A full disk is called that, not an unknown error, and the file there before stays as it was.
+// The disk is a tmpfs of 8 KB mounted for the tool alone (a user and mount namespace).
+TEST(RegisteredMailTool, FullDiskKeepsTheOldFileAndSaysSo) {
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "no user and mount namespaces here for a small disk";
+    QTemporaryDir dir;
+    const QString listPath = dir.filePath(QStringLiteral("목록.adb"));
+    const std::vector<QStringList> rows(200,
+                                        {u("홍길동"), u("서울 중구 신당동"), {}, u("100-451")});
+    ASSERT_TRUE(MakeList(listPath, {u("이름"), u("주소"), u("주소2"), u("우편번호")}, rows));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const char* script = R"sh(set -e
+mount -t tmpfs -o size=8k tmpfs "$1"
+printf old > "$1/darang.sam"
+status=0
+"$2" darang "$3" -o "$1/darang.sam" || status=$?
+echo "status=$status"
+echo "kept=$(cat "$1/darang.sam")"
+echo "files=$(ls "$1" | tr '\n' ' ')"
+)sh";
+    QProcess p;
+    p.start(QStringLiteral("unshare"),
+            {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QString::fromUtf8(script), QStringLiteral("sh"), disk, QStringLiteral(TAVLO_ZIP_EXE),
+             listPath});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("status=1"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("kept=old\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("files=darang.sam \n"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(u("디스크 공간이 부족합니다"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Unknown"))) << err.toStdString();
 }
 
 }  // namespace

@@ -85,3 +85,66 @@ TEST(TavloPrintQrCode, AThousandRecordsPrintAndReadBackOnSamplePages) {
         EXPECT_EQ(read[i][0].ecLevel, QStringLiteral("M"));
     }
 }
+
+// Labels whose barcode the library refuses (here GS1 data with a wrong check digit) still print,
+// without the barcode; tavlo-print says how many, with the first reason, and exits 0 as for a
+// printed run.
+TEST(TavloPrintQrCode, LabelsThatDrewNoBarcodeAreCounted) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("list.adb"));
+    WriteTestList(list, {{true, 1, QStringLiteral("[01]08801234567893")},
+                         {true, 1, QStringLiteral("[01]08801234567890")},
+                         {true, 1, QStringLiteral("[10]AB12")},
+                         {true, 1, QStringLiteral("[01]08801234567891")},
+                         {true, 1, QStringLiteral("[01]08801234567893[10]A1")}});
+    LabelDocument doc;
+    doc.SheetSettings = Sheet3x8();
+    FrameRecord dm;
+    dm.Type = kFrameBarcode;
+    dm.Left = Twips(4);
+    dm.Top = Twips(4);
+    dm.Width = Twips(25);
+    dm.Height = Twips(25);
+    dm.Cont = QStringLiteral("NanumGothic,8,{#이름}");
+    SetBarcodeFields(dm, kGs1DataMatrix, 0, 0);
+    doc.Frames = {dm};
+    doc.DataUsed = true;
+    doc.DBType = kListProgramFile;
+    doc.DataDBPath = list;
+    doc.DataTblName = QStringLiteral("DATA1");
+    const QString design = dir.filePath(QStringLiteral("gs1.ald"));
+    ASSERT_TRUE(DesignFile::Write(doc, design).ok());
+
+    const QString pdf = dir.filePath(QStringLiteral("gs1.pdf"));
+    QProcess p;
+    p.start(QStringLiteral(TAVLO_PRINT_EXE),
+            {QStringLiteral("-q"), QStringLiteral("-o"), pdf, design});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(err.trimmed(),
+              QStringLiteral("tavlo-print: 2 of 5 labels drew no barcode (first: AI (01) position "
+                             "14: Bad checksum '0', expected '3')"));
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+
+    // The sound ones read back; the refused ones left their cells empty.
+    const QImage page = RenderPdfPage(pdf, 1, 300);
+    ASSERT_FALSE(page.isNull());
+    const double pxPerMm = 300 / 25.4;
+    std::vector<QImage> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(AroundInk(
+            page.copy(QRect(int((i % 3) * 70 * pxPerMm), int((0.5 + (i / 3) * 37) * pxPerMm),
+                            int(70 * pxPerMm), int(37 * pxPerMm)))));
+    const auto read = ZxingRead(cells);
+    const char* expected[] = {"0108801234567893", "", "10AB12", "", "010880123456789310A1"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        if (!*expected[i]) {
+            EXPECT_TRUE(read[size_t(i)].empty());
+            continue;
+        }
+        ASSERT_EQ(read[size_t(i)].size(), 1u);
+        EXPECT_EQ(read[size_t(i)][0].text, QString::fromLatin1(expected[i]));
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "BarcodeDecoder.h"
 #include "RenderFixtures.h"
+#include "app/Messages.h"
 #include "render/FramePainter.h"
 #include "render/barcode/BarcodeControl.h"
 #include "render/barcode/BarcodeData.h"
@@ -334,5 +335,208 @@ TEST(BarcodePrintQuality, PdfBarsOnTheGridOfItsPrinters) {
             modules[k++] = module;
         }
         EXPECT_EQ(modules[1], 2 * modules[0]);
+    }
+}
+
+// A label printed at 300 dpi as a reader's camera sees it: each printed dot covers three of its
+// pixels (a dot of the smallest module is one printer pixel, which ZXing does not take at one
+// pixel of its own).
+namespace {
+QImage asScanned(const QImage& printed) {
+    const QImage around = AroundInk(printed);
+    return around.scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+}  // namespace
+
+// Two-dimensional symbols in a PDF (600 dpi, bars on the 300-dpi grid) and on a 300-dpi printer
+// image, read back at 300 dpi by ZXing: every symbol either reads with its data, its module at
+// least 1/300 inch, or is left out with the reason (data refused, or the frame too small for
+// modules that print). Nothing comes out that no reader takes.
+TEST(BarcodePrintQuality, TwoDimensionalSymbolsReadAt300DpiOrAreLeftOutWithTheReason) {
+    const QString address = QStringLiteral(
+        "서울특별시 종로구 세종대로 209 정부서울청사 본관 3층 민원실 홍길동 님 귀하");
+    QString bytes390;
+    for (int i = 0; bytes390.size() < 390; ++i)
+        bytes390 += QStringLiteral("Tavlo-%1 label/box;").arg(i * 7919 % 10007);
+    bytes390.truncate(390);
+    const QString datas[] = {QStringLiteral("TAVLO-0042"), address, bytes390};
+    const int symbologies[] = {kQrCode, kMicroQr, kDataMatrix, kPdf417, kAztec};
+    const QSizeF sizesMm[] = {{10, 10}, {15, 15}, {20, 20}, {45, 20}};
+    struct Case {
+        int symbology;
+        QString data;
+        QSizeF mm;
+        QRectF frameTwips;
+        BarcodeMisses misses;
+    };
+    std::vector<Case> cases;
+    constexpr double kCellMm = 50;
+    for (int s : symbologies)
+        for (const QString& d : datas)
+            for (const QSizeF& mm : sizesMm) {
+                const int i = int(cases.size());
+                const QPointF at((5 + (i % 4) * kCellMm) * 1440 / kMmPerInch,
+                                 (5 + (i / 4) * kCellMm) * 1440 / kMmPerInch);
+                cases.push_back({s,
+                                 d,
+                                 mm,
+                                 QRectF(at, QSizeF(mm.width(), mm.height()) * 1440 / kMmPerInch),
+                                 {}});
+            }
+    const int rows = int(cases.size() + 3) / 4;
+
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("TAVLO_RENDER_PNG_DIR");
+    const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/matrix.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(
+            QPageSize(QSizeF(4 * kCellMm + 10, rows * kCellMm + 10), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        const SheetSettings sheet;
+        const FieldReader fields(nullptr);
+        for (Case& c : cases) {
+            RenderState state = RenderState::ForPrinter(writer);
+            state.MergeMode = true;
+            state.Misses = &c.misses;
+            FrameRecord f;
+            f.Type = kFrameBarcode;
+            f.Left = float(c.frameTwips.left());
+            f.Top = float(c.frameTwips.top());
+            f.Width = float(c.frameTwips.width());
+            f.Height = float(c.frameTwips.height());
+            f.Tag = qint16(c.symbology);
+            f.Cont = QStringLiteral("NanumGothic,8,") + c.data;
+            PaintFrame(painter, f, PaintContext{state, sheet, fields}, 0, 0);
+        }
+    }
+    const QString prefix = dir.filePath(QStringLiteral("matrix"));
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("300"),
+                           QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix}),
+        0);
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    KeepPng(page, QStringLiteral("matrix_sizes_pdf_300"));
+
+    std::vector<QImage> images;
+    std::vector<QString> printerErrors;
+    std::vector<bool> printerDrawn;
+    for (const Case& c : cases) {
+        const double s = 300.0 / 1440;
+        const QRect box(QPointF(c.frameTwips.left() * s, c.frameTwips.top() * s).toPoint(),
+                        QPointF(c.frameTwips.right() * s, c.frameTwips.bottom() * s).toPoint());
+        images.push_back(asScanned(page.copy(box.adjusted(-4, -4, 4, 4))));
+        // The same frame on a 300-dpi printer.
+        const double px = 300 / kMmPerInch;
+        BarcodePaintRequest r;
+        r.boxPx = QRectF(3 * px, 3 * px, c.mm.width() * px, c.mm.height() * px);
+        r.dpiX = r.dpiY = 300;
+        r.printerMode = true;
+        r.data = c.data;
+        r.symbology = c.symbology;
+        QString error;
+        r.error = &error;
+        QImage image(int((c.mm.width() + 6) * px), int((c.mm.height() + 6) * px),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        BarcodeLayout layout;
+        r.layout = &layout;
+        printerDrawn.push_back(PaintBarcode(painter, r, nullptr));
+        printerErrors.push_back(error);
+        painter.end();
+        if (printerDrawn.back()) {
+            double module = 1e9;
+            for (const QRectF& b : layout.bars) module = std::min({module, b.width(), b.height()});
+            EXPECT_GE(module, 1) << c.symbology << " " << c.mm.width();
+        }
+        images.push_back(asScanned(image));
+    }
+    const auto read = ZxingRead(images);
+    const QString tooSmall = wlGetText(4301).section(QLatin1Char('.'), 0, 0);
+    int drawn = 0, leftOut = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message()
+                     << SymbologyAt(c.symbology).name.toStdString() << " " << c.mm.width() << " x "
+                     << c.mm.height() << " mm, " << c.data.toUtf8().size() << " bytes");
+        const bool pdfDrawn = c.misses.count == 0;
+        // The PDF and the printer agree on what is drawn.
+        ASSERT_EQ(pdfDrawn, printerDrawn[i]) << printerErrors[i].toStdString();
+        for (size_t k : {2 * i, 2 * i + 1}) {
+            if (pdfDrawn) {
+                EXPECT_EQ(read[k].size(), 1u) << (k % 2 ? "printer" : "PDF");
+                if (read[k].size() != 1) KeepPng(images[k], QStringLiteral("unread_%1").arg(k));
+                if (read[k].size() == 1) EXPECT_EQ(read[k][0].text, c.data);
+            } else {
+                EXPECT_TRUE(read[k].empty());
+            }
+        }
+        if (pdfDrawn) {
+            ++drawn;
+        } else {
+            ++leftOut;
+            EXPECT_EQ(c.misses.firstReason, printerErrors[i]);
+            EXPECT_FALSE(printerErrors[i].isEmpty());
+        }
+    }
+    EXPECT_GT(drawn, 20);
+    EXPECT_GT(leftOut, 5);
+
+    // A case that once printed unreadable: a Korean address in a 10 mm PDF417 frame. The frame is
+    // too small, and the reason says so.
+    for (const Case& c : cases) {
+        if (c.symbology == kPdf417 && c.data == address && c.mm.width() == 10) {
+            EXPECT_EQ(c.misses.count, 1);
+            EXPECT_TRUE(c.misses.firstReason.startsWith(tooSmall))
+                << c.misses.firstReason.toStdString();
+        }
+    }
+}
+
+// PDF417 takes the shape of its frame: its module is at least that of libzint's own column
+// count, and in a 20 × 20 mm frame (where that count gave 10.8 × 4.6 mm) it fills most of it.
+TEST(BarcodePrintQuality, Pdf417ColumnsFitTheFrame) {
+    const double px = 300 / kMmPerInch;
+    const QString data = QStringLiteral("TAVLO 2026 PDF417 column fitting test, 서울 종로구");
+    const struct {
+        QSizeF mm;
+        double minShare;  // of the frame's area the symbol takes at least
+    } cases[] = {{{20, 20}, 0.5}, {{60, 15}, 0.5}, {{25, 60}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm.width());
+        BarcodePaintRequest r;
+        r.boxPx = QRectF(3 * px, 3 * px, c.mm.width() * px, c.mm.height() * px);
+        r.dpiX = r.dpiY = 300;
+        r.printerMode = true;
+        r.data = data;
+        r.symbology = kPdf417;
+        BarcodeLayout layout;
+        r.layout = &layout;
+        QImage image(int((c.mm.width() + 6) * px), int((c.mm.height() + 6) * px),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ASSERT_TRUE(PaintBarcode(painter, r, nullptr));
+        painter.end();
+        double module = 1e9;
+        for (const QRectF& b : layout.bars) module = std::min(module, b.width());
+        const auto own = EncodeBarcode(kPdf417, data, QString());
+        ASSERT_TRUE(own.symbol);
+        const double ownModule = std::floor(std::min(r.boxPx.width() / own.symbol->widthModules,
+                                                     r.boxPx.height() / own.symbol->heightModules));
+        EXPECT_GE(module, ownModule);
+        const QRect ink = DarkBounds(image, image.rect());
+        EXPECT_GE(double(ink.width()) * ink.height(),
+                  c.minShare * r.boxPx.width() * r.boxPx.height())
+            << ink.width() / px << " x " << ink.height() / px << " mm";
+        if (c.mm == QSizeF(20, 20)) EXPECT_GT(module, ownModule);
+        const auto read = ZxingRead({AroundInk(image)});
+        ASSERT_EQ(read[0].size(), 1u);
+        EXPECT_EQ(read[0][0].text, data);
     }
 }

@@ -1,5 +1,8 @@
 #include "RenderFixtures.h"
 #include "app/Units.h"
+#include "app/db/Database.h"
+#include "document/DesignFile.h"
+#include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "render/BarcodeFrame.h"
 #include "render/FramePainter.h"
@@ -479,4 +482,44 @@ TEST(BarcodeContent, SplitsAtTheFirstTwoCommas) {
         EXPECT_DOUBLE_EQ(b.fontSize, c.size) << c.cont;
         EXPECT_EQ(b.data, QString::fromUtf8(c.data)) << c.cont;
     }
+}
+
+// Pen widths as a design file holds them: any number reads as 0 to kMaxPenWidth pixels, and the
+// printer's doubled pen stays that width (3e9 once overflowed the doubling).
+TEST(PaintFrame, PenWidthFromAFileIsKeptInRange) {
+    const struct {
+        float stored;
+        int read;
+    } cases[] = {{1, 1},      {2.5f, 2},    {10, 10}, {100, 100}, {101, 100},
+                 {3e9f, 100}, {1e38f, 100}, {-1, 0},  {-3e9f, 0}, {0, 0}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pen.ald"));
+    LabelDocument doc;
+    for (const auto& c : cases) doc.Frames.push_back(Shape(kFrameRect, 150, 150, 1500, 750, 0, 1));
+    ASSERT_TRUE(DesignFile::Write(doc, path).ok());
+    {
+        auto db = db::Database::Open(path);
+        for (size_t i = 0; i < std::size(cases); ++i)
+            ASSERT_TRUE(
+                db->Execute(QStringLiteral("UPDATE LabelDesign SET Tag2 = %1 WHERE rowid = %2")
+                                .arg(double(cases[i].stored), 0, 'g', 9)
+                                .arg(i + 1))
+                    .ok());
+    }
+    LabelDocument back;
+    ASSERT_TRUE(DesignFile::Read(path, false, back).ok());
+    ASSERT_EQ(back.Frames.size(), std::size(cases));
+    const RenderState printer = printer600();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        const FrameRecord& f = back.Frames[i];
+        EXPECT_EQ(PenWidth(f), cases[i].read);
+        EXPECT_EQ(f.Tag2, cases[i].stored);  // the file's number stays as stored
+        EXPECT_EQ(ShapePen(f, printer).width(), 2 * cases[i].read);
+        EXPECT_EQ(ShapePen(f, RenderState::ForScreen()).width(), cases[i].read);
+    }
+    // A width typed in is kept to the same range.
+    FrameRecord typed = Shape(kFrameRect, 150, 150, 1500, 750);
+    SetPenWidth(typed, 1'000'000);
+    EXPECT_EQ(typed.Tag2, float(kMaxPenWidth));
 }

@@ -7,8 +7,12 @@
 #include "app/Units.h"
 #include "document/LabelDocument.h"
 #include "editor/core/FrameGeometry.h"
+#include "render/BarcodeFrame.h"
 #include "render/FieldReader.h"
 #include "render/RichTextMarkup.h"
+#include "render/SerialNumber.h"
+#include "render/barcode/BarcodeEncoder.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -558,6 +562,8 @@ bool DesignEditor::CreateFrame(bool textEditing) {
             break;
         case kFrameBarcode: {
             if (!mDialogs || !mDialogs->GetBarCode(f)) return false;
+            if (mInsertingFromMenu && MatrixSymbology(BarcodeSymbology(f)))
+                sizeInsertedMatrixFrame(f);
             const SheetSettings& s = mDoc.SheetSettings;
             const int close = f.Cont.indexOf(QLatin1Char('}'));
             // On a whole-sheet design a serial barcode becomes one barcode per label, each with
@@ -786,7 +792,9 @@ bool DesignEditor::InsertFrame(int item) {
             made = true;
         }
     } else {
+        mInsertingFromMenu = true;
         made = CreateFrame(item == 1);
+        mInsertingFromMenu = false;
     }
     if (item != 1) {
         CurrentTool = 0;
@@ -794,6 +802,35 @@ bool DesignEditor::InsertFrame(int item) {
     }
     if (made) mHost->Repaint(wlCurObj);
     return made;
+}
+
+void DesignEditor::sizeInsertedMatrixFrame(FrameRecord& f) const {
+    const int symbology = BarcodeSymbology(f);
+    const int bits = BarcodeOptionBits(f) & ~1;  // no text under a symbol of its own size
+    SetBarcodeFields(f, symbology, bits, BarcodeOrientation(f));
+    // The data as a label will hold it: the value itself, a serial code's first number; a list
+    // field's values are not at hand, so thirty characters stand for them.
+    const QString data = BarcodeContent::Split(f.Cont).data;
+    std::optional<QString> value;
+    if (data.startsWith(QLatin1String("{$")))
+        value = FormatSerialNumber(data.mid(2, data.size() - 3), 0);
+    else if (!data.startsWith(QLatin1String("{#")))
+        value = data;
+    if (!value || value->isEmpty()) value = QString(30, QLatin1Char('0'));
+    const std::array<bool, 4> options{false, bool(bits & 2), bool(bits & 4), bool(bits & 8)};
+    const BarcodeEncoding e = EncodeBarcode(symbology, *value, QString(), MatrixOption(options));
+    if (!e.symbol) return;  // refused data: the dialog has told why
+    constexpr double kModuleMm = 0.5;
+    const bool turned = BarcodeOrientation(f) % 2 == 1;
+    const double along = e.symbol->widthModules * kModuleMm,
+                 across = e.symbol->heightModules * kModuleMm;
+    const double widthMm = turned ? across : along, heightMm = turned ? along : across;
+    const QSizeF area = WorkArea();
+    f.Width = float(std::max<double>(f.Width, widthMm * State.TwipsPerMmX));
+    f.Height = float(std::max<double>(f.Height, heightMm * State.TwipsPerMmY));
+    // Kept on the label where it has room, moved up and left as far as needed.
+    f.Left = float(std::max(0.0, std::min<double>(f.Left, area.width() - f.Width)));
+    f.Top = float(std::max(0.0, std::min<double>(f.Top, area.height() - f.Height)));
 }
 
 // ---- Undo ----------------------------------------------------------------------------------

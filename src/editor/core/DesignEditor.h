@@ -200,6 +200,10 @@ public:
 
 private:
     bool limitFrames(int adding);
+    // A two-dimensional barcode frame made from the Insert menu: its text off, and large enough
+    // for its data at 0.5 mm modules.
+    void sizeInsertedMatrixFrame(FrameRecord& f) const;
+    bool mInsertingFromMenu = false;
     void limitMove();
     void applyResize(const QRectF& rect);
     std::vector<int> groupMembers(int index) const;

@@ -93,7 +93,9 @@ other:
   -h, --help                show this help
 
 exit status: 0 printed, 1 failed (the reason on stderr), 2 wrong usage, 130 interrupted (a PDF
-is not written).
+is not written). Labels printed with a barcode that could not be drawn (data the symbology
+refuses, such as a wrong GS1 check digit, or a frame too small for readable modules) are counted
+on stderr with the first reason; the run still exits 0.
 )";
 
 // Messages of the engine go to stderr; questions are answered from --yes.
@@ -521,6 +523,14 @@ int report(const Arguments& a, const PassResult& r, Output& to) {
                 .arg(r.pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
                 .arg(where));
     }
+    // The labels are printed; those that lack a barcode are told, as the program tells a
+    // refused barcode, and the run still counts as printed.
+    if (r.labelsWithoutBarcode > 0)
+        err(QStringLiteral("%1 of %2 %3 drew no barcode (first: %4)")
+                .arg(r.labelsWithoutBarcode)
+                .arg(r.labels)
+                .arg(r.labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"))
+                .arg(r.barcodeReason));
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "render/barcode/BarcodeControl.h"
 
+#include "app/Messages.h"
 #include "app/Units.h"
 #include "render/barcode/BarcodeEncoder.h"
 #include "render/barcode/BarcodeSymbol.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -55,19 +57,25 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
     mActual = {};
     mError.clear();
     mLayout = {};
-    const BarcodeEncoding enc = EncodeBarcode(BarcodeType, Data, AddOnData, MatrixOption);
-    if (!enc.symbol) {
-        mError = enc.error;
-        return false;
-    }
-    const BarcodeSymbol& sym = *enc.symbol;
-
+    mColumns = 0;
     const int orientation = (Orientation >= 0 && Orientation <= 3) ? Orientation : 0;
     const bool vertical = orientation % 2 == 1;
     const double along = vertical ? box.height() : box.width();
     const double across = vertical ? box.width() : box.height();
     const double dpiAlong = vertical ? dpiY : dpiX;
     const double dpiAcross = vertical ? dpiX : dpiY;
+
+    // PDF417 takes the shape of its box: its columns are chosen for it (PDF417 shows no text).
+    const BarcodeEncoding enc =
+        BarcodeType == kPdf417 && Columns == 0 && along > 0 && across > 0
+            ? EncodePdf417ForBox(Data, along / dpiAlong, across / dpiAcross)
+            : EncodeBarcode(BarcodeType, Data, AddOnData, MatrixOption, Columns);
+    if (!enc.symbol) {
+        mError = enc.error;
+        return false;
+    }
+    const BarcodeSymbol& sym = *enc.symbol;
+    mColumns = sym.columns;
     if (!(along > 0 && across > 0 && dpiAcross > 0 && dpiAlong > 0)) {
         mError = QStringLiteral("empty box");
         return false;
@@ -100,6 +108,19 @@ bool BarcodeControl::Draw(QPainter* painter, const QRectF& box, double dpiX, dou
             module = std::floor(module / step) * step;
         else if (module >= 1)
             module = std::floor(module);
+        // Finer modules print as smudges no reader takes: nothing is drawn, and the frame size
+        // that the data needs is told.
+        if (sym.matrix && MinModule > 0 && module < MinModule * (1 - 1e-9)) {
+            const double mmPerModule = MinModule / dpiAlong * 25.4;
+            const double alongMm = sym.widthModules * mmPerModule;
+            const double acrossMm = sym.heightModules * mmPerModule + textBand / dpiAcross * 25.4;
+            auto mm = [](double v) {
+                return QString::number(std::ceil(v * 10 - 1e-6) / 10, 'f', 1);
+            };
+            mError = wlGetText(4301, mm(vertical ? acrossMm : alongMm),
+                               mm(vertical ? alongMm : acrossMm));
+            return false;
+        }
         const double stepX =
             GridDpi > 0 && GridDpi < dpiX ? std::max(1.0, std::round(dpiX / GridDpi)) : 1;
         const double stepY =

@@ -49,6 +49,12 @@ public:
     // inch; 0 is the device's own pixels. A PDF uses a coarser grid than its own resolution so
     // that the printers it goes to (300, 600, 1200 dpi) all hit whole pixels.
     double GridDpi = 0;
+    // Two-dimensional symbols: the smallest module that prints, in device pixels; a symbol whose
+    // module would be smaller in the box draws nothing and says so (LastError). 0: no limit.
+    double MinModule = 0;
+    // PDF417's data columns; 0 chooses the count whose symbol takes the largest module in the box
+    // (LastColumns tells which).
+    int Columns = 0;
 
     // Lays the barcode into `box` (device pixels of a device with the given resolution): the
     // module width fills the box's length (whole pixels with PixelAlign), the bars and texts fill
@@ -62,8 +68,10 @@ public:
 
     // The rectangle the last Draw took or would take, in device pixels.
     QRectF GetActualRect() const { return mActual; }
-    // Why the last Draw failed (libzint's text or ours); for diagnostics only.
+    // Why the last Draw failed: libzint's text for refused data, ours for a box too small.
     QString LastError() const { return mError; }
+    // PDF417's data columns in the last Draw (0 for the others).
+    int LastColumns() const { return mColumns; }
     // The bars and texts of the last drawing pass.
     const BarcodeLayout& LastLayout() const { return mLayout; }
 
@@ -76,4 +84,5 @@ private:
     bool mTextDropped = false;  // a two-dimensional symbol's text, for want of room
     BarcodeLayout mLayout;
     QString mError;
+    int mColumns = 0;
 };

@@ -4,9 +4,11 @@
 #include "render/barcode/SymbologyTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <zint.h>
 
+#include <algorithm>
 #include <list>
 #include <mutex>
 
@@ -238,8 +240,62 @@ bool moduleSet(const zint_symbol* s, int y, int x) {
     return (s->encoded_data[y][x >> 3] >> (x & 7)) & 1;
 }
 
+// libzint's reason for a warning it gives, which we refuse: without its "Warning 261: " prefix.
+QString refusalText(const zint_symbol* s) {
+    QString text = QString::fromUtf8(s->errtxt);
+    static const QRegularExpression prefix(QStringLiteral("^Warning \\d+: "));
+    return text.remove(prefix);
+}
+
+// The element length (identifier included) and identifier length of GS1's predefined-length
+// prefixes (the first two digits of an identifier); length 0 for the others.
+std::pair<int, int> gs1PredefinedLength(int prefix) {
+    if (prefix == 0) return {20, 2};
+    if (prefix >= 1 && prefix <= 3) return {16, 2};
+    if (prefix == 4) return {18, 2};
+    if (prefix >= 11 && prefix <= 19) return {8, 2};
+    if (prefix == 20) return {4, 2};
+    if (prefix >= 31 && prefix <= 36) return {10, 4};
+    if (prefix == 41) return {16, 3};
+    return {0, 0};
+}
+
+// GS1-128 data as our Code 128 encoder takes it: digits, the application identifiers without
+// brackets, one FNC1 at the start. Its leading elements of predefined length (the ones that carry
+// check digits and dates) are handed to libzint's GS1 rules; its reason when they break one.
+QString gs1ElementProblem(const QString& data) {
+    QString bracketed;
+    qsizetype i = 0;
+    while (i + 2 <= data.size()) {
+        const QStringView rest = QStringView(data).mid(i);
+        int prefix = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (!rest.at(k).isDigit() || rest.at(k).unicode() > '9') return {};
+            prefix = prefix * 10 + (rest.at(k).unicode() - '0');
+        }
+        const auto [length, aiLength] = gs1PredefinedLength(prefix);
+        if (length == 0 || rest.size() < length) break;
+        for (int k = 0; k < length; ++k)
+            if (!rest.at(k).isDigit() || rest.at(k).unicode() > '9') return {};
+        bracketed += QLatin1Char('[') + rest.left(aiLength) + QLatin1Char(']') +
+                     rest.mid(aiLength, length - aiLength);
+        i += length;
+    }
+    if (bracketed.isEmpty()) return {};
+    ZintSymbol z;
+    z.s->symbology = BARCODE_GS1_128;
+    z.s->input_mode = GS1_MODE;
+    const QByteArray bytes = bracketed.toLatin1();
+    const int rc = ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   int(bytes.size()));
+    if (rc >= ZINT_ERROR) return QString::fromUtf8(z.s->errtxt);
+    if (rc == ZINT_WARN_NONCOMPLIANT) return refusalText(z.s);
+    return {};
+}
+
 // One zint encoding of a two-dimensional row with its options set; an error text when refused.
-QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int option, int dmSize) {
+QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int option, int dmSize,
+                         int columns) {
     z.s->symbology = zintSymbology(row);
     z.s->scale = 0.5f;  // one vector unit per module
     z.s->show_hrt = 0;
@@ -258,12 +314,18 @@ QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int op
             else
                 z.s->option_3 = DM_SQUARE;
             break;
+        case kPdf417:
+            if (columns >= 1 && columns <= 30) z.s->option_2 = columns;
+            break;
         default:
             break;
     }
     const int rc = ZBarcode_Encode(z.s, reinterpret_cast<const unsigned char*>(bytes.constData()),
                                    int(bytes.size()));
     if (rc >= ZINT_ERROR) return QString::fromUtf8(z.s->errtxt);
+    // GS1 data that breaks its own rules (a wrong check digit, a month 13) is encoded by libzint
+    // with a warning; a label carrying it would be read and trusted, so it is refused.
+    if (rc == ZINT_WARN_NONCOMPLIANT && (z.s->input_mode & GS1_MODE)) return refusalText(z.s);
     if (z.s->rows < 1 || z.s->width < 1 || z.s->rows > 200 || z.s->width > 144 * 8)
         return QStringLiteral("empty symbol");
     // The vector output costs a third of the encoding; symbols of square modules are read from
@@ -274,7 +336,7 @@ QString encodeMatrixOnce(ZintSymbol& z, int row, const QByteArray& bytes, int op
     return {};
 }
 
-BarcodeEncoding encodeMatrix(int row, const QString& main, int option) {
+BarcodeEncoding encodeMatrix(int row, const QString& main, int option, int columns) {
     BarcodeEncoding out;
     if (main.isEmpty()) {
         out.error = QStringLiteral("no data");
@@ -301,7 +363,7 @@ BarcodeEncoding encodeMatrix(int row, const QString& main, int option) {
     for (int dmSize = rectangular ? 25 : 0;; ++dmSize) {
         z = std::make_unique<ZintSymbol>();
         prepare(*z);
-        out.error = encodeMatrixOnce(*z, row, bytes, option, dmSize);
+        out.error = encodeMatrixOnce(*z, row, bytes, option, dmSize, columns);
         if (out.error.isEmpty() || !rectangular || dmSize == 30) break;
     }
     if (!out.error.isEmpty()) return out;
@@ -338,6 +400,11 @@ BarcodeEncoding encodeMatrix(int row, const QString& main, int option) {
             out.error = QStringLiteral("empty symbol");
             return out;
         }
+        // Start and left row indicator (17 modules each), the data columns, right row indicator
+        // (17) and stop (18).
+        symbol->columns = std::max(1, (z->s->width - 69) / 17);
+        symbol->rows = z->s->rows;
+        symbol->rowModules = z->s->height > 0 ? z->s->height / z->s->rows : 0;
         for (const zint_vector_rect* r = v->rectangles; r; r = r->next) {
             BarcodeSymbol::Bar bar;
             bar.x = r->x;
@@ -364,6 +431,10 @@ BarcodeEncoding encodeCode128(int row, const QString& main) {
     BarcodeEncoding out;
     const bool gs1 = row >= kGs1128A && row <= kGs1128C;
     const int setIndex = gs1 ? row - kGs1128A : row - kCode128A;
+    if (gs1) {
+        out.error = gs1ElementProblem(main);
+        if (!out.error.isEmpty()) return out;
+    }
     const auto encoded = EncodeCode128(main, Code128Set(setIndex), gs1);
     if (!encoded) {
         out.error = main.isEmpty() ? QStringLiteral("no data")
@@ -422,16 +493,56 @@ EncodingCache& cache() {
 }  // namespace
 
 BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn,
-                              int matrixOption) {
+                              int matrixOption, int columns) {
     if (!KnownSymbology(symbology)) return {nullptr, QStringLiteral("no such symbology")};
     const bool matrix = MatrixSymbology(symbology);
+    if (symbology != kPdf417 || columns < 1 || columns > 30) columns = 0;
     const QString key = QString::number(symbology) + QChar(0x1F) +
-                        QString::number(matrix ? matrixOption : 0) + QChar(0x1F) + main +
-                        QChar(0x1F) + addOn;
+                        QString::number(matrix ? matrixOption : 0) + QChar(0x1F) +
+                        QString::number(columns) + QChar(0x1F) + main + QChar(0x1F) + addOn;
     if (auto hit = cache().Find(key)) return *hit;
-    BarcodeEncoding e = matrix                     ? encodeMatrix(symbology, main, matrixOption)
+    BarcodeEncoding e = matrix ? encodeMatrix(symbology, main, matrixOption, columns)
                         : zintSymbology(symbology) ? encodeWithZint(symbology, main, addOn)
                                                    : encodeCode128(symbology, main);
     cache().Put(key, e);
     return e;
+}
+
+BarcodeEncoding EncodePdf417ForBox(const QString& main, double along, double across) {
+    const BarcodeEncoding first = EncodeBarcode(kPdf417, main, QString());
+    if (!first.symbol || !(along > 0 && across > 0)) return first;
+    const BarcodeSymbol& s = *first.symbol;
+    if (s.columns < 1 || s.rows < 1 || !(s.rowModules > 0)) return first;
+    // The codewords of libzint's own choice (data, error correction and some padding) spread over
+    // other column counts: an estimate of each count's shape, from which the best few are encoded.
+    const double fixedWidth = s.widthModules - 17.0 * s.columns;
+    const double fixedHeight = s.heightModules - s.rowModules * s.rows;
+    const int codewords = s.columns * s.rows;
+    auto moduleFor = [&](double width, double height) {
+        return std::min(along / width, across / height);
+    };
+    int best = s.columns;
+    double bestModule = 0;
+    for (int c = 1; c <= 30; ++c) {
+        const int rows = std::max(3, (codewords + c - 1) / c);
+        if (rows > 90) continue;
+        const double m = moduleFor(fixedWidth + 17.0 * c, fixedHeight + s.rowModules * rows);
+        if (m > bestModule) {
+            bestModule = m;
+            best = c;
+        }
+    }
+    BarcodeEncoding chosen = first;
+    double chosenModule = moduleFor(s.widthModules, s.heightModules);
+    for (int c = std::max(1, best - 1); c <= std::min(30, best + 1); ++c) {
+        if (c == s.columns) continue;
+        BarcodeEncoding e = EncodeBarcode(kPdf417, main, QString(), 0, c);
+        if (!e.symbol) continue;
+        const double m = moduleFor(e.symbol->widthModules, e.symbol->heightModules);
+        if (m > chosenModule) {
+            chosenModule = m;
+            chosen = std::move(e);
+        }
+    }
+    return chosen;
 }

@@ -18,5 +18,10 @@ struct BarcodeEncoding {
 // Two-dimensional rows take any text: non-ASCII text goes in as UTF-8, announced by ECI 26 where
 // the symbology has ECIs; GS1 Data Matrix takes application identifiers in square brackets (or
 // parentheses when the data starts with one).
+// `columns`: PDF417's data columns, 1 to 30 (0: libzint's choice); ignored by the others.
 BarcodeEncoding EncodeBarcode(int symbology, const QString& main, const QString& addOn,
-                              int matrixOption = 0);
+                              int matrixOption = 0, int columns = 0);
+
+// PDF417 in a box of `along` × `across` (any unit): the column count whose symbol takes the
+// largest module, as the encoding of `main` with that count. The others as EncodeBarcode.
+BarcodeEncoding EncodePdf417ForBox(const QString& main, double along, double across);

@@ -35,6 +35,12 @@ void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
     control.Orientation = (orientation >= 0 && orientation <= 3) ? orientation : 0;
 }
 
+double SmallestMatrixModule(double sizingDpi, double gridDpi) {
+    if (!(sizingDpi > 0)) return 0;
+    const double target = gridDpi > 0 ? std::min(gridDpi, sizingDpi) : sizingDpi;
+    return sizingDpi / std::min(target, kSmallestModuleDpi);
+}
+
 bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
                   const BarcodeValueSource* source) {
     if (request.error) request.error->clear();
@@ -62,6 +68,7 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
     const double toSizingY = sizingDpi / request.dpiY;
     control.PixelAlign = true;
     control.GridDpi = request.gridDpi;
+    control.MinModule = SmallestMatrixModule(sizingDpi, request.gridDpi);
     const QRectF sizingBox(0, 0, request.boxPx.width() * toSizing,
                            request.boxPx.height() * toSizingY);
     if (!control.Draw(nullptr, sizingBox, sizingDpi, sizingDpi, true)) {
@@ -72,6 +79,8 @@ bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
 
     // Drawing pass at that size, the left edge on a whole device pixel.
     control.PixelAlign = request.printerMode;
+    control.MinModule = 0;
+    control.Columns = control.LastColumns();
     const QRectF box(RoundHalfEven(request.boxPx.left()), request.boxPx.top(),
                      actual.width() / toSizing, actual.height() / toSizingY);
     const bool drawn = control.Draw(&painter, box, request.dpiX, request.dpiY, false);

@@ -34,7 +34,8 @@ struct BarcodePaintRequest {
     // Receives where the bars and texts went, when not null.
     BarcodeLayout* layout = nullptr;
     // Receives, when not null, why nothing was drawn: the barcode library's reason for refused
-    // data, or a row this version does not know; empty when drawn or the value could not be had.
+    // data, a frame too small for the smallest module, or a row this version does not know;
+    // empty when drawn or the value could not be had.
     QString* error = nullptr;
 };
 
@@ -42,11 +43,21 @@ struct BarcodePaintRequest {
 // printers all divide, so every module is a whole number of printer pixels on each of them.
 inline constexpr double kPdfBarcodeGridDpi = 300;
 
+// The smallest module of a two-dimensional symbol, in dots per inch: 1/300 inch, the finest that
+// 300-dpi printers print and common readers take. Printers coarser than that print one pixel.
+// The same on every target, so that the screen, a PDF and a fine printer agree on what is drawn.
+inline constexpr double kSmallestModuleDpi = 300;
+
+// That module in pixels of the size pass at `sizingDpi`, for a target whose grid is `gridDpi`
+// (0: the sizing resolution is the target's).
+double SmallestMatrixModule(double sizingDpi, double gridDpi);
+
 // The control's properties for a frame's settings (before data and font are set).
 void ApplyBarcodeFrameOptions(BarcodeControl& control, int symbology,
                               const std::array<bool, 4>& options, int orientation);
 
 // Draws the barcode; false when nothing was drawn (a value that cannot be had, data the symbology
-// cannot encode). `source` resolves list fields and serial codes; null when there is none.
+// cannot encode, a two-dimensional symbol whose modules would come out under the smallest module
+// in the box). `source` resolves list fields and serial codes; null when there is none.
 bool PaintBarcode(QPainter& painter, const BarcodePaintRequest& request,
                   const BarcodeValueSource* source);

@@ -40,6 +40,10 @@ struct BarcodeSymbol {
     // are fractions of it and the module is as high as it is wide.
     bool matrix = false;
     double heightModules = 0;
+    // PDF417: its data columns and rows, and the height of a row in modules; 0 for the others.
+    int columns = 0;
+    int rows = 0;
+    double rowModules = 0;
     std::vector<Bar> bars;
     std::vector<Text> texts;
     // Code 39's start/stop character, shown around the main text on request.

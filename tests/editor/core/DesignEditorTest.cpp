@@ -1,10 +1,14 @@
 #include "ScriptedInteraction.h"
 #include "app/Messages.h"
+#include "app/Units.h"
 #include "document/CurrentRecord.h"
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/core/FrameGeometry.h"
+#include "render/barcode/BarcodeEncoder.h"
+#include "render/barcode/BarcodeSymbol.h"
+#include "render/barcode/SymbologyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +48,15 @@ struct RecordingHost : CanvasHost {
 
 struct ScriptedDialogs : FrameDialogs {
     std::deque<QString> barcodes;  // Cont of each barcode; empty text cancels
+    qint16 barcodeRow = 20;        // the symbology and option bits chosen
+    float barcodeBits = 0;
     QString postCode;
     std::optional<SerialCode> serial;
     QString date;
     bool GetBarCode(FrameRecord& f) override {
         if (barcodes.empty() || barcodes.front().isEmpty()) return false;
-        f.Tag = 20;
+        f.Tag = barcodeRow;
+        f.Tag2 = barcodeBits;
         f.Cont = barcodes.front();
         barcodes.pop_front();
         return true;
@@ -668,6 +675,48 @@ TEST(DesignEditor, NoCommandPassesTheFrameLimit) {
     EXPECT_TRUE(t.ed.InsertFrame(4));
     EXPECT_EQ(t.doc.Frames.size(), size_t(LabelDocument::kMaxFrames));
     EXPECT_FALSE(t.ed.InsertFrame(6));
+}
+
+// A two-dimensional frame from the Insert menu starts without its text and large enough for its
+// data at 0.5 mm modules (the middle third of the label would hold it at a fraction of that);
+// a linear barcode keeps the middle third and its text.
+TEST(DesignEditor, InsertedTwoDimensionalFrameFitsItsDataAtHalfMillimetreModules) {
+    const QString data = QStringLiteral("https://tavlo.kr/r/0001 홍길동");
+    struct Case {
+        qint16 row;
+        QString cont;
+        QString value;  // what the frame must hold at 0.5 mm modules
+    } cases[] = {
+        {kQrCode, QStringLiteral("NanumGothic,8,") + data, data},
+        {kDataMatrix, QStringLiteral("NanumGothic,8,{$2,TV-,1,,1,6}"), QStringLiteral("TV-000001")},
+        {kPdf417, QStringLiteral("NanumGothic,8,") + data, data},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Editor t;  // 64 × 38.1 mm: the middle third is 21.3 × 12.7 mm
+        t.dialogs.barcodeRow = c.row;
+        t.dialogs.barcodeBits = 1 + 2;  // text on, option 1
+        t.dialogs.barcodes = {c.cont};
+        ASSERT_TRUE(t.ed.InsertFrame(kFrameBarcode));
+        const FrameRecord& f = t.doc.Frames.back();
+        EXPECT_EQ(BarcodeOptionBits(f), 2);
+        const BarcodeEncoding e = EncodeBarcode(c.row, c.value, QString(), 1);
+        ASSERT_TRUE(e.symbol);
+        EXPECT_GE(f.Width, e.symbol->widthModules * 0.5 * kTwipsPerMm - 0.5);
+        EXPECT_GE(f.Height, e.symbol->heightModules * 0.5 * kTwipsPerMm - 0.5);
+        if (c.row == kQrCode) EXPECT_GT(f.Height, 2160.0 / 3 + 1);  // larger than placed
+        const QSizeF area = t.ed.WorkArea();
+        EXPECT_GE(f.Left, 0);
+        EXPECT_GE(f.Top, 0);
+        EXPECT_LE(f.Left + f.Width, std::max<double>(area.width(), f.Width) + 0.5);
+    }
+    Editor linear;
+    linear.dialogs.barcodeRow = kCode128B;
+    linear.dialogs.barcodeBits = 1;
+    linear.dialogs.barcodes = {QStringLiteral("NanumGothic,8,") + data};
+    ASSERT_TRUE(linear.ed.InsertFrame(kFrameBarcode));
+    EXPECT_EQ(BarcodeOptionBits(linear.doc.Frames.back()), 1);
+    EXPECT_NEAR(linear.rect(0).height(), 2160.0 / 3, 1);
 }
 
 TEST(DesignEditor, InsertMenuPlacements) {

@@ -349,6 +349,48 @@ TEST(PaintBarcode, DrawsNothingForDataItCannotHave) {
     EXPECT_FALSE(paint(flat, 300, true).drawn);
 }
 
+// GS1-128 data whose elements break GS1's rules (a wrong check digit, a month 13) is refused with
+// libzint's reason; sound data and data whose elements it cannot tell apart still print.
+TEST(PaintBarcode, Gs1128RefusesBrokenElementsWithTheLibrarysReason) {
+    struct Case {
+        const char* data;
+        const char* reason;  // part of the reason; empty: drawn
+    } cases[] = {
+        {"0108801234567890", "(01) position 14: Bad checksum '0', expected '3'"},
+        {"00088012345678901230", "(00) position 18: Bad checksum '0', expected '9'"},  // SSCC
+        {"01088012345678931713131310AB", "(17) position 3: Invalid month '13'"},
+        {"0108801234567893", ""},
+        {"010880123456789317261231", ""},
+        {"0112345678", ""},  // an element cut short: not checked
+        {"9912345678", ""},  // an identifier of variable length: not checked
+    };
+    for (int row : {kGs1128A, kGs1128B, kGs1128C})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << row << " " << c.data);
+            BarcodePaintRequest r;
+            r.boxPx = QRectF(10, 10, 1200, 300);
+            r.dpiX = r.dpiY = 300;
+            r.printerMode = true;
+            r.data = QString::fromLatin1(c.data);
+            r.symbology = row;
+            QString error;
+            r.error = &error;
+            QImage image(1220, 320, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            const bool drawn = PaintBarcode(painter, r, nullptr);
+            painter.end();
+            if (!*c.reason) {
+                EXPECT_TRUE(drawn) << error.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(drawn);
+            EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+            EXPECT_FALSE(error.startsWith(QLatin1String("Warning")));
+            EXPECT_TRUE(DarkBounds(image, image.rect()).isNull());
+        }
+}
+
 TEST(PaintBarcode, TextAboveBelowOrHidden) {
     Frame f;
     f.symbology = kCode128B;

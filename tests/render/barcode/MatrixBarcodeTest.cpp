@@ -212,12 +212,16 @@ TEST(MatrixBarcode, SymbolIsAsLargeAsFitsWithItsQuietZoneOnWholePixels) {
             }
             // As large as fits: the module is the whole number of pixels that the symbol and its
             // quiet zone take in both directions.
-            const auto enc = EncodeBarcode(
-                c.symbology, c.symbology == kGs1DataMatrix ? data : QStringLiteral("A1B2"),
-                QString());
-            ASSERT_TRUE(enc.symbol);
             const double along = turn % 2 ? p.box.height() : p.box.width();
             const double across = turn % 2 ? p.box.width() : p.box.height();
+            // PDF417 with the columns chosen for the frame.
+            const auto enc =
+                c.symbology == kPdf417
+                    ? EncodePdf417ForBox(QStringLiteral("A1B2"), along, across)
+                    : EncodeBarcode(c.symbology,
+                                    c.symbology == kGs1DataMatrix ? data : QStringLiteral("A1B2"),
+                                    QString());
+            ASSERT_TRUE(enc.symbol);
             EXPECT_EQ(module, std::floor(std::min(along / enc.symbol->widthModules,
                                                   across / enc.symbol->heightModules)));
         }
@@ -343,6 +347,10 @@ TEST(MatrixBarcode, RefusedDataAndUnknownRowsDrawNothingAndSayWhy) {
     } cases[] = {
         {kGs1DataMatrix, "홍길동", "GS1"},           // GS1 has no Hangul
         {kGs1DataMatrix, "0108801234567893", "AI"},  // no application identifiers
+        // Elements that break GS1's rules: libzint's reason, without its "Warning" prefix.
+        {kGs1DataMatrix, "[01]08801234567890",
+         "AI (01) position 14: Bad checksum '0', expected '3'"},
+        {kGs1DataMatrix, "[01]08801234567893[17]991332", "Invalid month '13'"},
         {kMicroQr, "this text is far too long for any Micro QR symbol", "long"},
         {kQrCode, "", "no data"},
         {30, "12345", ""},  // a row of a later version

@@ -2,6 +2,7 @@
 // What the barcode and postal-barcode dialogs take from the rest of the program: the editor's
 // fonts, the bound list's fields, and the serial-number dialog and formatting.
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -33,4 +34,7 @@ struct BarcodeDialogContext {
     ListFieldChoice list;
     SerialNumberPrompt getSerialNumber;        // null: the serial-number dialog
     SerialNumberFormatter formatSerialNumber;  // null: FormatSerialNumber
+    // The frame the barcode goes into, in millimetres; empty when it is not known yet. A
+    // two-dimensional symbol too small to read in it is refused with its reason.
+    QSizeF frameSizeMm;
 };

@@ -14,9 +14,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -407,6 +409,25 @@ QString frmBarCodeTool::fontSizeText() const {
     return cboFontSize->currentText().trimmed();
 }
 
+// Why the barcode would not be drawn in its frame on a 300-dpi grid, as a PDF holds it.
+QString frmBarCodeTool::frameProblem(const BarcodePaintRequest& request) const {
+    constexpr double kDpi = 600;
+    BarcodePaintRequest r = request;
+    r.boxPx = QRectF(0, 0, mContext.frameSizeMm.width() / 25.4 * kDpi,
+                     mContext.frameSizeMm.height() / 25.4 * kDpi);
+    r.dpiX = r.dpiY = kDpi;
+    r.printerMode = true;
+    r.gridDpi = kPdfBarcodeGridDpi;
+    r.zoom = 1;
+    r.layout = nullptr;
+    QString problem;
+    r.error = &problem;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    PaintBarcode(painter, r, nullptr);
+    return problem;
+}
+
 void frmBarCodeTool::RefreshPreview() {
     if (mFilling) return;
     const QString first = mSerialCode.isEmpty() ? QString() : previewValue();
@@ -424,7 +445,9 @@ void frmBarCodeTool::RefreshPreview() {
     picBCode->SetBarcode(r);
     // Refused data draws nothing; the reason, as the barcode library gives it, goes below.
     // (An unknown row has its word in the hint line already.)
-    const QString problem = KnownSymbology(r.symbology) ? picBCode->Problem() : QString();
+    QString problem = KnownSymbology(r.symbology) ? picBCode->Problem() : QString();
+    if (problem.isEmpty() && MatrixSymbology(r.symbology) && !mContext.frameSizeMm.isEmpty())
+        problem = frameProblem(r);
     lblBarCodeError->setText(problem.isEmpty() ? QString() : wlGetText(2546, problem));
     lblBarCodeError->setVisible(!problem.isEmpty());
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+struct BarcodePaintRequest;
+
 class BarcodePreviewBox;
 class Interaction;
 class QCheckBox;
@@ -69,6 +71,7 @@ private:
     QString previewValue() const;
     int optionBits() const;
     QString fontSizeText() const;
+    QString frameProblem(const BarcodePaintRequest& request) const;
 
     Interaction& mUi;
     SettingsStore& mSettings;

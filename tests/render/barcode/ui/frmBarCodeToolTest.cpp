@@ -38,8 +38,9 @@ struct Dialog {
     FakeSerialDialog serial;
     std::unique_ptr<frmBarCodeTool> dlg;
 
-    explicit Dialog(bool listBound = true) {
+    explicit Dialog(bool listBound = true, QSizeF frameMm = {}) {
         BarcodeDialogContext c;
+        c.frameSizeMm = frameMm;
         c.defaultFontName = QStringLiteral("바탕체");
         c.defaultFontSize = QStringLiteral("12");
         c.editorFontNames = {QStringLiteral("(first)"), QStringLiteral("DejaVu Sans"),
@@ -461,6 +462,56 @@ TEST(frmBarCodeTool, RefusedDataShowsTheReasonAndDrawsNothing) {
     // Another symbology takes it.
     d.dlg->cboStyle->setCurrentIndex(kDataMatrix);
     EXPECT_TRUE(d.dlg->lblBarCodeError->isHidden());
+}
+
+// GS1 data with a wrong check digit or date: refused like other refused data, with libzint's
+// reason below the preview.
+TEST(frmBarCodeTool, BrokenGs1ElementsShowTheLibrarysReason) {
+    Dialog d;
+    const struct {
+        int row;
+        const char* data;
+        const char* reason;
+    } cases[] = {
+        {kGs1DataMatrix, "[01]08801234567890",
+         "AI (01) position 14: Bad checksum '0', expected '3'"},
+        {kGs1128B, "0108801234567890", "AI (01) position 14: Bad checksum '0', expected '3'"},
+        {kGs1128C, "01088012345678931713131310", "AI (17) position 3: Invalid month '13'"},
+    };
+    const QString prefix = wlGetText(2546).section(QStringLiteral("!1"), 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        d.dlg->Fill(c.row, 0, 0, QStringLiteral("NanumGothic,8,") + QString::fromLatin1(c.data));
+        EXPECT_FALSE(d.dlg->lblBarCodeError->isHidden());
+        EXPECT_EQ(d.dlg->lblBarCodeError->text(), prefix + QString::fromLatin1(c.reason));
+        EXPECT_TRUE(DarkBounds(d.dlg->picBCode->Render(), d.dlg->picBCode->rect()).isNull());
+    }
+    if (qEnvironmentVariableIsSet("TAVLO_RENDER_PNG_DIR")) {
+        d.dlg->resize(d.dlg->sizeHint());
+        KeepPng(d.dlg->grab().toImage(), QStringLiteral("frmBarCodeTool-gs1-check-digit"));
+    }
+    d.dlg->txtValue->setText(QStringLiteral("0108801234567893"));
+    EXPECT_TRUE(d.dlg->lblBarCodeError->isHidden());
+}
+
+// A two-dimensional symbol that would come out under 1/300-inch modules in its frame: the dialog
+// says the frame is too small and how large it must be; a larger frame takes it.
+TEST(frmBarCodeTool, TwoDimensionalDataTooLargeForTheFrameIsTold) {
+    const QString address = QStringLiteral(
+        "NanumGothic,8,서울특별시 종로구 세종대로 209 정부서울청사 본관 3층 민원실 홍길동 님 귀하");
+    Dialog small(true, QSizeF(10, 10));
+    small.dlg->Fill(kPdf417, 0, 0, address);
+    EXPECT_FALSE(small.dlg->lblBarCodeError->isHidden());
+    const QString tooSmall = wlGetText(4301).section(QStringLiteral("!1"), 0, 0);
+    EXPECT_TRUE(small.dlg->lblBarCodeError->text().contains(tooSmall))
+        << small.dlg->lblBarCodeError->text().toStdString();
+    if (qEnvironmentVariableIsSet("TAVLO_RENDER_PNG_DIR")) {
+        small.dlg->resize(small.dlg->sizeHint());
+        KeepPng(small.dlg->grab().toImage(), QStringLiteral("frmBarCodeTool-frame-too-small"));
+    }
+    Dialog large(true, QSizeF(40, 40));
+    large.dlg->Fill(kPdf417, 0, 0, address);
+    EXPECT_TRUE(large.dlg->lblBarCodeError->isHidden());
 }
 
 TEST(frmBarCodeTool, RowOfALaterVersionIsNamedAndKeptUntilAnotherIsChosen) {
