@@ -20,6 +20,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <limits>
 #include <optional>
 
 using namespace db;
@@ -32,6 +33,20 @@ QString productName() {
     return wlGetText(9000);
 }
 
+// The fields the design's texts name that the bound list lacks; none without a readable list.
+QStringList missingFields(const PrintJob& job) {
+    const Recordset* records = job.list ? job.list->ListRecordset() : nullptr;
+    if (!job.doc.DataUsed || !records || !records->IsOpen()) return {};
+    const QStringList fields =
+        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
+    QStringList missing;
+    for (const QString& name : CollectFieldReferences(job.doc))
+        if (!fields.contains(name, Qt::CaseInsensitive) &&
+            !missing.contains(name, Qt::CaseInsensitive))
+            missing << name;
+    return missing;
+}
+
 // Asks before printing when the design's texts name list fields the list lacks, or name fields
 // while no list is bound. False when the person declines.
 bool confirmFields(PrintJob& job, bool listBound) {
@@ -42,13 +57,8 @@ bool confirmFields(PrintJob& job, bool listBound) {
         return job.ui.Ask(text, productName(), Interaction::Buttons::OkCancel,
                           Interaction::Icon::None) == Interaction::Answer::Ok;
     }
-    const Recordset* records = job.list ? job.list->ListRecordset() : nullptr;
     // Without a readable list the check is skipped; the pass itself reports the list.
-    if (!records || !records->IsOpen()) return true;
-    const QStringList fields =
-        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
-    for (const QString& name : names) {
-        if (fields.contains(name, Qt::CaseInsensitive)) continue;
+    for (const QString& name : missingFields(job)) {
         const QString text =
             wlGetText(7012, name) + kCrLf + wlGetText(7013) + kCrLf + wlGetText(7028);
         if (job.ui.Ask(text, wlGetText(7014), Interaction::Buttons::YesNo,
@@ -57,6 +67,29 @@ bool confirmFields(PrintJob& job, bool listBound) {
     }
     return true;
 }
+
+// The record a pass paints: the bound list's current record, in which a field the design names
+// and the list lacks reads "-데이타 없음-", as the question before printing promises. Positions
+// past the list's own names (Avery files) are those missing fields.
+class PassRecord : public CurrentRecord {
+public:
+    PassRecord(const CurrentRecord& list, QStringList missing, int positions)
+        : mList(list), mMissing(std::move(missing)), mPositions(positions) {}
+    bool HasRecord() const override { return mList.HasRecord(); }
+    std::optional<QVariant> FieldValue(const QString& name) const override {
+        if (mMissing.contains(name, Qt::CaseInsensitive)) return QVariant(wlGetText(4201));
+        return mList.FieldValue(name);
+    }
+    std::optional<QVariant> FieldValueAt(int position) const override {
+        if (position >= mPositions) return QVariant(wlGetText(4201));
+        return mList.FieldValueAt(position);
+    }
+
+private:
+    const CurrentRecord& mList;
+    QStringList mMissing;
+    int mPositions;
+};
 
 class Pass {
 public:
@@ -91,6 +124,7 @@ private:
     RenderState mState;
     PaperPlacement mPlacement;
     std::optional<CellCursor> mCursor;
+    std::optional<PassRecord> mRecord;
     FieldReader mFields;
     QPainter mPainter;
     int mPreviewPage = 1;
@@ -114,7 +148,9 @@ PassResult Pass::Run() {
     }
 
     // 1. The fields the design's texts name.
-    if (!confirmFields(mJob, mListBound)) {
+    // A preview asks once for all its pages.
+    if (!mJob.fieldsAnswer) mJob.fieldsAnswer = confirmFields(mJob, mListBound);
+    if (!*mJob.fieldsAnswer) {
         mResult.outcome = PassOutcome::Declined;
         return mResult;
     }
@@ -132,9 +168,13 @@ PassResult Pass::Run() {
     if (mListBound && mJob.list) {
         mRecords = mJob.list->ListRecordset();
         if (mRecords && !mRecords->IsOpen()) mRecords = nullptr;
-        mFields = kind == kListAvery
-                      ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
-                      : FieldReader(mJob.list);
+        const QStringList missing = missingFields(mJob);
+        const QStringList& averyNames = mJob.list->AveryFieldNames;
+        mRecord.emplace(
+            *mJob.list, missing,
+            kind == kListAvery ? int(averyNames.size()) : std::numeric_limits<int>::max());
+        mFields = kind == kListAvery ? FieldReader::ByPosition(&*mRecord, averyNames + missing)
+                                     : FieldReader(&*mRecord);
     }
     // One read transaction over the whole pass: the list file is locked and checked once instead
     // of once for every record read.
