@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
@@ -47,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -91,6 +93,41 @@ struct RuntimeFolder {
         else
             qputenv("XDG_RUNTIME_DIR", saved);
     }
+};
+
+}  // namespace
+
+// QtCore's hooks around every signal emission (what QtTest's signal dump uses).
+struct QSignalSpyCallbackSet {
+    using BeginCallback = void (*)(QObject* caller, int signalOrMethodIndex, void** argv);
+    using EndCallback = void (*)(QObject* caller, int signalOrMethodIndex);
+    BeginCallback signalBegin, slotBegin;
+    EndCallback signalEnd, slotEnd;
+};
+Q_CORE_EXPORT void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callbacks);
+
+namespace {
+
+// The devices (sockets) of the main thread that are emitting a signal right now; only compared,
+// never followed, since a device may be deleted during its own signal.
+std::vector<const QObject*> emittingDevices;
+
+struct EmissionWatch {
+    EmissionWatch() { qt_register_signal_spy_callbacks(&callbacks); }
+    ~EmissionWatch() {
+        qt_register_signal_spy_callbacks(nullptr);
+        emittingDevices.clear();
+    }
+    static bool mainThread() { return QThread::currentThread() == qApp->thread(); }
+    static void begin(QObject* caller, int, void**) {
+        if (mainThread() && qobject_cast<QIODevice*>(caller)) emittingDevices.push_back(caller);
+    }
+    static void end(QObject* caller, int) {
+        if (!mainThread()) return;
+        const auto it = std::find(emittingDevices.rbegin(), emittingDevices.rend(), caller);
+        if (it != emittingDevices.rend()) emittingDevices.erase(std::next(it).base());
+    }
+    QSignalSpyCallbackSet callbacks{begin, nullptr, end, nullptr};
 };
 
 struct Window : ProgramContext {
@@ -1029,6 +1066,8 @@ TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
     makeDatabase(c.data(QStringLiteral("전화.db")),
                  {{QStringLiteral("사람"), {QStringLiteral("humPhone")}}});
 
+    const EmissionWatch watch;
+    int emittingDuringQuestions = 0;
     // Every message box is closed a moment after it shows; the client is made to hang up first.
     QPointer<QLocalSocket> hangUp;
     QStringList seen;
@@ -1037,6 +1076,9 @@ TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
+        // The request is not carried out inside a signal of its socket: the socket is deleted
+        // when the client hangs up, under the signal's feet.
+        emittingDuringQuestions += int(emittingDevices.size());
         if (hangUp) {
             hangUp->abort();
             hangUp = nullptr;
@@ -1065,6 +1107,7 @@ TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
         QTest::qWait(50);
         EXPECT_EQ(doc.DataDBPath, c.data(QStringLiteral("회사.db")));  // left as it was
     }
+    EXPECT_EQ(emittingDuringQuestions, 0);
 
     // Too long, and followed by more: read to the line's end (no broken pipe), refused.
     const QByteArray valid = request.toUtf8() + "\n";
