@@ -433,6 +433,15 @@ TEST(frmDesignWindow, CtrlASelectsAllWhereverTheFocusIs) {
     EXPECT_TRUE(t.ui.dialogs.empty());
     EXPECT_TRUE(QDir(t.data(QString())).entryList({QStringLiteral("*.ald")}).isEmpty());
 
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        for (const char* name : {"mnuFile", "mnuEdit"}) {
+            auto* menu = t.w.findChild<QMenu*>(QLatin1String(name));
+            menu->popup(t.w.mapToGlobal(QPoint(10, 10)));
+            QTest::qWait(100);
+            menu->grab().save(dir + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+            menu->hide();
+        }
+
     // Ctrl+Shift+S: save as.
     const QString saved = t.data(QStringLiteral("첫째.ald"));
     t.ui.files = {saved};
@@ -1085,6 +1094,8 @@ TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
             return;  // closed on the next tick, after the window has seen the hang-up
         }
         seen << box->text();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            box->grab().save(dir + QStringLiteral("/link-question.png"));
         box->reject();
     });
     closer.start();

@@ -248,13 +248,15 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
         EXPECT_TRUE(b.ui.shown[2].text.contains(U("전화")));
         w.cmdPreView[2]->click();
         w.cmdPreView[3]->click();
-        w.picOut->setFocus();
-        QTest::keyClick(&w, Qt::Key_Home);
+        w.cmdPreView[1]->click();
+        w.cmdPreView[0]->click();
         w.cboReduce->setCurrentIndex(1);
         w.cboReduce->setCurrentIndex(0);
         EXPECT_EQ(w.Page(), 1);
         EXPECT_EQ(b.ui.shown.size(), 3u);
         missingPage = w.PageImage();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            w.grab().save(dir + QStringLiteral("/frmPreView_missing_fields.png"));
     }
 
     // The same labels with the promised text typed in.
