@@ -20,7 +20,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include <limits>
 #include <optional>
 
 using namespace db;
@@ -68,28 +67,35 @@ bool confirmFields(PrintJob& job, bool listBound) {
     return true;
 }
 
-// The record a pass paints: the bound list's current record, in which a field the design names
-// and the list lacks reads "-데이타 없음-", as the question before printing promises. Positions
-// past the list's own names (Avery files) are those missing fields.
-class PassRecord : public CurrentRecord {
-public:
-    PassRecord(const CurrentRecord& list, QStringList missing, int positions)
-        : mList(list), mMissing(std::move(missing)), mPositions(positions) {}
-    bool HasRecord() const override { return mList.HasRecord(); }
-    std::optional<QVariant> FieldValue(const QString& name) const override {
-        if (mMissing.contains(name, Qt::CaseInsensitive)) return QVariant(wlGetText(4201));
-        return mList.FieldValue(name);
+// The design as a pass paints it: in its texts, a reference to a field the list lacks reads
+// "-데이타 없음-", as the question before printing promises. Nothing when no reference changes.
+std::optional<LabelDocument> showMissingFields(const LabelDocument& doc,
+                                               const QStringList& missing) {
+    if (missing.isEmpty()) return std::nullopt;
+    std::optional<LabelDocument> shown;
+    for (size_t k = 0; k < doc.Frames.size(); ++k) {
+        const FrameRecord& f = doc.Frames[k];
+        if (f.Type != kFrameText || f.IsDeleted()) continue;
+        const QString& s = f.Cont;
+        QString out;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i + 2 < s.size(); ++i) {
+            if (s[i] != u'{' || s[i + 1] != u'#') continue;
+            const qsizetype end = s.indexOf(QLatin1Char('}'), i + 2);
+            if (end < 0) break;
+            if (end > i + 2 && missing.contains(s.mid(i + 2, end - i - 2), Qt::CaseInsensitive)) {
+                out += QStringView(s).mid(from, i - from);
+                out += wlGetText(4201);
+                from = end + 1;
+            }
+            i = end;
+        }
+        if (from == 0) continue;
+        if (!shown) shown = doc;
+        shown->Frames[k].Cont = out + QStringView(s).mid(from);
     }
-    std::optional<QVariant> FieldValueAt(int position) const override {
-        if (position >= mPositions) return QVariant(wlGetText(4201));
-        return mList.FieldValueAt(position);
-    }
-
-private:
-    const CurrentRecord& mList;
-    QStringList mMissing;
-    int mPositions;
-};
+    return shown;
+}
 
 class Pass {
 public:
@@ -124,8 +130,8 @@ private:
     RenderState mState;
     PaperPlacement mPlacement;
     std::optional<CellCursor> mCursor;
-    std::optional<PassRecord> mRecord;
     FieldReader mFields;
+    std::optional<LabelDocument> mShownDoc;  // the design with its missing fields shown
     QPainter mPainter;
     int mPreviewPage = 1;
     // Where the pass stands, for the page starts it reports.
@@ -168,13 +174,10 @@ PassResult Pass::Run() {
     if (mListBound && mJob.list) {
         mRecords = mJob.list->ListRecordset();
         if (mRecords && !mRecords->IsOpen()) mRecords = nullptr;
-        const QStringList missing = missingFields(mJob);
-        const QStringList& averyNames = mJob.list->AveryFieldNames;
-        mRecord.emplace(
-            *mJob.list, missing,
-            kind == kListAvery ? int(averyNames.size()) : std::numeric_limits<int>::max());
-        mFields = kind == kListAvery ? FieldReader::ByPosition(&*mRecord, averyNames + missing)
-                                     : FieldReader(&*mRecord);
+        mFields = kind == kListAvery
+                      ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
+                      : FieldReader(mJob.list);
+        mShownDoc = showMissingFields(doc, missingFields(mJob));
     }
     // One read transaction over the whole pass: the list file is locked and checked once instead
     // of once for every record read.
@@ -341,7 +344,7 @@ bool Pass::placeLabel() {
         }
         if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
             DrawCellOutline(mPainter, mSheet, mState, x, y);
-        PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
+        PaintLabel(mPainter, mShownDoc ? *mShownDoc : mJob.doc, mState, mFields, -1, x, y, true);
     }
 
     PlacedLabel placed;
