@@ -74,11 +74,14 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     LabelDocument& doc = mBinding.Document();
     const bool wasBound = doc.DataUsed;
     const QStringList used = wasBound ? CollectFieldReferences(doc) : QStringList();
+    // The list manager works on the list's recordset: it hands it back before another comes.
+    const bool managerShown = wasBound && showManager && mHost.ListManagerLoaded();
     if (wasBound && showManager) mHost.CloseListManager();
 
     if (!ConnectSource(path, type)) {
-        // A failed open leaves the list bound before as it was: the binding lets go of it only
-        // once the new one is open.
+        // A failed open leaves the list bound before as it was (the binding lets go of it only
+        // once the new one is open), with its list manager.
+        if (managerShown) mHost.LoadListManager();
         mHost.ShowListStatus();
         return false;
     }

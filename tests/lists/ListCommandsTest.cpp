@@ -250,6 +250,7 @@ TEST(ListCommands, FailedOpenKeepsTheBoundList) {
                                                  kCrLf + kCrLf +
                                                  QStringLiteral("읽어오기를 중단합니다.")},
     };
+    f.host.managerLoaded = true;
     for (const bool fromDialog : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.path.toStdString());
@@ -272,6 +273,10 @@ TEST(ListCommands, FailedOpenKeepsTheBoundList) {
             EXPECT_EQ(f.binding.StatusName(), QStringLiteral("a.adb"));
             EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
                       QStringLiteral("값"));
+            // The list manager that was open shows the same list again.
+            EXPECT_EQ(f.host.calls.filter(QStringLiteral("ListManager")),
+                      (QStringList{QStringLiteral("CloseListManager"),
+                                   QStringLiteral("LoadListManager")}));
             EXPECT_EQ(f.host.calls.last(), QStringLiteral("ShowListStatus"));
         }
     }
