@@ -49,7 +49,8 @@ DesignStorage::PromptResult DesignStorage::SavePrompt() {
     switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,
                     Interaction::Icon::Question)) {
         case Interaction::Answer::Yes:
-            return SaveDesign() ? PromptResult::Saved : PromptResult::Stop;
+            // As the save command: to the design's own file; a name is asked for an untitled one.
+            return SaveDesign(mDoc.FileName) ? PromptResult::Saved : PromptResult::Stop;
         case Interaction::Answer::No:
             return PromptResult::Proceed;
         default:
@@ -79,7 +80,11 @@ std::optional<QString> DesignStorage::ChooseDesignToSave() {
     d.title = mEnv.ProductName + wlGetText(7011);
     d.filter = designFilter(mEnv.ProductName);
     d.defaultExtension = QStringLiteral("*.ald");
-    d.initialFolder = mEnv.DataFolder();
+    // Beside the design's own file; an untitled design and a template start in the data folder.
+    const bool ownFile = mDoc.FileTitle != UntitledName() && !mDoc.FileName.isEmpty() &&
+                         !isTemplate(mDoc.FileName) &&
+                         QFileInfo(QFileInfo(mDoc.FileName).absolutePath()).isDir();
+    d.initialFolder = ownFile ? QFileInfo(mDoc.FileName).absolutePath() : mEnv.DataFolder();
     d.initialName = mDoc.FileTitle;
     d.overwritePrompt = true;
     auto path = mUi.PickFileToSave(d);

@@ -270,22 +270,9 @@ void frmDesign::saveSettings() {
 void frmDesign::closeEvent(QCloseEvent* event) {
     // Text being typed belongs to the design the question is about.
     if (picWork) picWork->EndRtfInput();
-    if (mDoc.DesignChanged) {
-        // Yes always asks for a name here, so the design is never written over silently.
-        switch (mUi.Ask(wlGetText(2131), wlGetText(2132), Interaction::Buttons::YesNoCancel,
-                        Interaction::Icon::Question)) {
-            case Interaction::Answer::Yes:
-                if (!mStorage->SaveDesign()) {
-                    event->ignore();
-                    return;
-                }
-                break;
-            case Interaction::Answer::No:
-                break;
-            default:
-                event->ignore();
-                return;
-        }
+    if (!mStorage->CanClose()) {
+        event->ignore();
+        return;
     }
     if (!closeProgramWindows()) {
         event->ignore();

@@ -268,6 +268,15 @@ private:
     void buildHelpAndBanner();
     bool closeProgramWindows();
     QAction* addToolButton(QToolBar* bar, const char* key, int tip, QAction* twin);
+    // What one link client has sent so far.
+    struct LinkClient {
+        QByteArray line;        // the request line, read up to its end
+        qint64 received = 0;    // bytes read in all
+        bool tooLong = false;   // the line is over the limit of a request
+        bool complete = false;  // its end has been read (or the limit reached)
+    };
+    void ReadLinkRequest(class QLocalSocket* socket, LinkClient& client);
+    void AnswerLinkRequest(class QLocalSocket* socket, bool done);
     QHash<QString, QAction*> mToolButtons;
     QActionGroup* mToolGroup = nullptr;
     QWidget* mHelp = nullptr;

@@ -55,7 +55,7 @@ void frmDesign::buildMenus() {
     mnu_New = item(file, 1002, "mnu_New", QKeySequence(Qt::CTRL | Qt::Key_N));
     mnu_Open = item(file, 1003, "mnu_Open", QKeySequence(Qt::CTRL | Qt::Key_O));
     mnu_Save = item(file, 1004, "mnu_Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnu_SaveAs = item(file, 1005, "mnu_SaveAs", QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnu_SaveAs = item(file, 1005, "mnu_SaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
     mnuAddressTemp = item(file, 1060, "mnuAddressTemp", QKeySequence(Qt::Key_F7));
     mnuBCDWizard = item(file, 1061, "mnuBCDWizard", QKeySequence(Qt::Key_F8));
@@ -92,7 +92,10 @@ void frmDesign::buildMenus() {
     picBorder->addAction(mnu_Delete);
     mnu_Delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     edit->addSeparator();
-    mnu_SelAll = item(edit, 1017, "mnu_SelAll");
+    mnu_SelAll = item(edit, 1017, "mnu_SelAll", QKeySequence(Qt::CTRL | Qt::Key_A));
+    // Ctrl+A selects every frame while the work area has the focus; a text box selects its text.
+    picBorder->addAction(mnu_SelAll);
+    mnu_SelAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     mnu_SelNext = item(edit, 1018, "mnu_SelNext");
     mnu_SelPrev = item(edit, 1019, "mnu_SelPrev");
     edit->addSeparator();

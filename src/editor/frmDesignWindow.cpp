@@ -40,34 +40,27 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 // The banner page is a small HTML page; anything larger is not shown.
 constexpr qint64 kBannerMaxBytes = 256 * 1024;
-// Link-execute requests are one short line.
+// Link-execute requests are one short line. A longer one is read to its end, up to a limit, and
+// refused.
 constexpr qint64 kLinkRequestMaxBytes = 4096;
+constexpr qint64 kLinkReadMaxBytes = 1024 * 1024;
 
 // Records the order in which the program's windows are shown, so that closing can go from the
-// last opened back to the first; and keeps Ctrl+A (save as) from the text boxes of the design
-// window, which would take it for "select all".
+// last opened back to the first.
 class WindowEvents : public QObject {
 public:
     WindowEvents(QObject* parent, QWidget* main, QList<QPointer<QWidget>>& order)
         : QObject(parent), mMain(main), mOrder(order) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::ShortcutOverride) {
-            const auto* key = static_cast<QKeyEvent*>(e);
-            if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_A) &&
-                mMain->isAncestorOf(w)) {
-                e->ignore();  // not taken by the box: the window's shortcut runs
-                return true;
-            }
-            return false;
-        }
         if (e->type() != QEvent::Show) return false;
+        auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || w == mMain || qobject_cast<frmSplash*>(w)) return false;
         const Qt::WindowType type = w->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
@@ -345,6 +338,53 @@ QString frmDesign::LinkServerName() const {
     return QDir(folder).filePath(QStringLiteral("tavlo-link"));
 }
 
+// Reads a client's request line. Everything the client sends is read, also past the limit of a
+// request and after the line: bytes left unread when the socket closes would reset the client's
+// connection before it reads the answer.
+void frmDesign::ReadLinkRequest(QLocalSocket* socket, LinkClient& client) {
+    while (socket->bytesAvailable() > 0 && client.received <= kLinkReadMaxBytes) {
+        const QByteArray chunk = socket->read(64 * 1024);
+        if (chunk.isEmpty()) break;
+        client.received += chunk.size();
+        if (client.complete) continue;  // after the line: ignored
+        const qsizetype end = chunk.indexOf('\n');
+        if (!client.tooLong) {
+            client.line += end < 0 ? chunk : chunk.left(end + 1);
+            // A line cut at the limit is no request: the rest of a path might name another file.
+            if (client.line.size() > kLinkRequestMaxBytes) {
+                client.tooLong = true;
+                client.line.clear();
+            }
+        }
+        if (end < 0) continue;
+        client.complete = true;
+        // Carried out after the socket's signal has returned: the request may wait for the user's
+        // answers, and the other program may hang up meanwhile (its socket is then deleted).
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard = QPointer<QLocalSocket>(socket), line = client.line] {
+                const bool done = !line.isEmpty() && LinkExecute(QString::fromUtf8(line));
+                if (guard) AnswerLinkRequest(guard, done);  // else the answer goes nowhere
+            },
+            Qt::QueuedConnection);
+    }
+    // A client sending without end: refused once the limit is read, or no longer read after its
+    // request.
+    if (client.received > kLinkReadMaxBytes) {
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        if (!client.complete) {
+            client.complete = true;
+            AnswerLinkRequest(socket, false);
+        }
+    }
+}
+
+void frmDesign::AnswerLinkRequest(QLocalSocket* socket, bool done) {
+    socket->readAll();  // whatever came after the request
+    socket->write(done ? "OK\n" : "NO\n");
+    socket->disconnectFromServer();
+}
+
 bool frmDesign::StartLinkServer() {
     if (mLinkServer) return true;
     const QString name = LinkServerName();
@@ -369,21 +409,9 @@ bool frmDesign::StartLinkServer() {
     connect(server, &QLocalServer::newConnection, this, [this, server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine() && socket->bytesAvailable() < kLinkRequestMaxBytes)
-                    return;
-                // The request may wait for the user's answers; the other program may hang up
-                // meanwhile.
-                const QPointer<QLocalSocket> client(socket);
-                disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-                const QByteArray line = socket->readLine(kLinkRequestMaxBytes);
-                // A line cut at the limit is no request: the rest of a path might name another
-                // file.
-                const bool done = line.endsWith('\n') && LinkExecute(QString::fromUtf8(line));
-                if (!client) return;
-                client->write(done ? "OK\n" : "NO\n");
-                client->disconnectFromServer();
-            });
+            auto client = std::make_shared<LinkClient>();
+            connect(socket, &QLocalSocket::readyRead, this,
+                    [this, socket, client] { ReadLinkRequest(socket, *client); });
         }
     });
     mLinkServer = server;

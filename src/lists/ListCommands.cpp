@@ -74,16 +74,18 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     LabelDocument& doc = mBinding.Document();
     const bool wasBound = doc.DataUsed;
     const QStringList used = wasBound ? CollectFieldReferences(doc) : QStringList();
+    // The list manager works on the list's recordset: it hands it back before another comes.
+    const bool managerShown = wasBound && showManager && mHost.ListManagerLoaded();
     if (wasBound && showManager) mHost.CloseListManager();
 
-    doc.DataUsed = ConnectSource(path, type);
-    if (!doc.DataUsed) {
-        // A failed open leaves the design without a list.
-        mBinding.Close();
-        if (wasBound) doc.DesignChanged = true;
+    if (!ConnectSource(path, type)) {
+        // A failed open leaves the list bound before as it was (the binding lets go of it only
+        // once the new one is open), with its list manager.
+        if (managerShown) mHost.LoadListManager();
         mHost.ShowListStatus();
         return false;
     }
+    doc.DataUsed = true;
     doc.DesignChanged = true;
     if (showManager) mHost.LoadListManager();
     if (wasBound && source.isEmpty()) tellMissingFields(used, type);
@@ -201,7 +203,11 @@ bool ListCommands::ConnectSource(const QString& path, int type, const QString& n
             mUi.Tell(n.description, mEnv.ProductName, Interaction::Icon::None);
     }
     if (e) {
-        const Failure f = ConnectFailure(e);
+        Failure f = ConnectFailure(e);
+        // The program's own list files are databases: one that is not readable as such is
+        // damaged, whatever its name says (another format is opened through its own entry).
+        if (e.number == kUnrecognisedFormat && (type == kListProgramFile || type == kListProtected))
+            f = {wlGetText(4200, QFileInfo(path).fileName()) + kCrLf + kCrLf + wlGetText(7021)};
         mUi.Tell(f.text, wlGetText(2265),
                  f.information ? Interaction::Icon::Information : Interaction::Icon::Error);
         return false;

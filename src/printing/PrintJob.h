@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Interaction;
 class ListBinding;
@@ -63,6 +64,9 @@ struct PrintJob {
     // A pass that starts at a page begun earlier in a run of the same design, list and options
     // (as pageBegun reported it) instead of at the first label; null starts at the first label.
     const PageStart* startAt = nullptr;
+    // The answer to the questions about the fields the design names (asked before the first pass
+    // of the job): a preview asks once for all its pages.
+    std::optional<bool> fieldsAnswer;
 };
 
 // Where a pass draws.

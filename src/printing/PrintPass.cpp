@@ -32,6 +32,20 @@ QString productName() {
     return wlGetText(9000);
 }
 
+// The fields the design's texts name that the bound list lacks; none without a readable list.
+QStringList missingFields(const PrintJob& job) {
+    const Recordset* records = job.list ? job.list->ListRecordset() : nullptr;
+    if (!job.doc.DataUsed || !records || !records->IsOpen()) return {};
+    const QStringList fields =
+        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
+    QStringList missing;
+    for (const QString& name : CollectFieldReferences(job.doc))
+        if (!fields.contains(name, Qt::CaseInsensitive) &&
+            !missing.contains(name, Qt::CaseInsensitive))
+            missing << name;
+    return missing;
+}
+
 // Asks before printing when the design's texts name list fields the list lacks, or name fields
 // while no list is bound. False when the person declines.
 bool confirmFields(PrintJob& job, bool listBound) {
@@ -42,13 +56,8 @@ bool confirmFields(PrintJob& job, bool listBound) {
         return job.ui.Ask(text, productName(), Interaction::Buttons::OkCancel,
                           Interaction::Icon::None) == Interaction::Answer::Ok;
     }
-    const Recordset* records = job.list ? job.list->ListRecordset() : nullptr;
     // Without a readable list the check is skipped; the pass itself reports the list.
-    if (!records || !records->IsOpen()) return true;
-    const QStringList fields =
-        job.doc.ListSourceKind() == kListAvery ? job.list->AveryFieldNames : records->FieldNames();
-    for (const QString& name : names) {
-        if (fields.contains(name, Qt::CaseInsensitive)) continue;
+    for (const QString& name : missingFields(job)) {
         const QString text =
             wlGetText(7012, name) + kCrLf + wlGetText(7013) + kCrLf + wlGetText(7028);
         if (job.ui.Ask(text, wlGetText(7014), Interaction::Buttons::YesNo,
@@ -56,6 +65,36 @@ bool confirmFields(PrintJob& job, bool listBound) {
             return false;
     }
     return true;
+}
+
+// The design as a pass paints it: in its texts, a reference to a field the list lacks reads
+// "-데이타 없음-", as the question before printing promises. Nothing when no reference changes.
+std::optional<LabelDocument> showMissingFields(const LabelDocument& doc,
+                                               const QStringList& missing) {
+    if (missing.isEmpty()) return std::nullopt;
+    std::optional<LabelDocument> shown;
+    for (size_t k = 0; k < doc.Frames.size(); ++k) {
+        const FrameRecord& f = doc.Frames[k];
+        if (f.Type != kFrameText || f.IsDeleted()) continue;
+        const QString& s = f.Cont;
+        QString out;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i + 2 < s.size(); ++i) {
+            if (s[i] != u'{' || s[i + 1] != u'#') continue;
+            const qsizetype end = s.indexOf(QLatin1Char('}'), i + 2);
+            if (end < 0) break;
+            if (end > i + 2 && missing.contains(s.mid(i + 2, end - i - 2), Qt::CaseInsensitive)) {
+                out += QStringView(s).mid(from, i - from);
+                out += wlGetText(4201);
+                from = end + 1;
+            }
+            i = end;
+        }
+        if (from == 0) continue;
+        if (!shown) shown = doc;
+        shown->Frames[k].Cont = out + QStringView(s).mid(from);
+    }
+    return shown;
 }
 
 class Pass {
@@ -93,6 +132,7 @@ private:
     PaperPlacement mPlacement;
     std::optional<CellCursor> mCursor;
     FieldReader mFields;
+    std::optional<LabelDocument> mShownDoc;  // the design with its missing fields shown
     QPainter mPainter;
     int mPreviewPage = 1;
     // Where the pass stands, for the page starts it reports.
@@ -115,7 +155,9 @@ PassResult Pass::Run() {
     }
 
     // 1. The fields the design's texts name.
-    if (!confirmFields(mJob, mListBound)) {
+    // A preview asks once for all its pages.
+    if (!mJob.fieldsAnswer) mJob.fieldsAnswer = confirmFields(mJob, mListBound);
+    if (!*mJob.fieldsAnswer) {
         mResult.outcome = PassOutcome::Declined;
         return mResult;
     }
@@ -136,6 +178,7 @@ PassResult Pass::Run() {
         mFields = kind == kListAvery
                       ? FieldReader::ByPosition(mJob.list, mJob.list->AveryFieldNames)
                       : FieldReader(mJob.list);
+        mShownDoc = showMissingFields(doc, missingFields(mJob));
     }
     // One read transaction over the whole pass: the list file is locked and checked once instead
     // of once for every record read.
@@ -304,7 +347,7 @@ bool Pass::placeLabel() {
         if (!mSheet.IsWholeSheet() && (!mPrinter || mOptions.CutLines))
             DrawCellOutline(mPainter, mSheet, mState, x, y);
         const qint64 missed = mMisses.count;
-        PaintLabel(mPainter, mJob.doc, mState, mFields, -1, x, y, true);
+        PaintLabel(mPainter, mShownDoc ? *mShownDoc : mJob.doc, mState, mFields, -1, x, y, true);
         if (mMisses.count > missed && mResult.labelsWithoutBarcode++ == 0)
             mResult.barcodeReason = mMisses.firstReason;
     }

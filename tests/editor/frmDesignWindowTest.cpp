@@ -1,14 +1,17 @@
 // The design window's frame: every menu item and toolbar button wired with its caption, tip,
-// shortcut and enabled state; Ctrl+A; a new design's first text frame; the closing sequence with
-// the program's other windows; help; the status bar panels; link-execute requests.
+// shortcut and enabled state; Ctrl+A and Ctrl+Shift+S; a new design's first text frame; the
+// save question and the closing sequence with the program's other windows; help; the status bar
+// panels; link-execute requests.
 
 #include "ProgramContext.h"
 #include "app/Messages.h"
+#include "app/ui/QtInteraction.h"
 #include "document/DesignFile.h"
 #include "document/DesignStorage.h"
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/FontToolbar.h"
 #include "editor/HomeAnimation.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
@@ -17,25 +20,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -80,6 +93,41 @@ struct RuntimeFolder {
         else
             qputenv("XDG_RUNTIME_DIR", saved);
     }
+};
+
+}  // namespace
+
+// QtCore's hooks around every signal emission (what QtTest's signal dump uses).
+struct QSignalSpyCallbackSet {
+    using BeginCallback = void (*)(QObject* caller, int signalOrMethodIndex, void** argv);
+    using EndCallback = void (*)(QObject* caller, int signalOrMethodIndex);
+    BeginCallback signalBegin, slotBegin;
+    EndCallback signalEnd, slotEnd;
+};
+Q_CORE_EXPORT void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callbacks);
+
+namespace {
+
+// The devices (sockets) of the main thread that are emitting a signal right now; only compared,
+// never followed, since a device may be deleted during its own signal.
+std::vector<const QObject*> emittingDevices;
+
+struct EmissionWatch {
+    EmissionWatch() { qt_register_signal_spy_callbacks(&callbacks); }
+    ~EmissionWatch() {
+        qt_register_signal_spy_callbacks(nullptr);
+        emittingDevices.clear();
+    }
+    static bool mainThread() { return QThread::currentThread() == qApp->thread(); }
+    static void begin(QObject* caller, int, void**) {
+        if (mainThread() && qobject_cast<QIODevice*>(caller)) emittingDevices.push_back(caller);
+    }
+    static void end(QObject* caller, int) {
+        if (!mainThread()) return;
+        const auto it = std::find(emittingDevices.rbegin(), emittingDevices.rend(), caller);
+        if (it != emittingDevices.rend()) emittingDevices.erase(std::next(it).base());
+    }
+    QSignalSpyCallbackSet callbacks{begin, nullptr, end, nullptr};
 };
 
 struct Window : ProgramContext {
@@ -127,7 +175,7 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_New", 11002, QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"mnu_Open", 11003, QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"mnu_Save", 11004, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"mnu_SaveAs", 11005, QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"mnu_SaveAs", 11005, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"mnuAddressTemp", 11060, QKeySequence(Qt::Key_F7)},
         {"mnuBCDWizard", 11061, QKeySequence(Qt::Key_F8)},
         {"mnu_ChangeLabel", 11006, QKeySequence(Qt::CTRL | Qt::Key_Q)},
@@ -139,7 +187,7 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_Copy", 11014, QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"mnu_Paste", 11015, QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"mnu_Delete", 11016, QKeySequence(Qt::Key_Delete)},
-        {"mnu_SelAll", 11017, {}},
+        {"mnu_SelAll", 11017, QKeySequence(Qt::CTRL | Qt::Key_A)},
         {"mnu_SelNext", 11018, {}},
         {"mnu_SelPrev", 11019, {}},
         {"mnu_ZOrder0", 11020, {}},
@@ -350,33 +398,57 @@ TEST(frmDesignWindow, EnabledStatesFollowTheListAndTheSelection) {
     EXPECT_FALSE(t.w.mnu_Align->isEnabled());
 }
 
-TEST(frmDesignWindow, CtrlAIsSaveAsAlsoWhileTyping) {
+// Ctrl+A selects all, as on every desktop: the frames while the work area has the focus, the
+// text in a text frame's box and in the font-size box. Save As is Ctrl+Shift+S.
+TEST(frmDesignWindow, CtrlASelectsAllWhereverTheFocusIs) {
     Window t;
     t.w.show();
     t.activate();
     t.addFrame(kFrameRect);
     t.addFrame(kFrameText);
-    const QString first = t.data(QStringLiteral("첫째.ald"));
-    t.ui.files = {first};
+    t.w.picWork->setFocus();
     QTest::keyClick(t.w.picWork, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(t.ui.dialogs.size(), 1u);
-    EXPECT_TRUE(QFile::exists(first));
-    // Not "select all": the rectangle stays unselected.
-    EXPECT_FALSE(t.w.Editor().MultiSelect);
+    EXPECT_TRUE(t.ui.dialogs.empty());
+    EXPECT_TRUE(t.w.Editor().MultiSelect);
 
-    // In the open text box Ctrl+A still saves under a new name, with the typed text.
+    // The text frame's box: its text is selected, no dialog, no file.
     t.w.picWork->StartTextEdit();
     ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
     QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("abc"));
-    const QString second = t.data(QStringLiteral("둘째.ald"));
-    t.ui.files = {second};
     QTest::keyClick(t.w.picWork->rtfInput, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(t.ui.dialogs.size(), 2u);
-    ASSERT_TRUE(QFile::exists(second));
-    LabelDocument saved;
-    ASSERT_FALSE(DesignFile::Read(second, false, saved));
-    ASSERT_EQ(saved.Frames.size(), 2u);
-    EXPECT_TRUE(saved.Frames[1].Cont.contains(QStringLiteral("abc")));
+    EXPECT_TRUE(t.ui.dialogs.empty());
+    EXPECT_EQ(t.w.picWork->rtfInput->textCursor().selectedText(),
+              t.w.picWork->rtfInput->toPlainText());
+    EXPECT_TRUE(t.w.picWork->rtfInput->toPlainText().contains(QStringLiteral("abc")));
+    t.w.FinishTextEditing();
+
+    // The font-size box: Ctrl+A then "14" replaces the size, saving nothing.
+    QLineEdit* size = t.w.tbFont->cboFontSize->lineEdit();
+    size->setFocus();
+    size->setText(QStringLiteral("10"));
+    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(size->selectedText(), QStringLiteral("10"));
+    QTest::keyClicks(size, QStringLiteral("14"));
+    EXPECT_EQ(size->text(), QStringLiteral("14"));
+    EXPECT_TRUE(t.ui.dialogs.empty());
+    EXPECT_TRUE(QDir(t.data(QString())).entryList({QStringLiteral("*.ald")}).isEmpty());
+
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        for (const char* name : {"mnuFile", "mnuEdit"}) {
+            auto* menu = t.w.findChild<QMenu*>(QLatin1String(name));
+            menu->popup(t.w.mapToGlobal(QPoint(10, 10)));
+            QTest::qWait(100);
+            menu->grab().save(dir + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+            menu->hide();
+        }
+
+    // Ctrl+Shift+S: save as.
+    const QString saved = t.data(QStringLiteral("첫째.ald"));
+    t.ui.files = {saved};
+    t.w.picWork->setFocus();
+    QTest::keyClick(t.w.picWork, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(t.ui.dialogs.size(), 1u);
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST(frmDesignWindow, NewDesignStartsWithOneTextFrameUnlessTheSheetHasShapes) {
@@ -480,6 +552,85 @@ TEST(frmDesignWindow, ClosingClosesTheOtherWindowsLastOpenedFirst) {
     EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_FALSE(a.isVisible());
     EXPECT_FALSE(b.isVisible());
+}
+
+// "예" on the save question saves the design to its own file, as 저장 does, wherever it lies;
+// only an untitled design is given a name, in a dialog starting in the data folder. Save As starts
+// beside the design's own file.
+TEST(frmDesignWindow, YesOnTheSaveQuestionSavesTheDesignsOwnFile) {
+    Window t;
+    t.w.show();
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("x")));
+    const QString own = home.filePath(QStringLiteral("x/test.ald"));
+    ASSERT_FALSE(DesignFile::Write(LabelDocument(), own));
+    ASSERT_TRUE(t.w.Storage().OpenDesign(own, false));
+    // Every file of the program's folder and of the user's, with its time and size.
+    auto files = [&] {
+        QStringList out;
+        for (const QString& root : {t.folder.path(), home.path()}) {
+            QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo f(it.next());
+                if (f.fileName() == QLatin1String("settings.ini")) continue;
+                out << f.filePath() + QLatin1Char(' ') + QString::number(f.size());
+            }
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = files();
+    auto framesInFile = [&] {
+        LabelDocument saved;
+        return DesignFile::Read(own, false, saved) ? -1 : int(saved.Frames.size());
+    };
+
+    const struct {
+        const char* how;
+        std::function<void()> act;
+    } ways[] = {
+        {"Ctrl+O", [&] { QTest::keyClick(&t.w, Qt::Key_O, Qt::ControlModifier); }},
+        {"open command", [&] { t.w.mnu_Open->trigger(); }},
+        {"closing", [&] { EXPECT_TRUE(t.w.close()); }},
+    };
+    int frames = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        t.activate();
+        t.addFrame(kFrameRect);
+        ++frames;
+        ASSERT_TRUE(t.doc.DesignChanged);
+        t.ui.dialogs.clear();
+        t.ui.answers = {Interaction::Answer::Yes};
+        way.act();
+        EXPECT_EQ(t.ui.shown.back().text, StoredMessage(12131));
+        EXPECT_EQ(framesInFile(), frames);
+        EXPECT_EQ(t.doc.FileName, own);
+        EXPECT_FALSE(t.doc.DesignChanged);
+        // No save dialog: only the open command's own dialog (cancelled).
+        for (const auto& d : t.ui.dialogs) EXPECT_FALSE(d.overwritePrompt);
+        EXPECT_EQ(files(), before);
+        t.w.show();
+    }
+
+    // Save As starts beside the design's file.
+    t.ui.dialogs.clear();
+    t.w.mnu_SaveAs->trigger();
+    ASSERT_EQ(t.ui.dialogs.size(), 1u);
+    EXPECT_EQ(QDir(t.ui.dialogs[0].initialFolder), QDir(home.filePath(QStringLiteral("x"))));
+
+    // An untitled design: "예" asks for a name, starting in the data folder.
+    t.w.Storage().MakeUntitled();
+    t.addFrame(kFrameRect);
+    t.ui.dialogs.clear();
+    t.ui.answers = {Interaction::Answer::Yes};
+    const QString named = t.data(QStringLiteral("새 디자인.ald"));
+    t.ui.files = {named};
+    t.w.mnu_Open->trigger();
+    ASSERT_EQ(t.ui.dialogs.size(), 2u);  // the name, then the design to open
+    EXPECT_TRUE(t.ui.dialogs[0].overwritePrompt);
+    EXPECT_EQ(QDir(t.ui.dialogs[0].initialFolder), QDir(t.data(QString())));
+    EXPECT_TRUE(QFile::exists(named));
 }
 
 TEST(frmDesignWindow, HelpPagesAndStatusPanels) {
@@ -902,6 +1053,96 @@ TEST(frmDesignWindow, LinkRequestNamingADesignOpensItFirst) {
     EXPECT_EQ(t.doc.DataTblName, QStringLiteral("kmemo"));
     EXPECT_EQ(t.w.List().FieldValue(QStringLiteral("kzip")).value_or(QVariant()).toString(),
               QStringLiteral("kzip값"));
+}
+
+// The other program hangs up while its request waits on a message box (a real one, closed from a
+// timer): the answer goes nowhere and the window serves the next request. A line over the limit of
+// a request is read to its end and refused; what follows a line is ignored.
+TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
+    ProgramContext c;
+    RuntimeFolder runtime{c.folder.path()};
+    QtInteraction boxes;
+    LabelDocument doc;
+    c.env.NoLoadMode = true;
+    frmDesign w{doc, c.env, c.settings, c.recent, boxes};
+    boxes.SetParent(&w);
+    w.StartUp(nullptr, false);
+    w.show();
+    ASSERT_TRUE(w.StartLinkServer());
+    const QString server = w.LinkServerName();
+    makeDatabase(c.data(QStringLiteral("회사.db")),
+                 {{QStringLiteral("회사"), {QStringLiteral("comName")}}});
+    makeDatabase(c.data(QStringLiteral("전화.db")),
+                 {{QStringLiteral("사람"), {QStringLiteral("humPhone")}}});
+
+    const EmissionWatch watch;
+    int emittingDuringQuestions = 0;
+    // Every message box is closed a moment after it shows; the client is made to hang up first.
+    QPointer<QLocalSocket> hangUp;
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        // The request is not carried out inside a signal of its socket: the socket is deleted
+        // when the client hangs up, under the signal's feet.
+        emittingDuringQuestions += int(emittingDevices.size());
+        if (hangUp) {
+            hangUp->abort();
+            hangUp = nullptr;
+            return;  // closed on the next tick, after the window has seen the hang-up
+        }
+        seen << box->text();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            box->grab().save(dir + QStringLiteral("/link-question.png"));
+        box->reject();
+    });
+    closer.start();
+
+    const QString request = QStringLiteral("CI") + c.data(QStringLiteral("회사.db"));
+    ASSERT_EQ(sendLinkRequest(server, request), "OK\n");
+    for (int round = 0; round < 2; ++round) {
+        QLocalSocket client;
+        client.connectToServer(server);
+        ASSERT_TRUE(client.waitForConnected(2000));
+        client.write(
+            QStringLiteral("PM%1\t없는표\n").arg(c.data(QStringLiteral("전화.db"))).toUtf8());
+        client.flush();
+        hangUp = &client;
+        seen.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 5000));
+        EXPECT_EQ(
+            seen[0].toStdString(),
+            ListCommands::ConnectFailure(db::DbError::make(db::kTableNotFound)).text.toStdString());
+        QTest::qWait(50);
+        EXPECT_EQ(doc.DataDBPath, c.data(QStringLiteral("회사.db")));  // left as it was
+    }
+    EXPECT_EQ(emittingDuringQuestions, 0);
+
+    // Too long, and followed by more: read to the line's end (no broken pipe), refused.
+    const QByteArray valid = request.toUtf8() + "\n";
+    const QByteArray sends[] = {QByteArray(5000, 'x') + "\n", QByteArray(300000, 'x') + "\n",
+                                QByteArray("PM") + QByteArray(600000, '/') + "\n" + valid};
+    for (const QByteArray& sent : sends) {
+        QLocalSocket client;
+        client.connectToServer(server);
+        ASSERT_TRUE(client.waitForConnected(2000));
+        client.write(sent);
+        QByteArray reply;
+        QTest::qWaitFor(
+            [&] {
+                reply += client.readAll();
+                return reply.endsWith('\n') || client.state() == QLocalSocket::UnconnectedState;
+            },
+            5000);
+        reply += client.readAll();
+        EXPECT_EQ(reply, "NO\n") << sent.size();
+        EXPECT_EQ(client.bytesToWrite(), 0) << sent.size();
+    }
+    // A request followed by bytes after its line is carried out.
+    EXPECT_EQ(sendLinkRequest(server, request + QStringLiteral("\n") + QString(70000, u'z')),
+              "OK\n");
 }
 
 TEST(frmDesignWindow, BannerStripShowsTheConfiguredPageWithoutWaitingForIt) {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace db;
@@ -212,19 +213,78 @@ TEST(ListCommands, ReplacingAListNamesTheFieldsItLacks) {
     EXPECT_TRUE(f.ui.shown.empty());
 }
 
-TEST(ListCommands, FailedOpenLeavesTheDesignWithoutAList) {
+// A list that does not open leaves the list bound before as it was, and a damaged list file is
+// called damaged.
+TEST(ListCommands, FailedOpenKeepsTheBoundList) {
     Fixture f;
-    ASSERT_TRUE(
-        f.commands.ConnectSource(f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")}), 0));
-    f.doc.DataUsed = true;
-    f.host.calls.clear();
-    f.ui.files = {f.data(QStringLiteral("없음.adb"))};
-    EXPECT_FALSE(f.commands.OpenDataSource({}, 0, false));
-    EXPECT_FALSE(f.doc.DataUsed);
-    EXPECT_EQ(f.binding.ListRecordset(), nullptr);
-    EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("ShowListStatus")}));
-    ASSERT_EQ(f.ui.shown.size(), 1u);
-    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+    const QString bound = f.list(QStringLiteral("a.adb"), {QStringLiteral("이름")});
+    // Damaged list files: garbage bytes, and a real list cut after its first pages.
+    const QString garbage = f.data(QStringLiteral("garbage.adb"));
+    {
+        QFile out(garbage);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(3000, '\x9c'));
+    }
+    const QString truncated = f.data(QStringLiteral("truncated.adb"));
+    {
+        std::vector<QVariantList> records;
+        for (int i = 0; i < 400; ++i)
+            records.push_back({QStringLiteral("이름 %1 ").arg(i).repeated(20)});
+        WriteList(truncated, {QStringLiteral("이름")}, records);
+        QFile out(truncated);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_GT(out.size(), 5 * 4096);
+        ASSERT_TRUE(out.resize(out.size() / 3));
+    }
+    auto damaged = [](const char* name) -> QString {
+        return QStringLiteral("'%1' 파일이 손상되어 읽을 수 없습니다.").arg(QLatin1String(name)) +
+               kCrLf + kCrLf + QStringLiteral("읽어오기를 중단합니다.");
+    };
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {garbage, damaged("garbage.adb")},
+        {truncated, damaged("truncated.adb")},
+        {f.data(QStringLiteral("없음.adb")), QStringLiteral("지정된 파일을 찾을 수 없습니다.") +
+                                                 kCrLf + kCrLf +
+                                                 QStringLiteral("읽어오기를 중단합니다.")},
+    };
+    f.host.managerLoaded = true;
+    for (const bool fromDialog : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path.toStdString());
+            ASSERT_TRUE(f.commands.OpenDataSource(bound, 0, false));
+            f.doc.DesignChanged = false;
+            const Recordset* list = f.binding.ListRecordset();
+            f.host.calls.clear();
+            f.ui.shown.clear();
+            if (fromDialog) f.ui.files = {c.path};
+            EXPECT_FALSE(f.commands.OpenDataSource(fromDialog ? QString() : c.path, 0, true));
+            ASSERT_EQ(f.ui.shown.size(), 1u);
+            EXPECT_EQ(f.ui.shown[0].text.toStdString(), c.text.toStdString());
+            EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+            // Bound as before.
+            EXPECT_TRUE(f.doc.DataUsed);
+            EXPECT_FALSE(f.doc.DesignChanged);
+            EXPECT_EQ(f.doc.ListSourceKind(), kListProgramFile);
+            EXPECT_EQ(QFileInfo(f.doc.DataDBPath).fileName(), QStringLiteral("a.adb"));
+            EXPECT_EQ(f.binding.ListRecordset(), list);
+            EXPECT_EQ(f.binding.StatusName(), QStringLiteral("a.adb"));
+            EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
+                      QStringLiteral("값"));
+            // The list manager that was open shows the same list again.
+            EXPECT_EQ(f.host.calls.filter(QStringLiteral("ListManager")),
+                      (QStringList{QStringLiteral("CloseListManager"),
+                                   QStringLiteral("LoadListManager")}));
+            EXPECT_EQ(f.host.calls.last(), QStringLiteral("ShowListStatus"));
+        }
+    }
+    // The truncated file's error is that of the database itself.
+    DbError e;
+    ListBinding other(f.doc);
+    e = other.Connect(truncated, 0);
+    EXPECT_EQ(e.number, kUnrecognisedFormat);
 }
 
 TEST(ListCommands, ConnectFailureMessages) {
@@ -254,9 +314,8 @@ TEST(ListCommands, ConnectFailureMessages) {
              QStringLiteral("다른 프로그램에서 사용중인지 확인해 보시기 바랍니다."),
          Interaction::Icon::Error},
         {junk.fileName(),
-         QStringLiteral("지정된 파일 형식이 잘못되었습니다. 다른 파일 형식을 선택해서 시도해 "
-                        "주시기 바랍니다.") +
-             kCrLf + kCrLf + QStringLiteral("가져오기를 중단합니다."),
+         QStringLiteral("'junk.adb' 파일이 손상되어 읽을 수 없습니다.") + kCrLf + kCrLf +
+             QStringLiteral("읽어오기를 중단합니다."),
          Interaction::Icon::Error},
         {noTable,
          QStringLiteral("지정된 테이블이 없습니다.") + kCrLf + kCrLf +
@@ -375,12 +434,13 @@ TEST(ListCommands, ListBindingChangesMarkTheDesignChanged) {
     f.commands.CloseList();
     EXPECT_FALSE(f.doc.DesignChanged);
 
-    // A failed open that drops the bound list is a change; one with nothing bound is not.
+    // A failed open changes nothing, with a list bound or without.
     ASSERT_TRUE(f.commands.OpenDataSource(a, 0, false));
     f.doc.DesignChanged = false;
     EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("없음.adb")), 0, false));
-    EXPECT_FALSE(f.doc.DataUsed);
-    EXPECT_TRUE(f.doc.DesignChanged);
+    EXPECT_TRUE(f.doc.DataUsed);
+    EXPECT_FALSE(f.doc.DesignChanged);
+    f.commands.CloseList();
     f.doc.DesignChanged = false;
     EXPECT_FALSE(f.commands.OpenDataSource(f.data(QStringLiteral("없음.adb")), 0, false));
     EXPECT_FALSE(f.doc.DesignChanged);
@@ -421,7 +481,8 @@ TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
     EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Warning);
     EXPECT_TRUE(
         f.ui.shown[1].text.startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));
-    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataUsed);  // the text file stays bound
+    EXPECT_EQ(f.doc.DBType, 17);
 }
 
 TEST(ListCommands, WorkbookSheetsAreOfferedAndTheChosenOneBinds) {
@@ -508,7 +569,8 @@ TEST(ListCommands, HtmlPageWithSeveralTablesOffersThem) {
     EXPECT_EQ(f.ui.choosers[0].items, (QStringList{"고객", "Table2"}));
     EXPECT_EQ(f.ui.lastText(),
               QStringLiteral("선택한 테이블이 없거나, 테이블을 선택하지 않았습니다."));
-    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataUsed);  // the page bound before stays
+    EXPECT_EQ(f.doc.DBConnectStr, QString());
 
     f.ui.choices = {QStringLiteral("Table2")};
     ASSERT_TRUE(f.commands.OpenDataSource(two, 16, false));
@@ -633,10 +695,11 @@ TEST(ListCommands, AccessEntryOffersTheUserTablesOfTheFile) {
     EXPECT_EQ(f.binding.FieldValue(QStringLiteral("이름")).value_or(QVariant()).toString(),
               QStringLiteral("홍길동"));
 
-    // A file with no user table leaves the design without a list.
+    // A file with no user table leaves the list bound before.
     EXPECT_FALSE(f.commands.OpenDataSource(empty, 2, false));
     EXPECT_EQ(f.ui.lastText(), QStringLiteral("테이블이 없습니다.") + kCrLf + kCrLf +
                                    QStringLiteral("읽어오기를 중단합니다."));
     EXPECT_EQ(f.ui.shown.back().icon, Interaction::Icon::Error);
-    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataUsed);
+    EXPECT_EQ(f.doc.DataTblName, QStringLiteral("고객"));
 }

@@ -189,7 +189,9 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     // The first page: with the preview's defaults, or as the print dialog left the options.
     RenderState screen = RenderState::ForScreen(1.0, kScreenDpi, kScreenDpi);
     if (reset) {
-        mImage = PreparePreview(mJob, true, screen).image;
+        const PreviewPicture first = PreparePreview(mJob, true, screen);
+        mImage = first.image;
+        mDeclined = first.result.outcome == PassOutcome::Declined;
     }
     PrintOptions& o = session.options;
     if (listBound) {
@@ -209,6 +211,8 @@ frmPreView::~frmPreView() = default;
 
 PrintStep frmPreView::ShowModal() {
     mNext = PrintStep::None;
+    // Declined printing with the fields the list lacks: there is nothing to show.
+    if (mDeclined) return mNext;
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
     return mNext;
@@ -222,7 +226,9 @@ void frmPreView::redraw() {
     if (!mReady) return;
     BusyPointer busy(mSession.ui);
     RenderState screen = RenderState::ForScreen(Zoom(), kScreenDpi, kScreenDpi);
-    mImage = mPages.Draw(mJob, screen, int(mPage)).image;
+    const PreviewPicture page = mPages.Draw(mJob, screen, int(mPage));
+    mImage = page.image;
+    if (page.result.outcome == PassOutcome::Declined) mDeclined = true;
     picPView->setFixedSize(mImage.size());
     picPView->update();
 }

@@ -25,7 +25,8 @@ public:
     frmPreView(PrintSession& session, bool reset);
     ~frmPreView() override;
 
-    // Shows the window modally (maximised). Print when its print button closed it.
+    // Shows the window modally (maximised). Print when its print button closed it. Not shown when
+    // printing with fields the list lacks was declined (the question comes with the first page).
     PrintStep ShowModal();
 
     // The page shown (from 1) and the page count.
@@ -67,5 +68,6 @@ private:
     qint64 mPage = 1;
     qint64 mPageCount = 1;
     bool mReady = false;
+    bool mDeclined = false;  // the question before the first page was answered No
     PrintStep mNext = PrintStep::None;
 };

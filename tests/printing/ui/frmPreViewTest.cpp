@@ -227,4 +227,72 @@ TEST(frmPreView, EveryPageIsThePrintedPage) {
     }
 }
 
+// Fields the list lacks: one question a field when the preview opens, none on turning pages; the
+// texts show "-데이타 없음-" as the question promises, in the preview as on paper. Declined, the
+// preview does not show.
+TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
+    const QString style = U("0{&굴림,14,bius,0}");
+    DialogBench b;
+    b.doc.Frames = {TextFrame(style + U("{#이름} {#직위}"), 10, 8, 55, 10),
+                    TextFrame(style + U("{#부서}{#전화}"), 10, 20, 55, 10)};
+    b.BindList(Lettered(60));
+    b.ui.answers = {Interaction::Answer::Yes, Interaction::Answer::Yes, Interaction::Answer::Yes};
+    QImage missingPage;
+    {
+        frmPreView w(b.session, true);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(b.ui.shown.size(), 3u);
+        EXPECT_EQ(b.ui.shown[0].text, wlGetText(7012, U("직위")) + U("\r\n") + wlGetText(7013) +
+                                          U("\r\n") + wlGetText(7028));
+        EXPECT_TRUE(b.ui.shown[2].text.contains(U("전화")));
+        w.cmdPreView[2]->click();
+        w.cmdPreView[3]->click();
+        w.cmdPreView[1]->click();
+        w.cmdPreView[0]->click();
+        w.cboReduce->setCurrentIndex(1);
+        w.cboReduce->setCurrentIndex(0);
+        EXPECT_EQ(w.Page(), 1);
+        EXPECT_EQ(b.ui.shown.size(), 3u);
+        missingPage = w.PageImage();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            w.grab().save(dir + QStringLiteral("/frmPreView_missing_fields.png"));
+    }
+
+    // The same labels with the promised text typed in.
+    const QString noData = U("-데이타 없음-");
+    const auto frames = b.doc.Frames;
+    b.doc.Frames = {TextFrame(style + U("{#이름} ") + noData, 10, 8, 55, 10),
+                    TextFrame(style + noData + noData, 10, 20, 55, 10)};
+    b.ui.shown.clear();
+    {
+        frmPreView typed(b.session, true);
+        EXPECT_TRUE(b.ui.shown.empty());
+        EXPECT_EQ(typed.PageImage(), missingPage);
+    }
+
+    // On paper too.
+    b.doc.Frames = frames;
+    b.ui.answers = {Interaction::Answer::Yes, Interaction::Answer::Yes, Interaction::Answer::Yes};
+    PassResult printed;
+    const QString pdf = b.PrintPdf(&printed);
+    ASSERT_EQ(printed.outcome, PassOutcome::Done);
+    QString text;
+    // Letters and dashes only: the spaces come out of pdftotext as control characters.
+    for (const PdfWord& word : PdfWords(pdf, 1))
+        for (const QChar c : word.text)
+            if (c.isLetter() || c == u'-') text += c;
+    EXPECT_TRUE(text.startsWith(U("A-데이타없음-B-데이타없음-"))) << text.toStdString();
+    EXPECT_EQ(text.count(U("데이타없음")), 24 * 3);  // three in each label of the sheet
+
+    // No: one question, and the preview does not show.
+    b.ui.shown.clear();
+    b.ui.answers = {Interaction::Answer::No};
+    frmPreView declined(b.session, true);
+    EXPECT_EQ(b.ui.shown.size(), 1u);
+    EXPECT_EQ(declined.ShowModal(), PrintStep::None);
+    EXPECT_EQ(b.ui.shown.size(), 1u);
+    EXPECT_FALSE(declined.isVisible());
+}
+
 }  // namespace
