@@ -123,3 +123,32 @@ TEST(ContainedReader, HelperReadsTheTableAndPassesItsErrorsOn) {
     ExternalSource::TableNames(kListAccess, dir.filePath(QStringLiteral("없음.mdb")), &e);
     EXPECT_EQ(e.number, kFileNotFound);
 }
+
+// The helper's rows reach the progress scope of the caller, with the share of the table read; a
+// scope that asks to stop ends the helper and the read fails as cancelled.
+TEST(ContainedReader, ProgressComesFromTheHelperAndStopsIt) {
+    QTemporaryDir dir;
+    WriteTable(dir.filePath(QStringLiteral("번호.db")), 5000);
+    for (const bool stop : {false, true}) {
+        std::vector<std::pair<qint64, int>> seen;
+        const ExternalSource::ProgressScope scope([&](qint64 rows, int percent) {
+            seen.emplace_back(rows, percent);
+            return !stop;
+        });
+        DbError e;
+        auto copy = ExternalSource::Open(kListParadox5, dir.path(), QStringLiteral("번호.db"),
+                                         QStringLiteral("Paradox 5.x;"), &e);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().first, 512);
+        EXPECT_EQ(seen.front().second, 10);
+        if (stop) {
+            EXPECT_FALSE(copy);
+            EXPECT_EQ(e.number, kOperationCancelled);
+            EXPECT_EQ(seen.size(), 1u);
+        } else {
+            ASSERT_TRUE(copy) << e.description.toStdString();
+            EXPECT_EQ(seen.size(), 9u);
+            EXPECT_EQ(seen.back().first, 4608);
+        }
+    }
+}
