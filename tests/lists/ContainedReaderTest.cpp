@@ -79,9 +79,12 @@ TEST(ContainedReader, HelperThatCrashesHangsOrRunsOutOfMemoryIsADamagedFile) {
         {"abort", "kill -ABRT $$", brokeOff},
         {"hang", "exec sleep 600", stopped},
         {"hang after progress", "echo 'rows 512 10'; exec sleep 600", stopped},
-        // Without the memory limit the allocation succeeds and the listing names "big".
+#if !defined(__SANITIZE_ADDRESS__)
+        // Without the memory limit the allocation succeeds and the listing names "big". (The
+        // sanitizer build sets no limit: its shadow memory needs the address space.)
         {"memory", "exec /usr/bin/python3 -c \"b = bytearray(3 << 30); print('table big')\"",
          brokeOff},
+#endif
         {"silent failure", "exit 1", brokeOff},
         {"endless line", "exec yes x | tr -d '\\n'", brokeOff},
     };
