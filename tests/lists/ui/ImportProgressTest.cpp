@@ -10,6 +10,7 @@
 #include "app/ui/QtInteraction.h"
 #include "document/LabelDocument.h"
 #include "editor/frmDesign.h"
+#include "lists/ContainedReader.h"
 #include "lists/ListBinding.h"
 #include "lists/ListCommands.h"
 
@@ -149,4 +150,39 @@ TEST(ImportProgress, StopLeavesTheBoundListAndFinishingBindsTheNewOne) {
                       QVariant(qlonglong(records)));
         }
     }
+}
+
+// The helper that reads Paradox and Access files crashes: the window lives on, says the file
+// could not be read, and keeps the list it had.
+TEST(ImportProgress, CrashOfTheHelperLeavesTheWindowWithAMessage) {
+    Window t;
+    t.w.show();
+    const QString list = t.data(QStringLiteral("고객.adb"));
+    WriteList(list, {QStringLiteral("이름")}, {{QStringLiteral("김일")}});
+    ASSERT_TRUE(t.w.ListCmds().ConnectSource(list, kListProgramFile));
+    const std::vector<QStringList> before = Rows(t.w.List());
+    const QString helper = t.data(QStringLiteral("crash.sh"));
+    {
+        QFile f(helper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nkill -SEGV $$\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString table = t.data(QStringLiteral("주소.db"));
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\0'));
+    }
+    ContainedReader::SetHelperForTesting(helper, 0);
+    const bool bound = t.w.ListCmds().ConnectSource(table, kListParadox5);
+    ContainedReader::SetHelperForTesting({}, 0);
+
+    EXPECT_FALSE(bound);
+    EXPECT_TRUE(t.w.isVisible());
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.lastText(),
+              ListCommands::ConnectFailure(db::DbError{db::kExternalFormat, {}}).text);
+    EXPECT_EQ(t.doc.DataTblName, QStringLiteral("DATA1"));
+    EXPECT_EQ(Rows(t.w.List()), before);
 }
