@@ -60,6 +60,14 @@ public:
     // Hourglass pointer around long steps, and letting pending window events run.
     virtual void SetBusy(bool busy) {}
     virtual void ProcessEvents() {}
+
+    // The progress of a long read with a way to stop it: shown (after a moment) by the first
+    // call, updated by the next ones; `percent` is -1 when the end is not known. False once the
+    // person asked to stop. EndProgress takes it away.
+    virtual bool ShowProgress(const QString& title, const QString& text, int percent) {
+        return true;
+    }
+    virtual void EndProgress() {}
 };
 
 // The hourglass pointer for the life of a scope.

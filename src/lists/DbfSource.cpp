@@ -12,6 +12,8 @@
 
 #include <iconv.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace db;
@@ -121,6 +123,39 @@ struct DbfCloser {
     void operator()(DBFInfo* h) const { DBFClose(h); }
 };
 
+quint32 little(const QByteArray& bytes, int at, int size) {
+    quint32 n = 0;
+    for (int i = size - 1; i >= 0; --i) n = n << 8 | quint8(bytes[at + i]);
+    return n;
+}
+
+// The header's record count, header length and record length against the file's size, before
+// shapelib loops over the records: a short file would otherwise become blank records, and a
+// count of 2^31 a loop of minutes.
+bool headerFitsFile(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(32);
+    if (head.size() != 32) return false;
+    const qint64 records = little(head, 4, 4);
+    const qint64 headerLength = little(head, 8, 2);
+    const qint64 recordLength = little(head, 10, 2);
+    // The header holds at least one 32-byte field descriptor and its terminator; a record its
+    // deletion flag and one byte of a field.
+    if (headerLength < 65 || recordLength < 2) return false;
+    return headerLength + records * recordLength <= f.size();
+}
+
+// Visual FoxPro's double field: eight bytes of a little-endian IEEE double.
+QVariant foxProDouble(const char* bytes) {
+    quint64 bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | quint8(bytes[i]);
+    double d = 0;
+    static_assert(sizeof d == sizeof bits);
+    std::memcpy(&d, &bits, sizeof d);
+    return std::isfinite(d) ? QVariant(d) : QVariant();
+}
+
 }  // namespace
 
 DbError Read(const QString& file, Database& target, const QString& table) {
@@ -138,6 +173,7 @@ DbError Read(const QString& file, Database& target, const QString& table) {
         QFile probe(file);
         if (!probe.open(QIODevice::ReadOnly)) return DbError::make(kCannotOpenFile, file);
     }
+    if (!headerFitsFile(file)) return DbError::make(kExternalFormat, file);
     std::unique_ptr<DBFInfo, DbfCloser> dbf(DBFOpen(QFile::encodeName(open).constData(), "rb"));
     if (!dbf) return DbError::make(kExternalFormat, file);
 
@@ -148,18 +184,26 @@ DbError Read(const QString& file, Database& target, const QString& table) {
 
     QStringList raw;
     std::vector<DBFFieldType> types;
+    std::vector<bool> foxDoubles;
     std::vector<FieldDef> defs;
     for (int i = 0; i < fieldCount; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0;
         int decimals = 0;
         types.push_back(DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals));
+        const bool foxDouble = DBFGetNativeFieldType(dbf.get(), i) == 'B';
+        // A double field other than eight bytes wide is not one Visual FoxPro writes.
+        if (foxDouble && (width != 8 || dbf->panFieldOffset[i] < 0 ||
+                          dbf->panFieldOffset[i] + 8 > dbf->nRecordLength))
+            return DbError::make(kExternalFormat, file);
+        foxDoubles.push_back(foxDouble);
         raw << decode(QByteArray(name));
     }
     const QStringList names = ExternalSource::MakeColumnNames(raw);
     for (int i = 0; i < fieldCount; ++i) {
         FieldType t = FieldType::Text;
-        if (types[size_t(i)] == FTInteger || types[size_t(i)] == FTDouble) t = FieldType::Double;
+        if (types[size_t(i)] == FTInteger || types[size_t(i)] == FTDouble || foxDoubles[size_t(i)])
+            t = FieldType::Double;
         if (types[size_t(i)] == FTLogical) t = FieldType::Boolean;
         if (types[size_t(i)] == FTDate) t = FieldType::Date;
         defs.push_back(FieldDef::make(names[i], t, t == FieldType::Text ? kDefaultTextSize : 0));
@@ -168,11 +212,18 @@ DbError Read(const QString& file, Database& target, const QString& table) {
     DbError e;
     ExternalSource::TableWriter writer(target, table, defs, &e);
     if (e) return e;
+    writer.SetExpectedRows(recordCount);
     QVariantList values;
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf.get(), r)) continue;
         values.clear();
         for (int i = 0; i < fieldCount; ++i) {
+            if (foxDoubles[size_t(i)]) {
+                const char* record = DBFReadTuple(dbf.get(), r);
+                if (!record) return DbError::make(kExternalFormat, file);
+                values << foxProDouble(record + dbf->panFieldOffset[i]);
+                continue;
+            }
             if (DBFIsAttributeNULL(dbf.get(), r, i)) {
                 values << QVariant();
                 continue;

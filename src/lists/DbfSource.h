@@ -2,7 +2,8 @@
 // dBASE III/IV/5 and FoxPro tables (and the Avery data files, which are dBASE tables with another
 // extension) read through shapelib into a private table, in place: nothing is written beside the
 // file. Texts are decoded by the code page the header's language byte (or a .cpg file) names,
-// CP949 when it names none.
+// CP949 when it names none. Visual FoxPro's double fields (type B) are numbers. The header's
+// counts are checked against the file's size first: a file shorter than they say is damaged.
 
 #include "app/db/Database.h"
 

@@ -3,11 +3,11 @@
 #include "app/db/Connection.h"
 #include "app/db/SqlText.h"
 #include "document/LabelDocument.h"
+#include "lists/ContainedReader.h"
 #include "lists/DbfSource.h"
 #include "lists/HtmlSource.h"
 #include "lists/MdbSource.h"
 #include "lists/OdbcSource.h"
-#include "lists/ParadoxSource.h"
 #include "lists/TextSource.h"
 #include "lists/XlsSource.h"
 #include "lists/XlsxSource.h"
@@ -113,7 +113,10 @@ QStringList TableNames(int type, const QString& path, DbError* error) {
     if (IsWorkbook(type))
         return XlsxSource::IsXlsx(path) ? XlsxSource::SheetNames(path, error)
                                         : XlsSource::SheetNames(path, error);
-    if (type == kListAccess) return MdbSource::TableNames(path, error);
+    if (type == kListAccess)
+        // Only a Jet file needs mdbtools; an SQLite one is our own engine's.
+        return MdbSource::IsSqlite(path) ? MdbSource::TableNames(path, error)
+                                         : ContainedReader::TableNames(path, error);
     if (type == kListHtml) return HtmlSource::TableNames(path, error);
     if (type == kListOdbc) return OdbcSource::TableNames(OdbcSource::DataSourceOf(path), error);
     if (IsLinkedDatabase(type)) {
@@ -182,9 +185,9 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     if (type == kListText)
         e = TextSource::Read(file, connect, *database, table);
     else if (IsParadox(type))
-        e = ParadoxSource::Read(file, *database, table);
+        e = ContainedReader::Read(ContainedReader::Format::Paradox, file, table, *database);
     else if (type == kListAccess)
-        e = MdbSource::Read(file, table, *database);
+        e = ContainedReader::Read(ContainedReader::Format::Access, file, table, *database);
     else if (type == kListHtml)
         e = HtmlSource::Read(file, connect, *database, table);
     else if (IsWorkbook(type) && XlsxSource::IsXlsx(file))
@@ -217,6 +220,25 @@ QStringList MakeColumnNames(const QStringList& raw) {
         names << unique;
     }
     return names;
+}
+
+namespace {
+thread_local ProgressScope* currentScope = nullptr;
+// Rows between two reports: often enough for a moving bar, rare enough to cost nothing.
+constexpr qint64 kRowsPerReport = 512;
+}  // namespace
+
+ProgressScope::ProgressScope(ReadProgress progress)
+    : mProgress(std::move(progress)), mOuter(currentScope) {
+    currentScope = this;
+}
+
+ProgressScope::~ProgressScope() {
+    currentScope = mOuter;
+}
+
+bool ProgressScope::Report(qint64 rows, int percent) {
+    return !currentScope || !currentScope->mProgress || currentScope->mProgress(rows, percent);
 }
 
 TableWriter::TableWriter(Database& database, const QString& table, std::vector<FieldDef> fields,
@@ -281,7 +303,13 @@ DbError TableWriter::step() {
     const int rc = sqlite3_step(mInsert);
     sqlite3_reset(mInsert);
     sqlite3_clear_bindings(mInsert);
-    return rc == SQLITE_DONE ? DbError{} : MapSqliteError(mDb.handle(), rc, mTable);
+    if (rc != SQLITE_DONE) return MapSqliteError(mDb.handle(), rc, mTable);
+    if (++mRows % kRowsPerReport == 0) {
+        const int percent =
+            mExpected > 0 ? int(std::min<qint64>(100, mRows * 100 / mExpected)) : -1;
+        if (!ProgressScope::Report(mRows, percent)) return DbError::make(kOperationCancelled);
+    }
+    return {};
 }
 
 DbError TableWriter::AddRow(const QVariantList& values) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,26 @@ std::unique_ptr<db::Database> Open(int type, const QString& folder, const QStrin
 // are cut, and a name already taken (in any letter case) gets "_2", "_3", ...
 QStringList MakeColumnNames(const QStringList& raw);
 
+// Rows read so far and the percentage done (-1 when the reader cannot tell); false stops the
+// read, which then fails with 3059 and leaves nothing behind.
+using ReadProgress = std::function<bool(qint64 rows, int percent)>;
+
+// Reports the rows of every table written on this thread while it lives (reads run to the end
+// on the caller's thread, so a scope around Open or TableNames sees all of them).
+class ProgressScope {
+public:
+    explicit ProgressScope(ReadProgress progress);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    // Passes a count on to the scope of this thread; false when it asks to stop.
+    static bool Report(qint64 rows, int percent);
+
+private:
+    ReadProgress mProgress;
+    ProgressScope* mOuter;
+};
+
 // Fills one table of a private database inside one transaction with prepared inserts.
 class TableWriter {
 public:
@@ -73,6 +94,9 @@ public:
     // Commits; without it the destructor rolls back.
     db::DbError Finish();
 
+    // The number of rows the source holds, when its header says: progress shows a percentage.
+    void SetExpectedRows(qint64 rows) { mExpected = rows; }
+
 private:
     db::DbError prepare();
     db::DbError step();
@@ -82,6 +106,8 @@ private:
     std::vector<db::FieldDef> mFields;
     sqlite3_stmt* mInsert = nullptr;
     bool mOpen = false;
+    qint64 mRows = 0;
+    qint64 mExpected = 0;
 };
 
 }  // namespace ExternalSource

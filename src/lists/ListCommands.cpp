@@ -12,6 +12,7 @@
 #include "render/FieldReferences.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 using namespace db;
 
@@ -35,6 +36,27 @@ QString sourceFileFilter(const QString& product) {
                "FoxPro 2.6(*.db)|*.db|HTML(*.htm, *.html)|*.htm;*.html|"
                "Text(*.txt, *.csv)|*.txt;*.csv|TavloData(*.tdb)|*.tdb|");
 }
+
+// Rows read into the list's copy, shown with a stop button for as long as the read runs.
+class ReadProgressShown {
+public:
+    ReadProgressShown(Interaction& ui, const QString& path)
+        : mUi(ui), mName(QFileInfo(path).fileName()), mScope([this](qint64 rows, int percent) {
+              const QString count = QLocale(QLocale::Korean).toString(rows);
+              const QString text = percent < 0
+                                       ? wlGetText(4053, mName, count)
+                                       : wlGetText(4054, mName, count, QString::number(percent));
+              return mUi.ShowProgress(wlGetText(4052), text, percent);
+          }) {}
+    ~ReadProgressShown() { mUi.EndProgress(); }
+    ReadProgressShown(const ReadProgressShown&) = delete;
+    ReadProgressShown& operator=(const ReadProgressShown&) = delete;
+
+private:
+    Interaction& mUi;
+    QString mName;
+    ExternalSource::ProgressScope mScope;
+};
 
 }  // namespace
 
@@ -192,6 +214,8 @@ bool ListCommands::ConnectSource(const QString& path, int type, const QString& n
     }
     if (!e) {
         BusyPointer busy(mUi);
+        // Stopped, the read leaves the list bound before as it was.
+        const ReadProgressShown progress(mUi, path);
         e = mBinding.Connect(path, type, connect, table);
     }
     if (type == kListAvery && mBinding.AveryNamesError()) {
@@ -257,7 +281,12 @@ void ListCommands::CloseList() {
 bool ListCommands::ReopenDesignList() {
     LabelDocument& doc = mBinding.Document();
     if (!doc.DataUsed) return true;
-    const DbError e = mBinding.Reopen();
+    DbError e;
+    {
+        const ReadProgressShown progress(
+            mUi, ExternalSource::IsSingleFile(doc.DBType) ? doc.DataTblName : doc.DataDBPath);
+        e = mBinding.Reopen();
+    }
     if (!e) return true;
     mHost.CloseSplash();
     QString text = wlGetText(7008);

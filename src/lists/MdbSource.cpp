@@ -181,6 +181,7 @@ DbError Read(const QString& file, const QString& table, Database& target) {
     DbError e;
     ExternalSource::TableWriter writer(target, table, defs, &e);
     if (e) return e;
+    writer.SetExpectedRows(qint64(t.def->num_rows));
     QVariantList row;
     while (mdb_fetch_row(t.def)) {
         row.clear();

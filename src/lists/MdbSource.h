@@ -2,6 +2,7 @@
 // Access databases (.mdb) read through mdbtools: the user tables are the tables (the engine's
 // "MSys" tables are never offered) and keep their field types. A file with an .mdb name that is
 // really an SQLite database (the program writes lists that way) is opened as it is, read-only.
+// The program runs the mdbtools reads in a helper process (see ContainedReader.h).
 
 #include "app/db/Database.h"
 

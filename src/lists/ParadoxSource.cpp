@@ -227,6 +227,56 @@ QVariant fieldValue(pxdoc_t* px, const pxfield_t& f, char* data, BlobFile& blobs
     }
 }
 
+quint32 littleAt(const QByteArray& bytes, int at, int size) {
+    quint32 n = 0;
+    for (int i = size - 1; i >= 0; --i) n = n << 8 | quint8(bytes[at + i]);
+    return n;
+}
+
+// The header's sizes, counts and block numbers against the file, and the chain of data blocks
+// walked once, before pxlib sees the file: pxlib trusts them and seeks block after block past
+// the end (or round a chain that loops) without ever returning.
+bool layoutFitsFile(QFile& f) {
+    const qint64 fileSize = f.size();
+    const QByteArray head = f.read(0x58);
+    if (head.size() != 0x58) return false;
+    const qint64 recordSize = littleAt(head, 0x00, 2);
+    const qint64 headerSize = littleAt(head, 0x02, 2);
+    const int fileType = quint8(head[0x04]);
+    const qint64 blockSize = qint64(quint8(head[0x05])) * 1024;
+    const qint64 records = littleAt(head, 0x06, 4);
+    const qint64 blocks = littleAt(head, 0x0C, 2);
+    const qint64 firstBlock = littleAt(head, 0x0E, 2);
+    const qint64 fields = littleAt(head, 0x21, 2);
+    constexpr qint64 kBlockHead = 6;
+    // Data tables only (keyed or not); blocks of 1 to 32 KB as Paradox writes them.
+    if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) return false;
+    if (blockSize < 1024 || blockSize > 32 * 1024) return false;
+    if (recordSize < 1 || recordSize > blockSize - kBlockHead) return false;
+    if (fields < 1 || fields > 255 || headerSize < 0x58 + fields * 2) return false;
+    if (headerSize > fileSize || headerSize + blocks * blockSize > fileSize) return false;
+    const qint64 perBlock = (blockSize - kBlockHead) / recordSize;
+    if (records > blocks * perBlock) return false;
+
+    // Each block starts with the next block's number, the previous one's and the bytes used
+    // minus one record.
+    std::vector<bool> seen(size_t(blocks) + 1, false);
+    qint64 reachable = 0;
+    for (qint64 block = firstBlock; block != 0;) {
+        if (block > blocks || seen[size_t(block)]) return false;
+        seen[size_t(block)] = true;
+        if (!f.seek(headerSize + (block - 1) * blockSize)) return false;
+        const QByteArray blockHead = f.read(kBlockHead);
+        if (blockHead.size() != kBlockHead) return false;
+        const auto used = qint16(littleAt(blockHead, 4, 2));
+        const qint64 held = used < 0 ? 0 : used / recordSize + 1;
+        if (held > perBlock) return false;
+        reachable += held;
+        block = littleAt(blockHead, 0, 2);
+    }
+    return reachable >= records;
+}
+
 }  // namespace
 
 DbError Read(const QString& file, Database& target, const QString& table) {
@@ -236,6 +286,7 @@ DbError Read(const QString& file, Database& target, const QString& table) {
         QFile probe(file);
         if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
             return DbError::make(kCannotOpenFile, file);
+        if (!layoutFitsFile(probe)) return DbError::make(kExternalFormat, file);
     }
     Document doc;
     doc.px = PX_new3(keepError, nullptr, nullptr, nullptr, &doc);
@@ -270,6 +321,7 @@ DbError Read(const QString& file, Database& target, const QString& table) {
     DbError e;
     ExternalSource::TableWriter writer(target, table, defs, &e);
     if (e) return e;
+    writer.SetExpectedRows(head->px_numrecords);
     BlobFile blobs(blobFileOf(info));
     std::vector<char> record(size_t(head->px_recordsize));
     QVariantList row;

@@ -2,6 +2,7 @@
 #include "ListFixtures.h"
 #include "app/Cp949.h"
 #include "document/LabelDocument.h"
+#include "lists/ContainedReader.h"
 #include "lists/ListBinding.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +158,104 @@ TEST(ParadoxSource, MemosComeFromTheRecordAndTheBlobFile) {
     EXPECT_EQ(e.number, kCannotOpenFile);
     EXPECT_TRUE(e.description.contains(QStringLiteral("메모.MB"))) << e.description.toStdString();
     EXPECT_EQ(BoundRows(binding), rows);
+}
+
+namespace {
+
+void PutLittle(QByteArray& bytes, qsizetype at, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = char(value >> (8 * i) & 0xFF);
+}
+
+// The reader's own checks answer at once; a file they let through to a pxlib that never returns
+// is stopped after a short wait and reported as stopped, which these tests tell apart.
+struct ShortWait {
+    ShortWait() { ContainedReader::SetHelperForTesting({}, 10000); }
+    ~ShortWait() { ContainedReader::SetHelperForTesting({}, 0); }
+};
+
+}  // namespace
+
+// The header's sizes, counts and block numbers, and the chain of data blocks, are checked against
+// the file before pxlib reads it (pxlib seeks past the end, or round a looping chain, forever):
+// each damage fails at once as a damaged table, naming the file.
+TEST(ParadoxSource, HeaderOrBlocksThatDoNotFitTheFileAreDamaged) {
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.db"));
+    // Two data blocks: 1,000 four-byte records do not fit into one.
+    WriteParadox(
+        made, {{"NO", pxfLong, 4}},
+        [](pxdoc_t* px, char* rec, const std::vector<int>&, int r) {
+            PX_put_data_long(px, rec, 4, r + 1);
+        },
+        1000);
+    QFile f(made);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray valid = f.readAll();
+    f.close();
+    const qsizetype headerSize = quint8(valid[2]) | quint8(valid[3]) << 8;
+    const qsizetype blockSize = quint8(valid[5]) * 1024;
+    ASSERT_EQ(quint8(valid[0x0C]), 2) << "data blocks";
+    ASSERT_EQ(valid.size(), headerSize + 2 * blockSize);
+
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> mutate;
+    };
+    const Case cases[] = {
+        {"header past the end", [](QByteArray& b) { PutLittle(b, 0x02, 0xF800, 2); }},
+        {"no header", [](QByteArray& b) { PutLittle(b, 0x02, 0, 2); }},
+        {"no record size", [](QByteArray& b) { PutLittle(b, 0x00, 0, 2); }},
+        {"record larger than a block", [](QByteArray& b) { PutLittle(b, 0x00, 0xFFFF, 2); }},
+        {"no block size", [](QByteArray& b) { b[0x05] = 0; }},
+        {"64 KB blocks", [](QByteArray& b) { b[0x05] = 64; }},
+        {"an index, not a table", [](QByteArray& b) { b[0x04] = pxfFileTypPrimIndex; }},
+        {"blocks past the end", [](QByteArray& b) { PutLittle(b, 0x0C, 3, 2); }},
+        {"65,535 blocks", [](QByteArray& b) { PutLittle(b, 0x0C, 0xFFFF, 2); }},
+        {"first block past the last", [](QByteArray& b) { PutLittle(b, 0x0E, 7, 2); }},
+        {"more records than the blocks hold", [](QByteArray& b) { PutLittle(b, 0x06, 1001, 4); }},
+        {"2^31-1 records", [](QByteArray& b) { PutLittle(b, 0x06, 0x7FFFFFFF, 4); }},
+        {"no fields", [](QByteArray& b) { PutLittle(b, 0x21, 0, 2); }},
+        {"chain that loops", [&](QByteArray& b) { PutLittle(b, headerSize + blockSize, 1, 2); }},
+        {"chain that ends early", [&](QByteArray& b) { PutLittle(b, headerSize, 0, 2); }},
+        {"block with more records than it holds",
+         [&](QByteArray& b) { PutLittle(b, headerSize + 4, 0x7FFF, 2); }},
+        {"last block cut", [&](QByteArray& b) { b.chop(blockSize / 2); }},
+    };
+    const QString path = dir.filePath(QStringLiteral("손상.db"));
+    const ShortWait wait;
+    for (const Case& c : cases) {
+        QByteArray bytes = valid;
+        c.mutate(bytes);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        LabelDocument doc;
+        ListBinding binding(doc);
+        const DbError e = binding.Connect(path, kListParadox5);
+        EXPECT_EQ(e.number, kExternalFormat) << c.name;
+        EXPECT_EQ(e.description, DbError::make(kExternalFormat, path).description) << c.name;
+    }
+    LabelDocument doc;
+    ListBinding binding(doc);
+    ASSERT_TRUE(binding.Connect(made, kListParadox5).ok());
+    const auto rows = BoundRows(binding);
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows.back(), QStringList{"1000"});
+}
+
+// Files found by fuzzing on which pxlib never returned.
+TEST(ParadoxSource, FuzzedSamplesFailAsDamaged) {
+    const QDir samples(QStringLiteral(TAVLO_SOURCE_DIR "/tests/lists/damaged"));
+    const QStringList files = samples.entryList({QStringLiteral("*.db")}, QDir::Files);
+    ASSERT_EQ(files.size(), 4);
+    const ShortWait wait;
+    for (const QString& name : files) {
+        LabelDocument doc;
+        ListBinding binding(doc);
+        const DbError e = binding.Connect(samples.filePath(name), kListParadox4);
+        EXPECT_EQ(e.number, kExternalFormat) << name.toStdString();
+        EXPECT_EQ(e.description, DbError::make(kExternalFormat, samples.filePath(name)).description)
+            << name.toStdString();
+    }
 }

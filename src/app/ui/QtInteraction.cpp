@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -171,6 +172,46 @@ void QtInteraction::SetBusy(bool busy) {
 
 void QtInteraction::ProcessEvents() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtInteraction::ShowProgress(const QString& title, const QString& text, int percent) {
+    if (!mProgressStarted.isValid()) {
+        mProgressStarted.start();
+        mProgressStopped = false;
+    }
+    if (!mProgress && mProgressStarted.elapsed() >= mProgressDelay) {
+        mProgress = new QProgressDialog(mParent);
+        mProgress->setWindowTitle(title);
+        mProgress->setCancelButtonText(wlGetText(9003));
+        mProgress->setWindowModality(Qt::ApplicationModal);
+        mProgress->setAutoClose(false);
+        mProgress->setAutoReset(false);
+        mProgress->setMinimumDuration(0);
+        mProgress->setMinimumWidth(360);
+        QObject::connect(mProgress, &QProgressDialog::canceled, mProgress,
+                         [this] { mProgressStopped = true; });
+        mProgress->show();
+        mProgressShown.invalidate();
+    }
+    // The label and bar change a few times a second; the stop button is heard at every call.
+    if (mProgress && (!mProgressShown.isValid() || mProgressShown.elapsed() >= 100)) {
+        mProgressShown.start();
+        mProgress->setLabelText(text);
+        if (percent < 0) {
+            mProgress->setRange(0, 0);
+        } else {
+            mProgress->setRange(0, 100);
+            mProgress->setValue(std::clamp(percent, 0, 100));
+        }
+    }
+    if (mProgress) QApplication::processEvents();
+    return !mProgressStopped;
+}
+
+void QtInteraction::EndProgress() {
+    delete mProgress;
+    mProgressStarted.invalidate();
+    mProgressStopped = false;
 }
 
 QString QtInteraction::SelectList(const QStringList& items, bool returnText, const QString& title) {

@@ -3,6 +3,10 @@
 
 #include "app/Interaction.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QProgressDialog;
 class QWidget;
 
 class QtInteraction : public Interaction {
@@ -22,6 +26,10 @@ public:
     bool ChooseFont(FontChoice& font, const QString& title) override;
     void SetBusy(bool busy) override;
     void ProcessEvents() override;
+    bool ShowProgress(const QString& title, const QString& text, int percent) override;
+    void EndProgress() override;
+    // How long a read runs before its progress shows (short reads show none).
+    void SetProgressDelay(int milliseconds) { mProgressDelay = milliseconds; }
 
     // "Desc(*.x)|*.x" → "Desc(*.x) (*.x)" entries for QFileDialog.
     static QStringList QtFilters(const QString& filter);
@@ -30,4 +38,9 @@ private:
     std::optional<QString> pickFile(FileDialog& dialog, bool save);
     QWidget* mParent;
     int mBusyDepth = 0;
+    int mProgressDelay = 500;
+    QElapsedTimer mProgressStarted;
+    QElapsedTimer mProgressShown;
+    QPointer<QProgressDialog> mProgress;
+    bool mProgressStopped = false;
 };
