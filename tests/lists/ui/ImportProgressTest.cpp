@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
@@ -181,8 +182,12 @@ TEST(ImportProgress, CrashOfTheHelperLeavesTheWindowWithAMessage) {
     EXPECT_FALSE(bound);
     EXPECT_TRUE(t.w.isVisible());
     ASSERT_EQ(t.ui.shown.size(), 1u);
-    EXPECT_EQ(t.ui.lastText(),
-              ListCommands::ConnectFailure(db::DbError{db::kExternalFormat, {}}).text);
+    // The message names the file and says its reader ended abnormally.
+    EXPECT_EQ(t.ui.lastText(), ListCommands::ConnectFailure(
+                                   db::DbError{db::kExternalFormat,
+                                               wlGetText(4050, QDir::toNativeSeparators(table))})
+                                   .text);
+    EXPECT_TRUE(t.ui.lastText().contains(QStringLiteral("주소.db")));
     EXPECT_EQ(t.doc.DataTblName, QStringLiteral("DATA1"));
     EXPECT_EQ(Rows(t.w.List()), before);
 }
