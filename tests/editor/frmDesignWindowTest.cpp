@@ -9,6 +9,7 @@
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/FontToolbar.h"
 #include "editor/HomeAnimation.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
@@ -38,6 +39,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -1007,6 +1009,56 @@ TEST(frmDesignWindow, DelDeletesFramesOnlyFromTheWorkArea) {
     other->setFocus();
     t.w.mnu_Delete->trigger();
     EXPECT_TRUE(t.doc.Frames.empty());
+}
+
+// What the font box shows for a frame, installed or not.
+QString shownFont(const FontToolbar& bar) {
+    return bar.cboFontName->currentIndex() >= 0 ? bar.cboFontName->currentText()
+                                                : bar.cboFontName->placeholderText();
+}
+
+TEST(frmDesignWindow, FontToolbarKeepsTheWorkAreaStillAndShowsTheFramesOwnFont) {
+    Window t;
+    FrameRecord f;
+    f.Type = kFrameText;
+    f.Left = 300;
+    f.Top = 300;
+    f.Width = 1500;
+    f.Height = 600;
+    f.Cont = QStringLiteral("2{&바탕체,14,B,0}가나다{&돋움,9,,0}라마");
+    t.doc.Frames.push_back(f);
+    t.w.SetDesign();
+    t.w.show();
+    t.activate();
+    FontToolbar& bar = *t.w.tbFont;
+    const QPoint empty(t.w.picWork->width() - 4, t.w.picWork->height() - 4);
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, empty);
+    QApplication::processEvents();
+    ASSERT_FALSE(t.w.Editor().HasCurrent());
+    const QPoint idle = t.w.picWork->mapToGlobal(QPoint());
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FALSE(bar.cboFontName->isEnabled());
+
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, QPoint(21, 40));
+    QApplication::processEvents();
+    ASSERT_EQ(t.w.Editor().wlCurObj, 0);
+    EXPECT_FALSE(t.w.picWork->IsTextBoxOpen());
+    EXPECT_EQ(t.w.picWork->mapToGlobal(QPoint()), idle);
+    EXPECT_TRUE(bar.cboFontName->isEnabled());
+    EXPECT_TRUE(bar.Button(QStringLiteral("keyBold"))->isEnabled());
+    // The first run's style as the design names it.
+    EXPECT_EQ(shownFont(bar), QStringLiteral("바탕체"));
+    EXPECT_EQ(bar.cboFontSize->currentText(), QStringLiteral("14"));
+    EXPECT_EQ(bar.Value(QStringLiteral("keyBold")), 1);
+    EXPECT_EQ(bar.Value(QStringLiteral("keyCenter")), 1);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        t.w.grab().save(dir + QStringLiteral("/fonttoolbar-selected.png"));
+
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, empty);
+    QApplication::processEvents();
+    EXPECT_FALSE(t.w.Editor().HasCurrent());
+    EXPECT_EQ(t.w.picWork->mapToGlobal(QPoint()), idle);
+    EXPECT_FALSE(bar.cboFontName->isEnabled());
 }
 
 #include "frmDesignWindowTest.moc"
