@@ -300,6 +300,7 @@ void frmDesign::RunPrint(bool preview) {
     FinishTextEditing();
     PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
                          mUi,  this,        [this] { ClearHelperText(); }};
+    session.printed = [this](const QString& done) { keyHelperSay->setText(done); };
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
     picWork->update();
 }
