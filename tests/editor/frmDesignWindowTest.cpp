@@ -8,6 +8,8 @@
 #include "document/DesignStorage.h"
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "document/ui/frmSelLabel.h"
 #include "editor/DesignCanvas.h"
 #include "editor/FontToolbar.h"
 #include "editor/HomeAnimation.h"
@@ -1059,6 +1061,32 @@ TEST(frmDesignWindow, FontToolbarKeepsTheWorkAreaStillAndShowsTheFramesOwnFont) 
     EXPECT_FALSE(t.w.Editor().HasCurrent());
     EXPECT_EQ(t.w.picWork->mapToGlobal(QPoint()), idle);
     EXPECT_FALSE(bar.cboFontName->isEnabled());
+}
+
+TEST(frmDesignWindow, TemplateChooserPreviewsTheDesignsThemselves) {
+    Window t;
+    QImage withDesign, gridOnly;
+    QTimer::singleShot(0, &t.w, [&] {
+        auto* dlg = qobject_cast<frmSelLabel*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        withDesign = dlg->picLabel->Render();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            dlg->grab().save(dir + QStringLiteral("/template-chooser-design.png"));
+        dlg->SetLabelRenderer({});
+        dlg->ShowTemplateSheet();
+        gridOnly = dlg->picLabel->Render();
+        dlg->reject();
+    });
+    t.w.mnuAddressTemp->trigger();
+    ASSERT_FALSE(withDesign.isNull());
+    // The design's frames painted into the cells add ink to the bare sheet.
+    auto ink = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(ink(withDesign), ink(gridOnly) + 50);
 }
 
 #include "frmDesignWindowTest.moc"
