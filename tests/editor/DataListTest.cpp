@@ -444,6 +444,11 @@ TEST(DataList, QuickAddressLabelWithTwoRecordsTickedPrintsThoseTwo) {
     ASSERT_TRUE(w.Storage().OpenQuickDesign(
         ctx.folder.file(QStringLiteral("Template/주소용-기본.ald")), kTemplateAddress));
     ASSERT_TRUE(doc.DataUsed);
+    // Nothing changed yet: a new design or another template follows without a question.
+    EXPECT_FALSE(doc.DesignChanged);
+    const size_t questions = ctx.ui.shown.size();
+    EXPECT_EQ(w.Storage().SavePrompt(), DesignStorage::PromptResult::Proceed);
+    EXPECT_EQ(ctx.ui.shown.size(), questions);
     // The template's first frame comes selected, and the property band shows its kind.
     EXPECT_TRUE(w.Editor().HasCurrent());
     EXPECT_NE(w.tbProperty->lblCaption->text(), wlGetText(8011));
