@@ -59,7 +59,7 @@ public:
     // Whether the text frame at `index` is drawn empty because its first line does not fit (the
     // work area marks it with a red corner).
     bool TextCutOff(int index) const;
-    static constexpr int kCutMarkPixels = 8;
+    static constexpr int kCutMarkPixels = 12;
 
     QPointF ToTwips(const QPointF& pixels) const;
     QPointF ToPixels(const QPointF& twips) const;

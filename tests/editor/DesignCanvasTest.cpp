@@ -334,7 +334,11 @@ TEST(DesignCanvas, TextWhoseFirstLineDoesNotFitIsMarkedOnlyOnTheWorkArea) {
             }
         return n;
     };
-    const QImage shown = t.w.picWork->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // In the widget's own pixels, whatever the screen's scale.
+    const QImage shown = t.w.picWork->grab()
+                             .toImage()
+                             .scaled(t.w.picWork->size())
+                             .convertToFormat(QImage::Format_RGB32);
     const int k = DesignCanvas::kCutMarkPixels;
     auto corner = [&](int i) {
         const QPoint c = t.at(t.rect(i).topRight());
