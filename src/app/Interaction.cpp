@@ -14,6 +14,11 @@ QString Interaction::SelectList(const QStringList&, bool returnText, const QStri
     return returnText ? QString() : QStringLiteral("-1");
 }
 
+QString Interaction::SelectListAsking(const QStringList& items, bool returnText,
+                                      const QString& title, const QString&) {
+    return SelectList(items, returnText, title);
+}
+
 QString Interaction::MSelList(const QStringList&, const QString&) {
     return {};
 }

@@ -50,6 +50,9 @@ public:
     // (no spaces), or "" when cancelled or nothing was checked.
     virtual QString SelectList(const QStringList& items, bool returnText, const QString& title);
     virtual QString MSelList(const QStringList& items, const QString& title);
+    // SelectList with a short `title` and the whole question, `prompt`, above the entries.
+    virtual QString SelectListAsking(const QStringList& items, bool returnText,
+                                     const QString& title, const QString& prompt);
 
     // The system colour dialog (full, starting at `initial`); nothing when cancelled.
     virtual std::optional<QColor> ChooseColor(const QColor& initial, const QString& title);

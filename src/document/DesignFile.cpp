@@ -1,5 +1,7 @@
 #include "document/DesignFile.h"
 
+#include "app/Messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +159,13 @@ void syncFolder(const QString& folder) {
     }
 }
 
+// The folder of `path` takes no new file: said as such, not as a file that cannot be read.
+DbError cannotWrite(const QString& path) {
+    DbError e = DbError::make(kCannotOpenFile, path);
+    e.description = wlGetText(4452, path);
+    return e;
+}
+
 // Builds the design in a new file beside `path` and renames it over `path`.
 DbError writeFresh(const LabelDocument& doc, const QString& path) {
     const QFileInfo fi(path);
@@ -164,7 +173,7 @@ DbError writeFresh(const LabelDocument& doc, const QString& path) {
     {
         QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
                              QStringLiteral(".XXXXXX"));
-        if (!probe.open()) return DbError::make(kCannotOpenFile, path);
+        if (!probe.open()) return cannotWrite(path);
         tmpName = probe.fileName();
     }  // removed again: the engine creates the file itself
     QFile::remove(tmpName);
@@ -186,7 +195,7 @@ DbError writeFresh(const LabelDocument& doc, const QString& path) {
     }
     if (!e && std::rename(QFile::encodeName(tmpName).constData(),
                           QFile::encodeName(path).constData()) != 0)
-        e = DbError::make(kCannotOpenFile, path);
+        e = cannotWrite(path);
     if (e) {
         QFile::remove(tmpName);
         QFile::remove(tmpName + QStringLiteral("-journal"));

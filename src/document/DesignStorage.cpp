@@ -260,6 +260,8 @@ bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
     mHost.BindListFile(mDoc, list, kListProgramFile);
     mHost.SetDesign();
     mHost.RefreshDataList();
+    // The template comes with its list: opening both is not a change of the user's.
+    mDoc.DesignChanged = false;
     return true;
 }
 

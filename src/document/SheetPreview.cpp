@@ -91,6 +91,12 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
             }
             p.setPen(QPen(Qt::black, onePixel, number < start ? Qt::DotLine : Qt::SolidLine));
             const QRectF cell(cx, cy, double(g.o), double(g.m));
+            if (!in.label.isNull()) {
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(cell, in.label);
+                p.restore();
+            }
             switch (s.LabelOutline()) {
                 case kLabelRounded:
                     p.drawRoundedRect(cell, 10, 10, Qt::RelativeSize);

@@ -6,6 +6,7 @@
 #include "document/FrameRecord.h"
 #include "document/SheetSettings.h"
 
+#include <QImage>
 #include <QSizeF>
 
 #include <functional>
@@ -26,6 +27,7 @@ struct SheetPreviewInput {
     bool fillDown = false;      // cells run down the columns first
     std::vector<FrameRecord> shapes;
     ShapePainter paintShape;  // draws nothing when not set
+    QImage label;             // a design's label, drawn into every cell (none when null)
 };
 
 // Draws the sheet with the painter (whose coordinates are pixels of the box) and returns the

@@ -7,6 +7,7 @@
 #include "editor/core/FrameGeometry.h"
 #include "render/LabelPainter.h"
 #include "render/Ruler.h"
+#include "render/TextFramePainter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -111,10 +112,30 @@ void DesignCanvas::wlPaintObj(int vIndex, bool IsCls, bool NotDraw) {
         const FieldReader fields = mEd.State.DataView && DataFields ? DataFields() : FieldReader();
         PaintLabel(p, doc, mEd.State, fields, vIndex, 0, 0, false, background);
         mFramePaints += vIndex < 0 ? qint64(doc.Frames.size()) : 1;
+        markCutTexts(p, fields, vIndex);
     }
     p.end();
     RefreshOverlay();
     Q_EMIT editCommandsChanged();
+}
+
+void DesignCanvas::markCutTexts(QPainter& p, const FieldReader& fields, int vIndex) {
+    const LabelDocument& doc = mEd.Document();
+    const PaintContext ctx{mEd.State, doc.SheetSettings, fields};
+    auto check = [&](size_t i) {
+        const FrameRecord& f = doc.Frames[i];
+        mCutText[i] = f.Type == kFrameText && !f.IsDeleted() && !TextFirstLineFits(p, ctx, f);
+    };
+    if (vIndex >= 0 && mCutText.size() == doc.Frames.size()) {
+        if (size_t(vIndex) < mCutText.size()) check(size_t(vIndex));
+        return;
+    }
+    mCutText.assign(doc.Frames.size(), false);
+    for (size_t i = 0; i < doc.Frames.size(); ++i) check(i);
+}
+
+bool DesignCanvas::TextCutOff(int index) const {
+    return index >= 0 && size_t(index) < mCutText.size() && mCutText[size_t(index)];
 }
 
 void DesignCanvas::RefreshOverlay() {
@@ -152,6 +173,21 @@ void DesignCanvas::paintEvent(QPaintEvent* e) {
 
 void DesignCanvas::paintOverlay(QPainter& p) const {
     const LabelDocument& doc = mEd.Document();
+    // A text whose first line does not fit is drawn empty: a red corner shows where it is. Only
+    // the work area shows it; it is never part of the label.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 0, 0));
+    for (size_t i = 0; i < mCutText.size() && i < doc.Frames.size(); ++i) {
+        if (!mCutText[i]) continue;
+        const QRectF r = FrameBounds(doc.Frames[i]);
+        const QPointF corner = ToPixels(r.topRight());
+        const double side = kCutMarkPixels;
+        const QPointF poly[3] = {corner, corner - QPointF(side, 0), corner + QPointF(0, side)};
+        p.drawPolygon(poly, 3);
+    }
+    p.restore();
     const bool areas = mEd.FrameAreas, guides = mEd.GuideLines;
     if (!areas && !guides) return;
     p.save();

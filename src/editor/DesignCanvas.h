@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QScrollArea;
 class RtfInput;
@@ -55,6 +56,10 @@ public:
     const QImage& Image() const { return mImage; }
     // How many frames have been painted into the image since start-up.
     qint64 FramePaints() const { return mFramePaints; }
+    // Whether the text frame at `index` is drawn empty because its first line does not fit (the
+    // work area marks it with a red corner).
+    bool TextCutOff(int index) const;
+    static constexpr int kCutMarkPixels = 12;
 
     QPointF ToTwips(const QPointF& pixels) const;
     QPointF ToPixels(const QPointF& twips) const;
@@ -115,6 +120,9 @@ protected:
 
 private:
     void paintOverlay(QPainter& p) const;
+    // Which text frames have a first line too tall for them, read while they are painted.
+    void markCutTexts(QPainter& p, const FieldReader& fields, int vIndex);
+    std::vector<bool> mCutText;
     void autoScroll(const QPointF& twips);
     void placeHandlesAround(const QRectF& box);
     void initTextBox();

@@ -8,6 +8,7 @@
 #include "editor/DesignCanvas.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
+#include "render/TextMarkup.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -335,8 +336,43 @@ void FontToolbar::FontSizeEntered() {
         wlConvText(kConvSize);
 }
 
+void FontToolbar::showFrameFormat() {
+    // A frame selected without the box open: its own font as the design names it (not the one
+    // the system substitutes) and the style of its first run.
+    const auto& frames = mEd.Document().Frames;
+    int index = mEd.wlCurObj;
+    if (index < 0 || index >= int(frames.size()) || frames[size_t(index)].Type != kFrameText) {
+        const std::vector<int> texts = SelectedTextFrames(mEd);
+        if (texts.empty()) return;
+        index = texts.front();
+    }
+    const FrameRecord& f = frames[size_t(index)];
+    const QString& markup = f.Cont;
+    TextStyle first = mCanvas.DefaultText;
+    const qsizetype open = markup.indexOf(QLatin1String("{&"));
+    const qsizetype end = open >= 0 ? CodeEnd(markup, open) : -1;
+    if (end > open) first = TextStyle::FromHeader(markup.mid(open + 2, end - open - 2));
+    FontToolbarState s;
+    s.FontName = first.FontName;
+    s.SizeText = QString::number(first.FontSize > 0 ? first.FontSize : 10);
+    s.Bold = first.Bold;
+    s.Italic = first.Italic;
+    s.Underline = first.Underline;
+    s.StrikeOut = first.StrikeOut;
+    s.Color = first.Color;
+    const int digit = markup.isEmpty() ? 0 : markup[0].digitValue();
+    s.Align = digit == 1 || digit == 2 ? digit : 0;
+    const int vertical = int(TextVerticalAlignment(f));
+    showFormat(s, vertical);
+    FormatCache = s;
+    mCacheVertical = vertical;
+}
+
 void FontToolbar::SyncFontToolbar() {
-    if (!mCanvas.IsTextBoxOpen()) return;
+    if (!mCanvas.IsTextBoxOpen()) {
+        showFrameFormat();
+        return;
+    }
     RtfInput* box = mCanvas.rtfInput;
     const QTextCursor c = box->textCursor();
     QTextCharFormat first = c.hasSelection() ? QTextCharFormat() : box->currentCharFormat();

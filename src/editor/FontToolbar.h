@@ -55,6 +55,7 @@ private:
     void setValue(const QString& key, int value);
     void showFormat(const FontToolbarState& s, int verticalAlign);
     void changedFrames();
+    void showFrameFormat();
 
     DesignEditor& mEd;
     DesignCanvas& mCanvas;

@@ -185,7 +185,11 @@ void PropertyBand::applyToSelected(const std::function<void(FrameRecord&)>& chan
 
 void PropertyBand::showPanel(QWidget* shown, const QString& caption) {
     lblCaption->setText(caption);
-    mFont.setVisible(shown == &mFont);
+    // The font toolbar keeps its place (the work area below it stays still) and is usable while
+    // text frames are selected (its commands restyle those of a mixed selection).
+    const bool texts = shown == &mFont || !SelectedTextFrames(mEd).empty();
+    mFont.EnableFontToolbar(texts);
+    if (texts) mFont.SyncFontToolbar();
     for (QWidget* p : {fraPicture, fraBarcode, fraPostCode, fraShape}) p->setVisible(p == shown);
     mPanels->setVisible(shown && shown != &mFont);
 }

@@ -35,6 +35,8 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include <cmath>
+
 namespace {
 
 ShapePainter sheetShapePainter() {
@@ -43,6 +45,21 @@ ShapePainter sheetShapePainter() {
         const RenderState state = RenderState::ForScreen(1.0);
         PaintFrame(p, shape, PaintContext{state, sheet, FieldReader()}, originX, originY, scale);
     };
+}
+
+// A template's label as the work area shows it at 100 %, for the template chooser's preview.
+QImage templateLabel(const LabelDocument& design) {
+    const RenderState state = RenderState::ForScreen(1.0);
+    const SheetSettings& sheet = design.SheetSettings;
+    const double w = sheet.Width * state.TwipsPerMmX / state.TwipsPerPixelX;
+    const double h = sheet.Height * state.TwipsPerMmY / state.TwipsPerPixelY;
+    // A damaged size draws nothing rather than a huge image.
+    if (!(w >= 1 && h >= 1 && w <= 4000 && h <= 4000)) return {};
+    QImage img(int(std::lround(w)), int(std::lround(h)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintLabel(p, design, state, FieldReader(), -1, 0, 0, false, EditorBackground{});
+    return img;
 }
 
 }  // namespace
@@ -158,6 +175,7 @@ void frmDesign::QuickLabel(int kind) {
     if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
     frmSelLabel dlg(mEnv, mUi, this);
     dlg.SetShapePainter(sheetShapePainter());
+    dlg.SetLabelRenderer(templateLabel);
     const QString path = dlg.SelTemplate(kind);
     mStorage->OpenQuickDesign(path, kind);
     picWork->update();
@@ -287,6 +305,7 @@ void frmDesign::RunPrint(bool preview) {
     FinishTextEditing();
     PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
                          mUi,  this,        [this] { ClearHelperText(); }};
+    session.printed = [this](const QString& done) { keyHelperSay->setText(done); };
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
     picWork->update();
 }

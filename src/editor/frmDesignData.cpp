@@ -120,7 +120,17 @@ void frmDesign::RefreshDataList() {
         hideList();
         return;
     }
-    lstSelData->Model().Reload(lstSelDataField);
+    // Until a field is chosen the entries show the list's first text field.
+    QString field = lstSelDataField;
+    if (field.isEmpty())
+        for (const QString& name : mList->FieldNames(true)) {
+            const int at = records->FieldIndex(name);
+            if (at >= 0 && records->Field(at).def.type == db::FieldType::Text) {
+                field = name;
+                break;
+            }
+        }
+    lstSelData->Model().Reload(field);
     lstSelData->show();
     // The entry of the current record is the list's current entry.
     if (mList->HasRecord()) {
@@ -151,7 +161,8 @@ void frmDesign::ShowDataRecord(qint64 key) {
 
 void frmDesign::SelectDataListField() {
     if (!mDoc.DataUsed || !mList->ListRecordset()) return;
-    const QString chosen = mUi.SelectList(mList->FieldNames(true), true, wlGetText(2135));
+    const QString chosen =
+        mUi.SelectListAsking(mList->FieldNames(true), true, wlGetText(4450), wlGetText(4451));
     if (chosen.isEmpty()) return;
     lstSelDataField = chosen;
     if (lstSelData->isVisible()) RefreshDataList();

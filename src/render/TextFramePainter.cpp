@@ -153,6 +153,14 @@ public:
         Draw();
     }
 
+    // Whether the first line is drawn at all (Draw stops at the first line that does not fit).
+    bool FirstLineFits() {
+        mRuns = ParseMarkup(mFrame.Cont, mState, mFields);
+        if (mRuns.isEmpty()) return true;
+        BreakLines();
+        return mLines.empty() || mLines.front().heightPx * mState.TwipsPerPixelY <= mFrame.Height;
+    }
+
 private:
     // Surface font of a run at its zoomed size: line heights and segment widths.
     FontEntry& Zoomed(const TextRun& r) {
@@ -382,6 +390,11 @@ private:
 TextExtent MeasureText(const QFontMetricsF& metrics, const QString& text) {
     if (text.isEmpty()) return {0, metrics.height()};
     return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+bool TextFirstLineFits(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame) {
+    if (frame.Cont.isEmpty()) return true;
+    return TextFrameLayout(surface, ctx, frame, QRectF()).FirstLineFits();
 }
 
 void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame,

@@ -20,6 +20,10 @@ struct TextExtent {
 };
 TextExtent MeasureText(const QFontMetricsF& metrics, const QString& text);
 
+// Whether the first line of a text frame fits its height; a frame whose first line does not is
+// drawn empty. `surface` is the painter the frame is drawn with (its device's fonts).
+bool TextFirstLineFits(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame);
+
 // Paints a text frame. `cellTwips` is the label cell in design twips (origin and size).
 void PaintTextFrame(QPainter& surface, const PaintContext& ctx, const FrameRecord& frame,
                     const QRectF& cellTwips);

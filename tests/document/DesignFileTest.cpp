@@ -1,4 +1,5 @@
 #include "DesignFixtures.h"
+#include "app/Messages.h"
 #include "document/DesignFile.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,19 @@ TEST(DesignFile, OlderFileWithoutLockColumnStaysAsItIs) {
     ASSERT_TRUE(DesignFile::Read(path, false, again).ok());
     EXPECT_FALSE(again.DesignLocked);
     EXPECT_EQ(again.Frames.size(), back.Frames.size());
+}
+
+TEST(DesignFile, FolderThatTakesNoFileSaysItCannotBeWritten) {
+    QTemporaryDir dir;
+    // A folder that is a file takes no new file, whoever runs the test.
+    QFile blocker(dir.filePath(QStringLiteral("folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath(QStringLiteral("folder/new.ald"));
+    const DbError e = DesignFile::Write(LabelDocument(), path);
+    ASSERT_FALSE(e.ok());
+    EXPECT_EQ(e.description, wlGetText(4452, path));
+    EXPECT_FALSE(e.description.contains(QStringLiteral("읽을")));
 }
 
 TEST(DesignFile, BrokenFiles) {

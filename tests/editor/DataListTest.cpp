@@ -8,6 +8,7 @@
 #include "ProgramContext.h"
 #include "app/Messages.h"
 #include "app/db/Recordset.h"
+#include "app/ui/frmSelList.h"
 #include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
 #include "document/SheetCatalogue.h"
@@ -36,6 +37,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -138,8 +140,8 @@ TEST(DataList, SideListShowsMarksAndTicksWriteTheFileAtOnce) {
     ASSERT_TRUE(t.w->mnu_Datalist->isChecked());
     ASSERT_TRUE(t.w->lstSelData->isVisible());
     ASSERT_EQ(t.model().rowCount(), 3);
-    // No field chosen yet: empty texts, but the marks are there.
-    EXPECT_EQ(t.text(0), QString());
+    // No field chosen yet: the first text field names the entries.
+    EXPECT_EQ(t.text(0), QStringLiteral("가"));
     EXPECT_EQ((std::vector<bool>{t.checked(0), t.checked(1), t.checked(2)}),
               (std::vector<bool>{true, false, true}));
 
@@ -148,6 +150,7 @@ TEST(DataList, SideListShowsMarksAndTicksWriteTheFileAtOnce) {
     t.w->mnu_SelDatalistField->trigger();
     ASSERT_FALSE(t.ctx.ui.choosers.empty());
     EXPECT_EQ(t.ctx.ui.choosers.back().items, QStringList{kName});
+    EXPECT_EQ(t.ctx.ui.choosers.back().title, wlGetText(4450));
     EXPECT_EQ(t.w->lstSelDataField, kName);
     EXPECT_EQ(t.text(1), QStringLiteral("나"));
     // Filling the list wrote nothing into the file.
@@ -236,6 +239,23 @@ TEST(DataList, TickThatCannotBeWrittenSpringsBackWithTheEnginesMessage) {
         EXPECT_EQ(storedMarks(t.list), (std::vector<bool>{true, true}));
         QFile::setPermissions(t.list, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+TEST(DataList, FieldChooserShowsItsWholeQuestionInsideAndAShortTitle) {
+    frmSelList dialog;
+    dialog.SetPrompt(wlGetText(4451));
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.lblPrompt->isVisible() && dialog.lblPrompt->text() == wlGetText(4451);
+        // The title fits the title bar beside its buttons; the sentence wraps in the label.
+        EXPECT_LT(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()), dialog.width() / 2);
+        EXPECT_LE(dialog.lblPrompt->sizeHint().width(), dialog.width());
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            dialog.grab().save(dir + QStringLiteral("/field-chooser.png"));
+        dialog.reject();
+    });
+    EXPECT_EQ(dialog.SelectList({QStringLiteral("a")}, true, wlGetText(4450)), QString());
+    EXPECT_TRUE(shown);
 }
 
 TEST(DataList, MissingDisplayFieldGivesEmptyTextsWithUsableMarks) {
@@ -424,6 +444,11 @@ TEST(DataList, QuickAddressLabelWithTwoRecordsTickedPrintsThoseTwo) {
     ASSERT_TRUE(w.Storage().OpenQuickDesign(
         ctx.folder.file(QStringLiteral("Template/주소용-기본.ald")), kTemplateAddress));
     ASSERT_TRUE(doc.DataUsed);
+    // Nothing changed yet: a new design or another template follows without a question.
+    EXPECT_FALSE(doc.DesignChanged);
+    const size_t questions = ctx.ui.shown.size();
+    EXPECT_EQ(w.Storage().SavePrompt(), DesignStorage::PromptResult::Proceed);
+    EXPECT_EQ(ctx.ui.shown.size(), questions);
     // The template's first frame comes selected, and the property band shows its kind.
     EXPECT_TRUE(w.Editor().HasCurrent());
     EXPECT_NE(w.tbProperty->lblCaption->text(), wlGetText(8011));

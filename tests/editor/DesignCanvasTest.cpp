@@ -13,6 +13,7 @@
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
 #include "editor/frmReduceRatio.h"
+#include "render/LabelPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -311,6 +313,55 @@ TEST(DesignCanvas, ZoomBox) {
     EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("200%"));
     EXPECT_EQ(t.canvas()->size(), QSize(484, 288));
     EXPECT_GT(t.w.hscBorder->maximum(), -1);
+}
+
+TEST(DesignCanvas, TextWhoseFirstLineDoesNotFitIsMarkedOnlyOnTheWorkArea) {
+    // Twelve points need more than 30 twips of height; 600 twips hold them.
+    FrameRecord cut = frame(kFrameText, 300, 300, 1500, 30);
+    FrameRecord fits = frame(kFrameText, 300, 900, 1500, 600);
+    cut.Cont = fits.Cont = QStringLiteral("0{&Liberation Sans,12,,0}가나다");
+    Window t({cut, fits});
+    t.w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.w));
+    EXPECT_TRUE(t.w.picWork->TextCutOff(0));
+    EXPECT_FALSE(t.w.picWork->TextCutOff(1));
+    auto red = [](const QImage& img, const QRect& r) {
+        int n = 0;
+        for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 60 && c.blue() < 60;
+            }
+        return n;
+    };
+    // In the widget's own pixels, whatever the screen's scale.
+    const QImage shown = t.w.picWork->grab()
+                             .toImage()
+                             .scaled(t.w.picWork->size())
+                             .convertToFormat(QImage::Format_RGB32);
+    const int k = DesignCanvas::kCutMarkPixels;
+    auto corner = [&](int i) {
+        const QPoint c = t.at(t.rect(i).topRight());
+        return QRect(c.x() - k, c.y(), k, k);
+    };
+    EXPECT_GT(red(shown, corner(0)), 0)
+        << shown.width() << "x" << shown.height() << " " << corner(0).x() << "," << corner(0).y();
+    EXPECT_EQ(red(shown, corner(1)), 0);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        t.w.grab().save(dir + QStringLiteral("/cut-text-mark.png"));
+
+    // The label as it is printed has no mark.
+    QImage page(t.w.picWork->size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    PaintLabel(p, t.doc, t.ed().State, FieldReader(), -1, 0, 0, false, EditorBackground{});
+    p.end();
+    EXPECT_EQ(red(page, page.rect()), 0);
+
+    // Made tall enough, the text shows and the mark goes.
+    t.doc.Frames[0].Height = 600;
+    t.w.picWork->wlPaintObj(-1, true);
+    EXPECT_FALSE(t.w.picWork->TextCutOff(0));
 }
 
 TEST(frmReduceRatio, OptionsAndTypedRatio) {

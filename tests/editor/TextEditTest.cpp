@@ -485,10 +485,12 @@ TEST(PropertyBand, PanelFollowsTheCurrentFrameKind) {
         t.ed().SelectOnly(c.frame);
         t.canvas()->ShowPropertyBar();
         EXPECT_EQ(band->lblCaption->text(), wlGetText(c.caption)) << c.frame;
-        for (QWidget* p : {band->fraPicture, band->fraBarcode, band->fraShape, band->fraPostCode,
-                           static_cast<QWidget*>(t.w.tbFont)})
+        for (QWidget* p : {band->fraPicture, band->fraBarcode, band->fraShape, band->fraPostCode})
             EXPECT_EQ(p->isVisible(), p == c.panel)
                 << c.frame << " " << p->objectName().toStdString();
+        // The font toolbar stays in its place, usable for texts only.
+        EXPECT_TRUE(t.w.tbFont->isVisible());
+        EXPECT_EQ(t.w.tbFont->cboFontName->isEnabled(), c.panel == t.w.tbFont) << c.frame;
         if (!dir.isEmpty())
             t.w.grab(QRect(0, 0, t.w.width(), 110))
                 .save(QDir(dir).filePath(QStringLiteral("band-%1.png").arg(c.frame)));
@@ -517,6 +519,12 @@ TEST(PropertyBand, PanelFollowsTheCurrentFrameKind) {
     t.canvas()->ShowPropertyBar();
     EXPECT_EQ(band->lblCaption->text(), wlGetText(8010));
     EXPECT_FALSE(band->fraShape->isVisible());
+    EXPECT_FALSE(t.w.tbFont->cboFontName->isEnabled());
+    // A mixed selection with a text in it: the toolbar restyles the text.
+    t.ed().AddToSelection(5);
+    t.canvas()->ShowPropertyBar();
+    EXPECT_EQ(band->lblCaption->text(), wlGetText(8010));
+    EXPECT_TRUE(t.w.tbFont->cboFontName->isEnabled());
     t.ed().ClearSelection();
     t.ed().wlCurObj = -1;
     t.canvas()->ShowPropertyBar();

@@ -10,6 +10,8 @@
 #include "document/DesignStorage.h"
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
+#include "document/ui/SheetPreviewBox.h"
+#include "document/ui/frmSelLabel.h"
 #include "editor/DesignCanvas.h"
 #include "editor/FontToolbar.h"
 #include "editor/HomeAnimation.h"
@@ -51,6 +53,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -1248,6 +1251,82 @@ TEST(frmDesignWindow, DelDeletesFramesOnlyFromTheWorkArea) {
     other->setFocus();
     t.w.mnu_Delete->trigger();
     EXPECT_TRUE(t.doc.Frames.empty());
+}
+
+// What the font box shows for a frame, installed or not.
+QString shownFont(const FontToolbar& bar) {
+    return bar.cboFontName->currentIndex() >= 0 ? bar.cboFontName->currentText()
+                                                : bar.cboFontName->placeholderText();
+}
+
+TEST(frmDesignWindow, FontToolbarKeepsTheWorkAreaStillAndShowsTheFramesOwnFont) {
+    Window t;
+    FrameRecord f;
+    f.Type = kFrameText;
+    f.Left = 300;
+    f.Top = 300;
+    f.Width = 1500;
+    f.Height = 600;
+    f.Cont = QStringLiteral("2{&바탕체,14,B,0}가나다{&돋움,9,,0}라마");
+    t.doc.Frames.push_back(f);
+    t.w.SetDesign();
+    t.w.show();
+    t.activate();
+    FontToolbar& bar = *t.w.tbFont;
+    const QPoint empty(t.w.picWork->width() - 4, t.w.picWork->height() - 4);
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, empty);
+    QApplication::processEvents();
+    ASSERT_FALSE(t.w.Editor().HasCurrent());
+    const QPoint idle = t.w.picWork->mapToGlobal(QPoint());
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_FALSE(bar.cboFontName->isEnabled());
+
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, QPoint(21, 40));
+    QApplication::processEvents();
+    ASSERT_EQ(t.w.Editor().wlCurObj, 0);
+    EXPECT_FALSE(t.w.picWork->IsTextBoxOpen());
+    EXPECT_EQ(t.w.picWork->mapToGlobal(QPoint()), idle);
+    EXPECT_TRUE(bar.cboFontName->isEnabled());
+    EXPECT_TRUE(bar.Button(QStringLiteral("keyBold"))->isEnabled());
+    // The first run's style as the design names it.
+    EXPECT_EQ(shownFont(bar), QStringLiteral("바탕체"));
+    EXPECT_EQ(bar.cboFontSize->currentText(), QStringLiteral("14"));
+    EXPECT_EQ(bar.Value(QStringLiteral("keyBold")), 1);
+    EXPECT_EQ(bar.Value(QStringLiteral("keyCenter")), 1);
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        t.w.grab().save(dir + QStringLiteral("/fonttoolbar-selected.png"));
+
+    QTest::mouseClick(t.w.picWork, Qt::LeftButton, {}, empty);
+    QApplication::processEvents();
+    EXPECT_FALSE(t.w.Editor().HasCurrent());
+    EXPECT_EQ(t.w.picWork->mapToGlobal(QPoint()), idle);
+    EXPECT_FALSE(bar.cboFontName->isEnabled());
+}
+
+TEST(frmDesignWindow, TemplateChooserPreviewsTheDesignsThemselves) {
+    Window t;
+    QImage withDesign, gridOnly;
+    QTimer::singleShot(0, &t.w, [&] {
+        auto* dlg = qobject_cast<frmSelLabel*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        withDesign = dlg->picLabel->Render();
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            dlg->grab().save(dir + QStringLiteral("/template-chooser-design.png"));
+        dlg->SetLabelRenderer({});
+        dlg->ShowTemplateSheet();
+        gridOnly = dlg->picLabel->Render();
+        dlg->reject();
+    });
+    t.w.mnuAddressTemp->trigger();
+    ASSERT_FALSE(withDesign.isNull());
+    // The design's frames painted into the cells add ink to the bare sheet.
+    auto ink = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(ink(withDesign), ink(gridOnly) + 50);
 }
 
 #include "frmDesignWindowTest.moc"

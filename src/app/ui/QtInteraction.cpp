@@ -219,6 +219,13 @@ QString QtInteraction::SelectList(const QStringList& items, bool returnText, con
     return dialog.SelectList(items, returnText, title);
 }
 
+QString QtInteraction::SelectListAsking(const QStringList& items, bool returnText,
+                                        const QString& title, const QString& prompt) {
+    frmSelList dialog(mParent);
+    dialog.SetPrompt(prompt);
+    return dialog.SelectList(items, returnText, title);
+}
+
 QString QtInteraction::MSelList(const QStringList& items, const QString& title) {
     frmMSelList dialog(mParent);
     return dialog.MSelList(items, title);

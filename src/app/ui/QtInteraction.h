@@ -22,6 +22,8 @@ public:
                                    const QString& initial) override;
     QString SelectList(const QStringList& items, bool returnText, const QString& title) override;
     QString MSelList(const QStringList& items, const QString& title) override;
+    QString SelectListAsking(const QStringList& items, bool returnText, const QString& title,
+                             const QString& prompt) override;
     std::optional<QColor> ChooseColor(const QColor& initial, const QString& title) override;
     bool ChooseFont(FontChoice& font, const QString& title) override;
     void SetBusy(bool busy) override;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +37,11 @@ void buildButtons(QDialog* dialog, QListWidget*& list, QPushButton*& ok, QPushBu
 frmSelList::frmSelList(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSelList"));
     buildButtons(this, lstList, cmdOK, cmdCancel);
+    lblPrompt = new QLabel(this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    lblPrompt->setWordWrap(true);
+    lblPrompt->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, lblPrompt);
     connect(lstList, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { choose(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -61,6 +67,11 @@ bool frmSelList::event(QEvent* e) {
             if (isVisible() && active && active != this && !isAncestorOf(active)) reject();
         });
     return QDialog::event(e);
+}
+
+void frmSelList::SetPrompt(const QString& prompt) {
+    lblPrompt->setText(prompt);
+    lblPrompt->setVisible(!prompt.isEmpty());
 }
 
 QString frmSelList::SelectList(const QStringList& items, bool returnText, const QString& title) {

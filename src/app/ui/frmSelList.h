@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -15,7 +16,10 @@ public:
     // Shows the non-empty entries of `items` modally. With `returnText` the chosen entry's text
     // ("" when none), otherwise its index in `items` ("-1" when none).
     QString SelectList(const QStringList& items, bool returnText, const QString& title);
+    // The question shown above the entries (none when empty), wrapped to the dialog's width.
+    void SetPrompt(const QString& prompt);
 
+    QLabel* lblPrompt = nullptr;
     QListWidget* lstList = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

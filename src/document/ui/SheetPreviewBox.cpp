@@ -35,6 +35,7 @@ void SheetPreviewBox::draw(QPainter& p, double clickX, double clickY) const {
     in.fillDown = mFillDown;
     in.shapes = mShapes;
     in.paintShape = mPainter;
+    in.label = mLabel;
     p.setBackground(palette().color(QPalette::Window));
     DrawSheetPreview(p, mSheet, in);
 }

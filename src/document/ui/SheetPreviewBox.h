@@ -14,6 +14,11 @@ public:
                   int shapeMode);
     void SetFillDown(bool fillDown);
     void SetShapePainter(ShapePainter painter) { mPainter = std::move(painter); }
+    // A design's label drawn into every cell; a null image draws none.
+    void SetLabelImage(const QImage& label) {
+        mLabel = label;
+        update();
+    }
     // Lets a click choose the start cell.
     void SetPickStartCell(bool pick) { mPick = pick; }
     const SheetSettings& Sheet() const { return mSheet; }
@@ -38,4 +43,5 @@ private:
     bool mFillDown = false;
     bool mPick = false;
     ShapePainter mPainter;
+    QImage mLabel;
 };

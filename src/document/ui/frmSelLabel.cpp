@@ -3,11 +3,13 @@
 #include "app/Interaction.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
+#include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "document/ui/SheetPreviewBox.h"
 #include "document/ui/frmSetLabel.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -223,6 +225,7 @@ void frmSelLabel::ShowPreset(int landscapeChoice) {
 }
 
 void frmSelLabel::drawPreview() {
+    picLabel->SetLabelImage(QImage());
     const bool shapes = mWorking.Kind() == kSheetShapeOverlay;
     picLabel->SetSheet(mWorking,
                        shapes ? mCatalogue.Shapes(mWorking.이름) : std::vector<FrameRecord>{},
@@ -232,10 +235,12 @@ void frmSelLabel::drawPreview() {
 void frmSelLabel::ShowTemplateSheet() {
     const QListWidgetItem* item = lstPset->currentItem();
     if (!item) return;
-    auto sheet = ReadDesignSheet(mCatalogue.TemplatePath(item->text()));
-    if (!sheet) return;
+    LabelDocument design;
+    if (DesignFile::Read(mCatalogue.TemplatePath(item->data(Qt::UserRole).toString()), true,
+                         design))
+        return;
     mUpdating = true;
-    mWorking = *sheet;
+    mWorking = design.SheetSettings;
     mWorking.StartCell = 1;
     // The values as a catalogue entry holds them: a landscape design turned back.
     SheetSettings shown = mWorking;
@@ -257,6 +262,7 @@ void frmSelLabel::ShowTemplateSheet() {
     cboType->setCurrentIndex(mWorking.Kind() == kSheetContinuous ? 1 : 0);
     mUpdating = false;
     drawPreview();
+    picLabel->SetLabelImage(mRenderer ? mRenderer(design) : QImage());
 }
 
 void frmSelLabel::preSetting(const QString& sheetName) {
@@ -316,8 +322,12 @@ QString frmSelLabel::SelTemplate(int kind) {
         cboDirect->setEnabled(false);
         cboType->setEnabled(false);
         {
+            // Listed by name; the file name stays with the entry.
             QSignalBlocker b2(lstPset);
-            lstPset->addItems(files);
+            for (const QString& file : files) {
+                auto* item = new QListWidgetItem(QFileInfo(file).completeBaseName(), lstPset);
+                item->setData(Qt::UserRole, file);
+            }
         }
         lstPset->setCurrentRow(0);
     }
@@ -331,7 +341,7 @@ void frmSelLabel::Accept() {
     if (mTemplateMode) {
         // Template files live in the program's template folder, whatever its letter case.
         if (QListWidgetItem* item = lstPset->currentItem())
-            mTemplateResult = mCatalogue.TemplatePath(item->text());
+            mTemplateResult = mCatalogue.TemplatePath(item->data(Qt::UserRole).toString());
         accept();
         return;
     }

@@ -7,7 +7,10 @@
 
 #include <QDialog>
 
+#include <QImage>
+
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -31,6 +34,10 @@ public:
     QString SelTemplate(int kind);
 
     void SetShapePainter(ShapePainter painter);
+    // Draws a template design's label (the design window paints it with the renderer); the
+    // template list previews each design with it on its sheet.
+    using LabelRenderer = std::function<QImage(const LabelDocument& design)>;
+    void SetLabelRenderer(LabelRenderer renderer) { mRenderer = std::move(renderer); }
 
     // The steps the dialog runs, public for the window that drives it and for tests.
     void setPSet();
@@ -76,4 +83,5 @@ private:
     QString mTemplateResult;
     LabelDocument* mDoc = nullptr;
     ShapePainter mPainter;
+    LabelRenderer mRenderer;
 };

@@ -4,6 +4,8 @@
 // design window's print and preview commands run the two windows through RunPrintCommand, each
 // opening the other on request.
 
+#include <QString>
+
 #include <functional>
 
 class Interaction;
@@ -22,6 +24,9 @@ struct PrintSession {
     QWidget* parent = nullptr;
     // Clears the design window's hint panel (a pass without copies).
     std::function<void()> clearHint;
+    // Told what a finished print did (labels and pages, and the printer or file), for the
+    // design window's status bar.
+    std::function<void(const QString&)> printed;
 };
 
 // The print options of the program: they keep their values from one print or preview to the next.

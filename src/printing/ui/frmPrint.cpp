@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -97,6 +98,7 @@ public:
         : mPath(std::move(path)), mPart(mPath + QStringLiteral(".part")) {}
     ~PdfTarget() { QFile::remove(mPart); }
     const QString& Part() const { return mPart; }
+    const QString& Path() const { return mPath; }
     bool Commit() { return std::rename(QFile::encodeName(mPart), QFile::encodeName(mPath)) == 0; }
 
 private:
@@ -253,8 +255,12 @@ void frmPrint::buildControls() {
     imgPrintWay->setObjectName(QStringLiteral("imgPrintWay"));
     pageSide->addWidget(imgPrintWay);
     pageSide->addStretch(1);
-    Label5 = label(2323, page);
+    // Where to ask about label paper: the supplier's own line when it is set ([print] PaperContact
+    // in the settings), nothing otherwise.
+    const QString contact = mSession.settings.Read(Settings::Print, QStringLiteral("PaperContact"));
+    Label5 = new QLabel(contact, page);
     Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setVisible(!contact.trimmed().isEmpty());
     pageSide->addWidget(Label5);
     const QString site = wlGetText(9004);
     Label6 = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()), page);
@@ -674,10 +680,16 @@ bool frmPrint::PrintLabels() {
         r = RunPrintPass(job, surface, true);
     }
     if (pdf) mPrinter->setOutputFileName(QString());
-    if (target && r.outcome == PassOutcome::Done && r.labels > 0 && !target->Commit())
+    if (target && r.outcome == PassOutcome::Done && r.labels > 0 && !target->Commit()) {
         ui.Tell(
             QStringLiteral("%1: %2").arg(PdfEntry(), QString::fromLocal8Bit(std::strerror(errno))),
             wlGetText(9000), Interaction::Icon::Error);
+        return true;
+    }
+    if (r.outcome == PassOutcome::Done && r.labels > 0 && mSession.printed)
+        mSession.printed(wlGetText(target ? 4453 : 4454, QString::number(r.labels),
+                                   QString::number(r.pages),
+                                   target ? QDir::toNativeSeparators(target->Path()) : name));
     return true;
 }
 

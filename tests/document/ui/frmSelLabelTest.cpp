@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -71,6 +72,39 @@ TEST(frmSelLabel, LandscapeShowsUnturnedValues) {
     EXPECT_EQ(doc.SheetSettings.이름, QStringLiteral("ZZ-2X8"));
     EXPECT_EQ(doc.SheetSettings.Cols, 8);
     EXPECT_TRUE(doc.SheetSettings.방향);
+}
+
+TEST(frmSelLabel, TemplatesAreListedByNameAndPreviewedAsDesigned) {
+    Dialog d;
+    size_t framesRendered = 0;
+    // The design window paints the design with the renderer; here a red label stands for it.
+    d.dlg.SetLabelRenderer([&framesRendered](const LabelDocument& design) {
+        framesRendered = design.Frames.size();
+        QImage label(64, 38, QImage::Format_RGB32);
+        label.fill(QColor(255, 0, 0));
+        return label;
+    });
+    int redPixels = 0;
+    QStringList names;
+    QTimer::singleShot(0, &d.dlg, [&] {
+        for (int i = 0; i < d.dlg.lstPset->count(); ++i) names << d.dlg.lstPset->item(i)->text();
+        if (d.dlg.picLabel->width() < 50) d.dlg.picLabel->resize(300, 300);
+        const QImage preview = d.dlg.picLabel->Render();
+        for (int y = 0; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                redPixels += preview.pixelColor(x, y) == QColor(255, 0, 0);
+        if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+            d.dlg.grab().save(dir + QStringLiteral("/template-chooser.png"));
+        d.dlg.Accept();
+    });
+    const QString path = d.dlg.SelTemplate(kTemplateAddress);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), QStringLiteral("주소용-기본"));
+    for (const QString& name : names)
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".ald"))) << name.toStdString();
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("주소용-기본.ald"));
+    EXPECT_GT(framesRendered, 0u);
+    EXPECT_GT(redPixels, 100);
 }
 
 TEST(frmSelLabel, WholeSheetKindsCannotBeTurnedAndShapesComeAlong) {

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -186,6 +187,23 @@ TEST(frmPrint, WithoutASheetNothingCanBePrinted) {
     EXPECT_FALSE(d.cmdPrint[2]->isEnabled());
 }
 
+TEST(frmPrint, PaperContactLineComesOnlyFromTheSettings) {
+    DialogBench b;
+    {
+        frmPrint d(b.session);
+        EXPECT_TRUE(d.Label5->text().isEmpty());
+        EXPECT_TRUE(d.Label5->isHidden());
+    }
+    b.settings.Write(Settings::Print, QStringLiteral("PaperContact"), U("용지 문의 : 본사"));
+    frmPrint d(b.session);
+    EXPECT_EQ(d.Label5->text(), U("용지 문의 : 본사"));
+    EXPECT_FALSE(d.Label5->isHidden());
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty()) {
+        d.show();
+        d.grab().save(dir + QStringLiteral("/print-contact.png"));
+    }
+}
+
 TEST(frmPrint, PrintsToAPdfFileFromTheStartCell) {
     DialogBench b;
     frmPrint d(b.session);
@@ -200,8 +218,13 @@ TEST(frmPrint, PrintsToAPdfFileFromTheStartCell) {
     d.Option1[0]->setChecked(true);
     const QString pdf = b.dir.filePath(U("라벨.pdf"));
     b.ui.files = {pdf};
+    QString said;
+    b.session.printed = [&said](const QString& text) { said = text; };
     EXPECT_TRUE(d.PrintLabels());
     EXPECT_EQ(b.ui.dialogs.size(), 1u);
+    // The design window is told how many labels and pages went into which file.
+    EXPECT_EQ(said, wlGetText(4453, QStringLiteral("4"), QStringLiteral("1"),
+                              QDir::toNativeSeparators(pdf)));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
     ASSERT_EQ(PdfPageCount(pdf), 1);
     const QImage page = RenderPdfPage(pdf, 1, 50);
