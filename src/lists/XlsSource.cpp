@@ -36,7 +36,8 @@ DbError openBook(const QString& file, std::optional<biff::Workbook>& book) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return DbError::make(kCannotOpenFile, file);
     if (in.size() > kMaxFileSize) return damaged(file, QStringLiteral("file too large"));
-    QByteArray bytes = in.read(kMaxFileSize + 1);
+    // As much as the file holds: reading up to the limit would reserve the limit's memory first.
+    QByteArray bytes = in.read(in.size());
     if (in.error() != QFileDevice::NoError) return DbError::make(kCannotOpenFile, file);
     QString reason;
     const auto container = cfb::Container::Open(std::move(bytes), &reason);
