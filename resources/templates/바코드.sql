@@ -4,7 +4,7 @@ PRAGMA application_id = 1414941775;
 CREATE TABLE [DATA1] (
   [wlIndex] INTEGER CONSTRAINT [wlIndex] PRIMARY KEY AUTOINCREMENT,
   [wlPrnSel] BOOLEAN DEFAULT 1,
-  [wlPrnCount] SMALLINT,
+  [wlPrnCount] SMALLINT DEFAULT 1,
   [상품명] VARCHAR(255), [규격] VARCHAR(255), [바코드] VARCHAR(255),
   [가격] VARCHAR(255), [품번] VARCHAR(255)
 );

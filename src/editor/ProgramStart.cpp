@@ -9,6 +9,7 @@
 #include "lists/ListHost.h"
 #include "lists/ui/frmCreateData.h"
 #include "lists/ui/frmDataInput.h"
+#include "lists/ui/frmTextformat.h"
 #include "render/KoreanFonts.h"
 
 #include <QApplication>
@@ -39,6 +40,10 @@ public:
     }
     void BringListManagerToFront() override {
         if (mP.listManager) mP.listManager->activateWindow();
+    }
+    std::optional<TextSource::Format> AskTextFormat(const QString& path) override {
+        frmTextformat dialog(mP.listManager.get(), path);
+        return dialog.AskFormat();
     }
 
 private:

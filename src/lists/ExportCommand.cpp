@@ -85,7 +85,10 @@ bool wlSaveAsDataFile(ListManager& manager, const ProgramEnvironment& env,
     QString table;
     if (target == ListExport::Target::Database || target == ListExport::Target::Workbook) {
         // An empty answer ends the export before any file is touched.
-        const auto name = ui.AskText(wlGetText(2256), wlGetText(2257), QStringLiteral("DATA1"));
+        // A workbook's table is a sheet, and is called so.
+        const bool sheet = target == ListExport::Target::Workbook;
+        const auto name = ui.AskText(wlGetText(sheet ? 4410 : 2256), wlGetText(sheet ? 4411 : 2257),
+                                     QStringLiteral("DATA1"));
         if (!name || name->trimmed().isEmpty()) return false;
         table = name->trimmed();
     }

@@ -173,7 +173,12 @@ bool ListCommands::chooseLinkedTable(const QString& path, int type, QString& tab
 
 bool ListCommands::ConnectSource(const QString& path, int type, const QString& namedTable) {
     QString connect;
-    if (type == kListText) connect = TextSource::ConnectString(mHost.GetSepText());
+    if (type == kListText) {
+        // 취소 in the text-format dialog is a cancelled open.
+        const std::optional<TextSource::Format> format = mHost.AskTextFormat(path);
+        if (!format) return false;
+        connect = TextSource::ConnectString(*format);
+    }
     QString table = namedTable;
     DbError e;
     if (ExternalSource::IsLinkedDatabase(type) && !chooseLinkedTable(path, type, table, e) && !e)

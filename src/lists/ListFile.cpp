@@ -19,7 +19,9 @@ db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fiel
     TableDef t(kTable);
     t.CreateField(kIndexColumn, FieldType::Long).attributes = dbAutoIncrField;
     t.CreateField(kSelectColumn, FieldType::Boolean).defaultValue = QStringLiteral("True");
-    t.CreateField(kCountColumn, FieldType::Integer);
+    // A record added without a count (the first record of a new list, a row written by another
+    // program) prints once, as a record added in the list manager does.
+    t.CreateField(kCountColumn, FieldType::Integer).defaultValue = QStringLiteral("1");
     for (const FieldDefinition& f : fields) {
         FieldDef& d = t.CreateField(f.name, f.type, kDefaultTextSize);
         d.allowZeroLength = true;

@@ -5,6 +5,8 @@
 
 #include "lists/TextSource.h"
 
+#include <optional>
+
 class ListHost {
 public:
     virtual ~ListHost() = default;
@@ -30,6 +32,11 @@ public:
 
     // The text-format dialog (wlGetSepText): how a text file's fields are separated.
     virtual TextSource::Format GetSepText() { return {}; }
+    // The text-format dialog for the text file `path`, with a preview and 취소: the choices, or
+    // nothing when cancelled. A host without it shows GetSepText's.
+    virtual std::optional<TextSource::Format> AskTextFormat(const QString& /*path*/) {
+        return GetSepText();
+    }
 
     // Print options: a newly opened source prints from its first record ("RangeOn" off).
     virtual void ResetPrintRange() {}

@@ -785,19 +785,22 @@ std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& t
     if (wordCount) *wordCount = finder.WordCount();
     if (count == 0) return std::nullopt;
     QString line;
-    if (count == 1) {
-        QString unused;
-        finder.List2(0, line, unused);
-    } else {
+    int chosen = 0;
+    if (choosePostalHit || count > 1) {
         QStringList shown;
         for (int i = 0; i < count; ++i) shown << finder.List(i);
-        const int chosen = mUi.SelectList(shown, false, wlGetText(2253)).toInt();
-        if (chosen < 0 || chosen >= count) {
-            finder.Cls();
-            return std::nullopt;
-        }
+        chosen = choosePostalHit ? choosePostalHit(shown)
+                                 : mUi.SelectList(shown, false, wlGetText(2253)).toInt();
+    }
+    if (chosen < 0 || chosen >= count) {
+        finder.Cls();
+        return std::nullopt;
+    }
+    {
         QString unused;
         finder.List2(chosen, line, unused);
+    }
+    if (count > 1) {
         // Keep what the user typed after the result's last place word (house numbers).
         QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         auto hasDigit = [](const QString& w) {
@@ -824,6 +827,7 @@ std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& t
     PostalHit hit;
     hit.address = line.mid(8).trimmed();
     hit.code = ToWideDigits(line.left(7).trimmed());
+    hit.plainCode = line.left(7).trimmed();
     return hit;
 }
 

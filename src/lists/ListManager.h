@@ -157,9 +157,13 @@ public:
     // into the postal field. False when nothing was found or chosen.
     struct PostalHit {
         QString address;
-        QString code;  // full-width
+        QString code;       // full-width
+        QString plainCode;  // as the table has it
     };
     std::optional<PostalHit> LookupPostal(const QString& typed, int* wordCount = nullptr);
+    // The lookup window: given the finder's lines (one or more), the index chosen or -1. Unset,
+    // a line is chosen through Interaction::SelectList when there is more than one.
+    std::function<int(const QStringList& lines)> choosePostalHit;
 
     // "우편번호를 전각문자...": the postal field of every record in full-width digits, in one
     // transaction.

@@ -99,6 +99,16 @@ QString ZipBook::Validate(const PostalRow& row) {
     return {};
 }
 
+int ZipBook::InvalidField(const PostalRow& row) {
+    static const QRegularExpression code(QStringLiteral("^[0-9]{3}-[0-9]{3}$"));
+    if (!code.match(row[0]).hasMatch()) return 0;
+    for (int i : {1, 2, 3})
+        if (row[size_t(i)].trimmed().isEmpty()) return i;
+    for (int i = 0; i < 6; ++i)
+        if (row[size_t(i)].size() > kWidths[i]) return i;
+    return -1;
+}
+
 ZipBook::AddResult ZipBook::Add(const PostalRow& row, QString* why, db::DbError* error) {
     PostalRow r;
     for (size_t i = 0; i < 6; ++i) r[i] = row[i].trimmed();

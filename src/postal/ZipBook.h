@@ -41,6 +41,8 @@ public:
     AddResult Add(const PostalRow& row, QString* why = nullptr, db::DbError* error = nullptr);
     // Why `row` would be refused, or empty.
     static QString Validate(const PostalRow& row);
+    // The position (0 to 5) of the value Validate refuses, or -1 when it refuses none.
+    static int InvalidField(const PostalRow& row);
 
     // Deletes the row with this row id; `deleted` tells whether there was one.
     db::DbError Delete(qint64 id, bool* deleted);

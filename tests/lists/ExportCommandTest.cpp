@@ -119,7 +119,11 @@ TEST(ExportCommand, RefusalsAndCancelsLeaveFilesAlone) {
     m.ui.files = {old};
     m.ui.filterIndexes = {2};
     m.ui.texts = {QStringLiteral("DATA1")};
+    m.ui.textsAsked.clear();
     EXPECT_FALSE(wlSaveAsDataFile(m.manager, m.env, m.window));
+    // A database's table keeps its name.
+    ASSERT_EQ(m.ui.textsAsked.size(), 1u);
+    EXPECT_EQ(m.ui.textsAsked[0].title, QStringLiteral("테이블 이름 입력"));
     EXPECT_EQ(m.ui.lastText(),
               QStringLiteral("내보내기를 중지했습니다. 원래 파일은 그대로 남아 있습니다."));
     EXPECT_EQ(m.read(old), QByteArray("keep me"));
@@ -144,6 +148,10 @@ TEST(ExportCommand, AWorkbookCutToItsCellsSaysHowManyRecordsWereCut) {
     m.ui.filterIndexes = {4};
     m.ui.texts = {QStringLiteral("메모")};
     ASSERT_TRUE(wlSaveAsDataFile(m.manager, m.env, m.window));
+    // A workbook's table is asked for as a sheet.
+    ASSERT_EQ(m.ui.textsAsked.size(), 1u);
+    EXPECT_EQ(m.ui.textsAsked[0].title, QStringLiteral("시트 이름 입력"));
+    EXPECT_EQ(m.ui.textsAsked[0].prompt, QStringLiteral("시트 이름을 입력해 주시기 바랍니다."));
     EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이타를 내보냈습니다.\r\n"
                                               "1개의 데이터에 한 칸에 담을 수 있는 32,767자보다 "
                                               "긴 값이 있어 뒷부분을 잘랐습니다."));

@@ -53,7 +53,8 @@ TEST(ListBinding, CreatedListHoldsOneEmptySelectedRecord) {
     ASSERT_TRUE(t.binding.HasRecord());
     EXPECT_EQ(t.binding.FieldValue(QStringLiteral("wlPrnSel"))->toBool(), true);
     EXPECT_GT(t.binding.FieldValue(QStringLiteral("wlIndex"))->toInt(), 0);
-    EXPECT_TRUE(t.binding.FieldValue(QStringLiteral("wlPrnCount"))->isNull());
+    // Printed once, as a record added later is.
+    EXPECT_EQ(t.binding.FieldValue(QStringLiteral("wlPrnCount"))->toInt(), 1);
     EXPECT_TRUE(t.binding.FieldValue(QStringLiteral("이름"))->isNull());
     // The record is in the file, not only in the recordset.
     t.binding.Close();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +44,14 @@ public:
     TextSource::Format sepText;
     TextSource::Format GetSepText() override {
         calls << QStringLiteral("GetSepText");
+        return sepText;
+    }
+    // Unset: the host without a previewing dialog (GetSepText); "cancel": 취소 pressed.
+    std::optional<QString> askFormat;
+    std::optional<TextSource::Format> AskTextFormat(const QString& path) override {
+        if (!askFormat) return ListHost::AskTextFormat(path);
+        calls << QStringLiteral("AskTextFormat ") + QFileInfo(path).fileName();
+        if (*askFormat == QLatin1String("cancel")) return std::nullopt;
         return sepText;
     }
 };
@@ -470,6 +480,15 @@ TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
     EXPECT_EQ(f.binding.FieldValue(QStringLiteral("우편번호")).value_or(QVariant()).toString(),
               QStringLiteral("06236"));
     EXPECT_TRUE(f.ui.shown.empty());
+
+    // 취소 in the text-format dialog: no list, and nothing said.
+    f.host.askFormat = QStringLiteral("cancel");
+    f.ui.shown.clear();
+    EXPECT_FALSE(f.commands.OpenDataSource(csv, 17, false));
+    EXPECT_TRUE(f.host.calls.contains(QStringLiteral("AskTextFormat 주소.csv")));
+    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.ui.shown.empty());
+    f.host.askFormat.reset();
 
     // An Avery file without its name file opens with a warning and no field names.
     const QString avd = f.data(QStringLiteral("라벨.avd"));

@@ -22,7 +22,7 @@ TEST(ListFile, NewFileHasInternalColumnsThenUserFields) {
     EXPECT_EQ(def->fields[1].type, FieldType::Boolean);
     EXPECT_EQ(def->fields[1].defaultValue, QStringLiteral("True"));
     EXPECT_EQ(def->fields[2].type, FieldType::Integer);
-    EXPECT_TRUE(def->fields[2].defaultValue.isEmpty());
+    EXPECT_EQ(def->fields[2].defaultValue, QStringLiteral("1"));
     EXPECT_EQ(def->fields[3].type, FieldType::Text);
     EXPECT_EQ(def->fields[3].size, 255);
     EXPECT_TRUE(def->fields[3].allowZeroLength);

@@ -29,8 +29,9 @@ std::optional<QString> ScriptedInteraction::PickFileToSave(FileDialog& dialog) {
     return PickFileToOpen(dialog);
 }
 
-std::optional<QString> ScriptedInteraction::AskText(const QString&, const QString&,
+std::optional<QString> ScriptedInteraction::AskText(const QString& prompt, const QString& title,
                                                     const QString&) {
+    textsAsked.push_back({prompt, title});
     if (texts.empty()) return std::nullopt;
     auto t = texts.front();
     texts.pop_front();

@@ -18,8 +18,12 @@ public:
     std::deque<Answer> answers;                // for Ask; Cancel (or Ok) when empty
     std::deque<std::optional<QString>> files;  // for the file pickers; cancel when empty
     std::deque<std::optional<QString>> texts;  // for AskText
-    std::vector<FileDialog> dialogs;           // every file dialog shown
-    std::deque<int> filterIndexes;             // filter entry chosen with the next file (1-based)
+    struct TextAsked {
+        QString prompt, title;
+    };
+    std::vector<TextAsked> textsAsked;  // every AskText, in order
+    std::vector<FileDialog> dialogs;    // every file dialog shown
+    std::deque<int> filterIndexes;      // filter entry chosen with the next file (1-based)
     // For SelectList and MSelList: the answer as the chooser returns it; nothing chosen when
     // empty. Every chooser shown is kept with its title and entries.
     std::deque<QString> choices;

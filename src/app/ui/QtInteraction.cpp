@@ -32,9 +32,18 @@ QMessageBox::Icon qtIcon(Interaction::Icon icon) {
 
 }  // namespace
 
+QWidget* QtInteraction::dialogParent() const {
+    // The window the command came from: a dialog open over it, else the active window; the
+    // program's main window only when none of the program's windows is active.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return mParent;
+}
+
 Interaction::Answer QtInteraction::Ask(const QString& text, const QString& title, Buttons buttons,
                                        Icon icon) {
-    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, mParent);
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, dialogParent());
     QList<std::pair<QAbstractButton*, Answer>> map;
     auto add = [&](QMessageBox::StandardButton b, const QString& caption, Answer a) {
         QAbstractButton* btn = box.addButton(b);
@@ -94,7 +103,7 @@ QStringList QtInteraction::QtFilters(const QString& filter) {
 }
 
 std::optional<QString> QtInteraction::pickFile(FileDialog& d, bool save) {
-    QFileDialog dlg(mParent, d.title, d.initialFolder);
+    QFileDialog dlg(dialogParent(), d.title, d.initialFolder);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = QtFilters(d.filter);
@@ -128,13 +137,13 @@ std::optional<QString> QtInteraction::AskText(const QString& prompt, const QStri
                                               const QString& initial) {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, initial, &ok);
+        QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
 std::optional<QColor> QtInteraction::ChooseColor(const QColor& initial, const QString& title) {
-    const QColor c = QColorDialog::getColor(initial, mParent, title);
+    const QColor c = QColorDialog::getColor(initial, dialogParent(), title);
     if (!c.isValid()) return std::nullopt;
     return c;
 }
@@ -149,7 +158,8 @@ bool QtInteraction::ChooseFont(FontChoice& font, const QString& title) {
     start.setUnderline(font.underline);
     start.setStrikeOut(font.strikeOut);
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, start, mParent, title, QFontDialog::ScalableFonts);
+    const QFont f =
+        QFontDialog::getFont(&ok, start, dialogParent(), title, QFontDialog::ScalableFonts);
     if (!ok) return false;
     font.name = f.family();
     font.size = f.pointSizeF();
@@ -157,7 +167,7 @@ bool QtInteraction::ChooseFont(FontChoice& font, const QString& title) {
     font.italic = f.italic();
     font.underline = f.underline();
     font.strikeOut = f.strikeOut();
-    const QColor c = QColorDialog::getColor(font.color, mParent, title);
+    const QColor c = QColorDialog::getColor(font.color, dialogParent(), title);
     if (c.isValid()) font.color = c;
     return true;
 }
@@ -215,7 +225,7 @@ void QtInteraction::EndProgress() {
 }
 
 QString QtInteraction::SelectList(const QStringList& items, bool returnText, const QString& title) {
-    frmSelList dialog(mParent);
+    frmSelList dialog(dialogParent());
     return dialog.SelectList(items, returnText, title);
 }
 
@@ -227,6 +237,6 @@ QString QtInteraction::SelectListAsking(const QStringList& items, bool returnTex
 }
 
 QString QtInteraction::MSelList(const QStringList& items, const QString& title) {
-    frmMSelList dialog(mParent);
+    frmMSelList dialog(dialogParent());
     return dialog.MSelList(items, title);
 }

@@ -36,6 +36,9 @@ public:
     // "Desc(*.x)|*.x" → "Desc(*.x) (*.x)" entries for QFileDialog.
     static QStringList QtFilters(const QString& filter);
 
+    // The parent of the next dialog or message box: the window it is opened from.
+    QWidget* dialogParent() const;
+
 private:
     std::optional<QString> pickFile(FileDialog& dialog, bool save);
     QWidget* mParent;

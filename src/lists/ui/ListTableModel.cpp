@@ -1,6 +1,7 @@
 #include "lists/ui/ListTableModel.h"
 
 #include "app/db/Recordset.h"
+#include "lists/ListFile.h"
 #include "lists/ListManager.h"
 
 #include <QFont>
@@ -83,6 +84,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     const QVariantList* values = row(index.row());
     if (!values) return {};
     const QVariant& v = values->at(c);
+    if (mColumns.value(c) == ListFile::kCountColumn) return v.toInt();
     if (v.typeId() == QMetaType::QByteArray)
         return role == Qt::DisplayRole
                    ? QVariant(QStringLiteral("(%1 bytes)").arg(v.toByteArray().size()))
@@ -94,7 +96,8 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return mColumns.value(section);
+    if (orientation == Qt::Horizontal)
+        return mTitles.value(mColumns.value(section), mColumns.value(section));
     return section + 1;
 }
 
@@ -116,9 +119,21 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     const QString field = mColumns.value(index.column());
     QVariant v = value;
     if (role == Qt::CheckStateRole) v = value.toInt() == Qt::Checked;
+    if (field == ListFile::kCountColumn) {
+        bool number = false;
+        const int copies = value.toString().trimmed().toInt(&number);
+        if (!number || copies < 0 || copies > kMaxCopies) return false;
+        v = copies;
+    }
     if (mManager.Recordset() && mManager.Recordset()->AbsolutePosition() != index.row())
         mManager.MoveTo(index.row());
-    const bool ok = mManager.SaveValues({{field, v}});
+    QHash<QString, QVariant> values{{field, v}};
+    // A record marked for printing prints at least once, as when it is marked in the form.
+    if (field == mManager.SelectionColumn() && v.toBool() &&
+        mManager.Recordset()->FieldIndex(ListFile::kCountColumn) >= 0 &&
+        mManager.Value(ListFile::kCountColumn).toInt() == 0)
+        values.insert(ListFile::kCountColumn, 1);
+    const bool ok = mManager.SaveValues(values);
     RowChanged(index.row());
     return ok;
 }

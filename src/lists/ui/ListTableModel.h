@@ -5,6 +5,7 @@
 // reports a refused save.
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -25,6 +26,10 @@ public:
     // The columns shown (field names of the manager recordset, in this order).
     void SetColumns(const QStringList& columns);
     QStringList Columns() const { return mColumns; }
+    // Headers shown in place of field names (the print mark and copies columns).
+    void SetColumnTitles(const QHash<QString, QString>& titles) { mTitles = titles; }
+    // The copies column: whole numbers in this range only.
+    static constexpr int kMaxCopies = 9999;
     // The manager recordset was replaced or changed size: read everything again.
     void Reload();
     // Values of `row` changed (or every row when -1).
@@ -47,6 +52,7 @@ private:
     ListManager& mManager;
     std::unique_ptr<db::Recordset> mReader;
     QStringList mColumns;
+    QHash<QString, QString> mTitles;
     std::vector<int> mFieldIndexes;
     std::vector<int> mFieldTypes;
     qint64 mRows = 0;

@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SettingsStore.h"
+#include "app/ui/WindowPlacement.h"
 #include "document/LabelDocument.h"
 #include "lists/ExportCommand.h"
 #include "lists/ListBinding.h"
@@ -14,6 +15,7 @@
 #include "lists/ui/frmFind.h"
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
+#include "postal/ui/frmZipLookup.h"
 #include "postal/ui/frmZipManager.h"
 #include "printing/ui/frmPrintSheet.h"
 
@@ -35,7 +37,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -73,6 +77,14 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowIcon(QIcon(QStringLiteral(":/tavlo/images/tavlo.svg")));
     mManager.SetView(this);
+    // The lookup window of F3 / Ctrl+M, over this window.
+    mManager.choosePostalHit = [this](const QStringList& lines) {
+        frmZipLookup window(lines, mSettings, this);
+        PlaceWindow(&window, mSettings, QStringLiteral("frmZipLookup"));
+        if (onPostalWindow) onPostalWindow(&window);
+        window.exec();
+        return window.Chosen();
+    };
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("fraData"));
@@ -128,8 +140,37 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
     lblHint->setWordWrap(true);
     connect(cmdZip, &QPushButton::clicked, this, [this] { PostalFieldCommand(); });
 
+    // Record navigation, in both views.
+    auto navButton = [this, central](QStyle::StandardPixmap icon, int message, const char* name,
+                                     void (ListManager::*step)()) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(wlGetText(message));
+        b->setAccessibleName(wlGetText(message));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, step] {
+            if (mLocked || !mManager.HasCurrent() || !SavePending()) return;
+            (mManager.*step)();
+        });
+        return b;
+    };
+    cmdFirst =
+        navButton(QStyle::SP_MediaSkipBackward, 4400, "cmdFirst", &ListManager::MoveFirstKey);
+    cmdPrevious =
+        navButton(QStyle::SP_MediaSeekBackward, 4401, "cmdPrevious", &ListManager::MovePreviousKey);
+    cmdNext = navButton(QStyle::SP_MediaSeekForward, 4402, "cmdNext", &ListManager::MoveNextKey);
+    cmdLast = navButton(QStyle::SP_MediaSkipForward, 4403, "cmdLast", &ListManager::MoveLastKey);
+
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(2);
+    bottom->addWidget(cmdFirst);
+    bottom->addWidget(cmdPrevious);
     bottom->addWidget(datData);
+    bottom->addWidget(cmdNext);
+    bottom->addWidget(cmdLast);
+    bottom->addSpacing(6);
     bottom->addWidget(cmdZip);
     bottom->addWidget(lblZipField);
     bottom->addWidget(lblHint, 1);
@@ -149,6 +190,7 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
     // At least 7320 × 6150 twips.
     setMinimumSize(488, 410);
     resize(860, 600);
+    PlaceWindow(this, mSettings, QStringLiteral("frmDataInput"));
     setWindowTitle(wlGetText(2201) + QStringLiteral(" - ") + mEnv.ProductName);
     enableCommands();
     qApp->installEventFilter(this);
@@ -425,7 +467,27 @@ void frmDataInput::buildGridColumns() {
             if (mManager.Recordset()->FieldIndex(c) >= 0) columns << c;
     }
     if (columns.isEmpty()) columns = mManager.UserFieldNames();
+    // The print mark and the copies come first, edited in place like any field.
+    QStringList marks;
+    QHash<QString, QString> titles;
+    const QString mark = mManager.SelectionColumn();
+    if (mManager.PrintControl() && mManager.Recordset()->FieldIndex(mark) >= 0) {
+        marks << mark;
+        titles.insert(mark, wlGetText(2208));
+    }
+    if (mManager.DBType() == kListProgramFile &&
+        mManager.Recordset()->FieldIndex(ListFile::kCountColumn) >= 0) {
+        marks << ListFile::kCountColumn;
+        titles.insert(ListFile::kCountColumn, wlGetText(2216));
+    }
+    for (const QString& m : marks) columns.removeAll(m);
+    columns = marks + columns;
+    mModel->SetColumnTitles(titles);
     mModel->SetColumns(columns);
+    // Narrow columns, as wide as their titles.
+    for (int i = 0; i < int(marks.size()); ++i)
+        grdData->horizontalHeader()->resizeSection(
+            i, grdData->fontMetrics().horizontalAdvance(titles.value(marks[i])) + 24);
     mPostalPosition = 0;
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].compare(mManager.PostalField(), Qt::CaseInsensitive) == 0)
@@ -554,7 +616,9 @@ void frmDataInput::enableCommands() {
     mnuRegMail->setEnabled(on && !noExport.contains(mManager.DBType()));
     for (QWidget* w : {static_cast<QWidget*>(cmdFind), static_cast<QWidget*>(cmdFilter),
                        static_cast<QWidget*>(cboSort), static_cast<QWidget*>(tglSort),
-                       static_cast<QWidget*>(cmdZip), static_cast<QWidget*>(cmdExit)})
+                       static_cast<QWidget*>(cmdZip), static_cast<QWidget*>(cmdExit),
+                       static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrevious),
+                       static_cast<QWidget*>(cmdNext), static_cast<QWidget*>(cmdLast)})
         w->setEnabled(on);
     for (QAction* a : {mnuFind, mnuFilter}) a->setEnabled(on);
     mnuExport->setEnabled(on && ExportAllowed(mManager.DBType()));
@@ -777,7 +841,7 @@ void frmDataInput::GridFontCommand() {
     grdData->verticalHeader()->setDefaultSectionSize(QFontMetrics(applied).height() + 8);
 }
 
-void frmDataInput::PostalLookupCommand() {
+void frmDataInput::PostalLookupCommand(QLineEdit* keyBox) {
     if (mLocked || !mManager.HasCurrent() || mManager.ReadOnlySource()) return;
     if (!mManager.HasPostalField()) {
         mUi.Tell(wlGetText(2251), wlGetText(2252), Interaction::Icon::None);
@@ -786,18 +850,21 @@ void frmDataInput::PostalLookupCommand() {
     }
     const QString postal = mManager.PostalField();
     if (mMode == InputForm) {
-        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* box = keyBox ? keyBox : qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!box || !txtField.contains(box) || box->text().isEmpty()) return;
         const auto hit = mManager.LookupPostal(box->text());
         if (!hit) return;
-        box->setText(hit->address);
+        // As chosen in the lookup window: the typed address kept or the table's, and the code.
+        const bool keep = frmZipLookup::KeepTypedAddress(mSettings);
+        const QString code = frmZipLookup::WideCode(mSettings) ? hit->code : hit->plainCode;
+        if (!keep) box->setText(hit->address);
         const int at = int(txtField.indexOf(box));
         mDirty[at] = true;
         // The postal field is found by its name, never by a position.
         for (int i = 0; i < txtField.size(); ++i)
             if (txtField[i]->property("field").toString().compare(postal, Qt::CaseInsensitive) ==
                 0) {
-                txtField[i]->setText(hit->code);
+                txtField[i]->setText(code);
                 mDirty[i] = true;
             }
         if (!SavePending()) return;
@@ -807,7 +874,7 @@ void frmDataInput::PostalLookupCommand() {
                     QStringLiteral("^%1$").arg(QRegularExpression::escape(postal)),
                     QRegularExpression::CaseInsensitiveOption))
                 .isEmpty())
-            mManager.SaveValues({{postal, hit->code}});
+            mManager.SaveValues({{postal, code}});
         box->setFocus();
         box->setCursorPosition(int(box->text().size()));
         return;
@@ -824,10 +891,14 @@ void frmDataInput::PostalLookupCommand() {
     const auto hit = mManager.LookupPostal(typed, &words);
     if (!hit) return;
     const QString field = mModel->Columns().value(cell.column());
+    const bool keep = frmZipLookup::KeepTypedAddress(mSettings);
     QHash<QString, QVariant> values;
-    if (words <= 3) values.insert(field, QString(hit->address + QLatin1Char(' ')));
-    values.insert(postal, hit->code);
-    // The open editor's text is dropped: the found address replaces it.
+    if (keep)
+        values.insert(field, typed);
+    else if (words <= 3)
+        values.insert(field, QString(hit->address + QLatin1Char(' ')));
+    values.insert(postal, frmZipLookup::WideCode(mSettings) ? hit->code : hit->plainCode);
+    // The open editor's text is dropped: it is written above or replaced by the found address.
     endGridEdit(false);
     if (mManager.SaveValues(values)) mModel->RowChanged(cell.row());
     grdData->setCurrentIndex(cell);
@@ -881,7 +952,7 @@ bool frmDataInput::handleKey(QObject* watched, QKeyEvent* key) {
          (watched == grdData || grdData->isAncestorOf(qobject_cast<QWidget*>(watched))));
     if (inField && ((mods == Qt::NoModifier && k == Qt::Key_F3) ||
                     (mods == Qt::ControlModifier && k == Qt::Key_M))) {
-        PostalLookupCommand();
+        PostalLookupCommand(mMode == InputForm ? qobject_cast<QLineEdit*>(watched) : nullptr);
         return true;
     }
     if (inField && ((mods == Qt::NoModifier && k == Qt::Key_F4) ||
@@ -926,6 +997,7 @@ void frmDataInput::ListPrintCommand() {
             const int logical = header->logicalIndex(visual);
             if (header->isSectionHidden(logical)) continue;
             const QString field = mModel->Columns().value(logical);
+            if (field == mManager.SelectionColumn() || field == ListFile::kCountColumn) continue;
             g.columns.push_back(
                 {field, mModel->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
                  int(header->sectionSize(logical) * twipsX)});
@@ -957,6 +1029,7 @@ void frmDataInput::ExportCommand() {
 void frmDataInput::BatchZipCommand() {
     if (mLocked || !SavePending()) return;
     frmCheckZip window(mManager, mEnv, mUi, this);
+    PlaceWindow(&window, mSettings, QStringLiteral("frmCheckZip"));
     if (onPostalWindow) onPostalWindow(&window);
     window.exec();
 }
@@ -965,6 +1038,7 @@ void frmDataInput::ZipBookCommand() {
     if (mLocked) return;
     frmZipManager window(mEnv.ZipMdbPath(), mUi, this);
     if (!window.Load()) return;
+    PlaceWindow(&window, mSettings, QStringLiteral("frmZipManager"));
     if (onPostalWindow) onPostalWindow(&window);
     window.exec();
 }
@@ -972,6 +1046,7 @@ void frmDataInput::ZipBookCommand() {
 void frmDataInput::RegisteredMailCommand() {
     if (mLocked || !SavePending()) return;
     frmDarang window(mManager, mEnv, mUi, this);
+    PlaceWindow(&window, mSettings, QStringLiteral("frmDarang"));
     if (onPostalWindow) onPostalWindow(&window);
     window.exec();
 }

@@ -24,6 +24,7 @@ class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
 class ListBinding;
 class ListCommands;
 class ListTableModel;
@@ -80,7 +81,8 @@ public:
     void GridColumnsCommand();
     void GridFontCommand();
     // F3 / Ctrl+M in a field box (input form) or in a grid cell (list view).
-    void PostalLookupCommand();
+    // `box`: the field box the key came to (else the focused one).
+    void PostalLookupCommand(QLineEdit* box = nullptr);
     // The postal windows of the tools menu (modal).
     void BatchZipCommand();
     void ZipBookCommand();
@@ -120,6 +122,10 @@ public:
     QSpinBox* txtPrnCount = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* datData = nullptr;  // the position caption
+    QToolButton* cmdFirst = nullptr;
+    QToolButton* cmdPrevious = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QToolButton* cmdLast = nullptr;
     QPushButton* cmdZip = nullptr;
     QLabel* lblZipField = nullptr;
     QLabel* lblHint = nullptr;

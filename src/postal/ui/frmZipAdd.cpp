@@ -1,6 +1,7 @@
 #include "postal/ui/frmZipAdd.h"
 
 #include "app/Messages.h"
+#include "postal/ZipBook.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,13 +55,40 @@ frmZipAdd::frmZipAdd(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(360, sizeHint().height());
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        const PostalRow row = Values();
+        if (!tryAdd || tryAdd(row)) {
+            accept();
+            return;
+        }
+        // Refused: what was typed stays, the value in error (else the code) takes the focus.
+        QWidget* box = FieldBox(ZipBook::InvalidField(row));
+        box->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PostalRow frmZipAdd::Values() const {
     return {txtZip->text().trimmed(),  cboProvince->currentText(),    txtDistrict->text().trimmed(),
             txtDong->text().trimmed(), txtBuilding->text().trimmed(), txtLot->text().trimmed()};
+}
+
+QWidget* frmZipAdd::FieldBox(int position) const {
+    switch (position) {
+        case 1:
+            return cboProvince;
+        case 2:
+            return txtDistrict;
+        case 3:
+            return txtDong;
+        case 4:
+            return txtBuilding;
+        case 5:
+            return txtLot;
+        default:
+            return txtZip;
+    }
 }
 
 std::optional<PostalRow> frmZipAdd::NewZip() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -20,8 +21,13 @@ public:
     // Shows the dialog modally; the six values (code, province, district, dong, building, lot,
     // as the table's columns Zip0 to Zip5) on OK, nothing on Cancel.
     std::optional<PostalRow> NewZip();
+    // Called on OK with the values; when it refuses them (false, having said why) the dialog stays
+    // open with what was typed and the value in error focused.
+    std::function<bool(const PostalRow&)> tryAdd;
     // The values as typed.
     PostalRow Values() const;
+    // The box of a value (0 code to 5 lot).
+    QWidget* FieldBox(int position) const;
 
     QComboBox* cboProvince = nullptr;
     QLineEdit* txtDistrict = nullptr;

@@ -99,7 +99,6 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     layout->addLayout(bar);
     resize(520, 480);
 
-    askNewRow = [this] { return frmZipAdd(this).NewZip(); };
     connect(cmdFind, &QPushButton::clicked, this, &frmZipManager::FindCommand);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmZipManager::FindCommand);
     connect(cmdAdd, &QPushButton::clicked, this, &frmZipManager::AddCommand);
@@ -220,20 +219,30 @@ void frmZipManager::FindCommand() {
 }
 
 void frmZipManager::AddCommand() {
-    const std::optional<PostalRow> row = askNewRow ? askNewRow() : std::nullopt;
-    if (!row) return;
+    if (askNewRow) {
+        if (const std::optional<PostalRow> row = askNewRow()) AddRow(*row);
+        return;
+    }
+    frmZipAdd dialog(this);
+    dialog.tryAdd = [this](const PostalRow& row) { return AddRow(row); };
+    if (onAddDialog) onAddDialog(&dialog);
+    dialog.NewZip();
+}
+
+bool frmZipManager::AddRow(const PostalRow& newRow) {
+    const std::optional<PostalRow> row = newRow;
     QString why;
     db::DbError e;
     switch (mBook.Add(*row, &why, &e)) {
         case ZipBook::AddResult::Duplicate:
             mUi.Tell(wlGetText(5091), title(), Interaction::Icon::Warning);
-            return;
+            return false;
         case ZipBook::AddResult::Invalid:
             mUi.Tell(why, title(), Interaction::Icon::Warning);
-            return;
+            return false;
         case ZipBook::AddResult::Failed:
             tellError(e);
-            return;
+            return false;
         case ZipBook::AddResult::Added:
             break;
     }
@@ -257,6 +266,7 @@ void frmZipManager::AddCommand() {
         province->setData(0, LoadedRole, false);
         LoadChildren(province);
     }
+    return true;
 }
 
 void frmZipManager::DeleteCommand() {

@@ -38,8 +38,13 @@ public:
     // A node was clicked: loads its children, or shows a row's address.
     void NodeClicked(QTreeWidgetItem* node);
 
-    // The entry dialog for a new row; tests replace it.
+    // The entry dialog for a new row, which stays open until the row is added or cancelled;
+    // tests may replace it with a function that hands over one row.
     std::function<std::optional<PostalRow>()> askNewRow;
+    // Called with the entry dialog once it is built, before it is shown (tests drive it).
+    std::function<void(QDialog*)> onAddDialog;
+    // Adds a row to the table and the tree; false (with the reason shown) when it is refused.
+    bool AddRow(const PostalRow& row);
 
     QLabel* lblAddress = nullptr;
     QTreeWidget* tvwZip = nullptr;

@@ -5,6 +5,8 @@
 #include "app/Messages.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsStore.h"
+#include "app/ui/QtInteraction.h"
+#include "app/ui/WindowPlacement.h"
 #include "app/ui/frmSelList.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
@@ -17,6 +19,7 @@
 #include "lists/ui/frmFilter.h"
 #include "lists/ui/frmFind.h"
 #include "postal/WideDigits.h"
+#include "postal/ui/frmZipLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +35,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace db;
 
@@ -44,6 +50,8 @@ namespace {
 
 const QString kName = QStringLiteral("이름");
 const QString kCity = QStringLiteral("주소1");
+// The grid's first columns: the print mark and the copies.
+const QStringList kMarks = {QStringLiteral("wlPrnSel"), QStringLiteral("wlPrnCount")};
 
 // The list manager window on a list file, as the design window opens it.
 struct Manager {
@@ -77,6 +85,10 @@ struct Manager {
         return nullptr;
     }
     QString caption() const { return w->datData->text(); }
+    // The lookup window takes its first line with the choices it shows.
+    void acceptLookups() {
+        w->onPostalWindow = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->accept(); }); };
+    }
     void shot(const QString& name) const {
         if (!qEnvironmentVariableIsSet("TAVLO_SHOTS")) return;
         QApplication::processEvents();
@@ -175,19 +187,19 @@ TEST(frmDataInput, GridEditsWithEnterAndTabAndStaysOnTheLastRecord) {
     t.open(frmDataInput::ListView);
     QTableView* grid = t.w->grdData;
     ASSERT_EQ(t.w->GridModel()->rowCount(), 3);
-    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({kName, kCity}));
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + QStringList({kName, kCity}));
     grid->setFocus();
-    grid->setCurrentIndex(t.w->GridModel()->index(0, 0));
+    grid->setCurrentIndex(t.w->GridModel()->index(0, 2));
     QTest::keyClick(grid, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
     qobject_cast<QLineEdit*>(editor)->selectAll();
     typeKorean(editor, QStringLiteral("강"));
     QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     QTest::keyClick(grid, Qt::Key_Tab);
-    EXPECT_EQ(grid->currentIndex().column(), 1);  // not past the last column
+    EXPECT_EQ(grid->currentIndex().column(), 3);  // not past the last column
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(t.caption(), QStringLiteral("2/3"));
     QTest::keyClick(grid, Qt::Key_Return);
@@ -202,27 +214,27 @@ TEST(frmDataInput, GridEditsWithEnterAndTabAndStaysOnTheLastRecord) {
     t.w->cboSort->setCurrentIndex(t.w->cboSort->findText(kName));
     t.w->tglSort->click();
     EXPECT_EQ(t.w->tglSort->text(), wlGetText(2234));
-    EXPECT_EQ(t.w->GridModel()->index(0, 0).data().toString(), QStringLiteral("이"));
+    EXPECT_EQ(t.w->GridModel()->index(0, 2).data().toString(), QStringLiteral("이"));
 
     // Cancelling the grid-column chooser keeps the grid; choosing one column shows only it.
     t.w->GridColumnsCommand();
-    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({kName, kCity}));
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + QStringList({kName, kCity}));
     EXPECT_EQ(t.ui.choosers.back().items.first(), QStringLiteral("wlIndex"));
     t.ui.choices = {kCity};
     t.w->GridColumnsCommand();
-    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({kCity}));
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + QStringList({kCity}));
     // Renaming that field keeps its column, under the new name.
     t.ui.choices = {QStringLiteral("1")};
     t.ui.texts = {QStringLiteral("주소")};
     t.w->RenameFieldCommand();
-    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({QStringLiteral("주소")}));
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + QStringList({QStringLiteral("주소")}));
     // Cancelled again: the grid stays, and the next field added brings back every field.
     t.w->GridColumnsCommand();
-    EXPECT_EQ(t.w->GridModel()->Columns(), QStringList({QStringLiteral("주소")}));
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + QStringList({QStringLiteral("주소")}));
     t.ui.texts = {QStringLiteral("전화")};
     t.w->AddFieldCommand();
     EXPECT_EQ(t.w->GridModel()->Columns(),
-              QStringList({kName, QStringLiteral("주소"), QStringLiteral("전화")}));
+              kMarks + QStringList({kName, QStringLiteral("주소"), QStringLiteral("전화")}));
 }
 
 TEST(frmDataInput, ShippedAddressListInBothViews) {
@@ -234,8 +246,8 @@ TEST(frmDataInput, ShippedAddressListInBothViews) {
     ASSERT_GT(records, 0);
     t.open(frmDataInput::ListView);
     EXPECT_EQ(t.w->GridModel()->rowCount(), records);
-    EXPECT_EQ(t.w->GridModel()->Columns(), fields);
-    EXPECT_FALSE(t.w->GridModel()->index(0, 0).data().toString().isEmpty());
+    EXPECT_EQ(t.w->GridModel()->Columns(), kMarks + fields);
+    EXPECT_FALSE(t.w->GridModel()->index(0, 2).data().toString().isEmpty());
     t.shot(QStringLiteral("listmgr-address-grid.png"));
     t.w->SetViewMode(frmDataInput::InputForm);
     EXPECT_EQ(t.w->txtField.size(), t.w->Manager().FormFieldNames().size());
@@ -257,12 +269,13 @@ TEST(frmDataInput, PostalLookupWritesThePostalFieldByName) {
     }
     const QString code = ToWideDigits(QStringLiteral("100-819"));
     t.open(frmDataInput::ListView);
+    t.acceptLookups();
     EXPECT_EQ(t.w->GridModel()->Columns(),
-              QStringList({kName, QStringLiteral("메모"), QStringLiteral("주소"),
-                           QStringLiteral("우편번호")}));
-    EXPECT_EQ(t.w->PostalPosition(), 4);
+              kMarks + QStringList({kName, QStringLiteral("메모"), QStringLiteral("주소"),
+                                    QStringLiteral("우편번호")}));
+    EXPECT_EQ(t.w->PostalPosition(), 6);
     t.w->grdData->setFocus();
-    t.w->grdData->setCurrentIndex(t.w->GridModel()->index(0, 2));
+    t.w->grdData->setCurrentIndex(t.w->GridModel()->index(0, 4));
     // Four words: the finder's own address is not written over the cell, only the code.
     QTest::keyClick(t.w->grdData, Qt::Key_F3);
     EXPECT_EQ(t
@@ -270,7 +283,7 @@ TEST(frmDataInput, PostalLookupWritesThePostalFieldByName) {
                       "SELECT 메모 || '|' || 주소 || '|' || 우편번호 FROM DATA1 WHERE 이름 = '김'"))
                   .value(0),
               QStringLiteral("메모 그대로|서울특별시 중구 신당1동 123|") + code);
-    EXPECT_EQ(t.w->GridModel()->index(0, 3).data().toString(), code);
+    EXPECT_EQ(t.w->GridModel()->index(0, 5).data().toString(), code);
 
     // The input form: F3 in the address box of the second record.
     t.w->SetViewMode(frmDataInput::InputForm);
@@ -411,7 +424,7 @@ TEST(frmDataInput, GridReadsOnlyTheRowsItShows) {
     QTest::keyClick(t.w->grdData, Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(t.caption(), QStringLiteral("50000/50000"));
-    EXPECT_EQ(model->index(49999, 0).data().toString(), QStringLiteral("이름50000"));
+    EXPECT_EQ(model->index(49999, 2).data().toString(), QStringLiteral("이름50000"));
     EXPECT_LE(model->CachedRows(), ListTableModel::kCacheRows);
     EXPECT_LT(model->CachedRows(), 200);
 }
@@ -540,4 +553,249 @@ TEST(frmDataInput, PlainTextColumnsOfOtherProgramsAreShownAndEdited) {
     EXPECT_TRUE(t.w->close()) << t.ui.lastText().toStdString();
     EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT 주소 || '|' || length(비고) FROM DATA1")),
               QStringList{QStringLiteral("부산|40001")});
+}
+
+// Message boxes opened from the list manager sit over it, not over the program's main window.
+TEST(frmDataInput, MessageBoxesAreParentedToTheManager) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("design"));
+    mainWindow.show();
+    QtInteraction ui(&mainWindow);
+    ASSERT_TRUE(t.binding.Connect(t.file, 0).ok());
+    frmDataInput w(t.binding, t.env, t.settings, ui);
+    ASSERT_TRUE(w.Load());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // The manager in front: its message boxes and dialogs sit over it.
+    EXPECT_EQ(ui.dialogParent(), &w);
+    // A dialog opened from it (the postal book's add dialog): over that dialog.
+    QDialog child(&w);
+    child.setModal(true);
+    child.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.dialogParent(), &child);
+    child.hide();
+    // None of the program's windows in front: the main window.
+    w.hide();
+    mainWindow.hide();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.dialogParent(), &mainWindow);
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT [이름] FROM DATA1")).size(), 3);
+}
+
+TEST(WindowPlacement, FitsTheFrameWithinTheAvailableArea) {
+    const QRect screen(0, 0, 1600, 1000);
+    struct Case {
+        const char* what;
+        QRect wanted;
+        bool centre;
+        QRect placed;
+    } cases[] = {
+        {"larger than the screen", {0, 0, 1720, 1200}, false, {0, 0, 1600, 1000}},
+        {"past the right and bottom", {1500, 900, 860, 600}, false, {740, 400, 860, 600}},
+        {"above and left", {-30, -20, 860, 600}, false, {0, 0, 860, 600}},
+        {"on a screen since removed", {5000, 5000, 860, 600}, false, {370, 200, 860, 600}},
+        {"first opening", {10, 10, 860, 600}, true, {370, 200, 860, 600}},
+        {"already inside", {100, 50, 860, 600}, false, {100, 50, 860, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitWindowRect(c.wanted, screen, c.centre), c.placed) << c.what;
+    // A screen whose available area starts past the origin (a panel on the left).
+    EXPECT_EQ(FitWindowRect({0, 0, 1720, 1200}, {64, 32, 1536, 968}), QRect(64, 32, 1536, 968));
+}
+
+// The manager opens within the screen and again where it was left.
+TEST(frmDataInput, OpensWithinTheScreenAndWhereItWasLeft) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // A size remembered on a larger screen, and numbers that are no geometry at all.
+    for (const QString& stored :
+         {QStringLiteral("-50,-40,3000,2000"), QStringLiteral("1e9,x,,"), QString()}) {
+        SCOPED_TRACE(stored.toStdString());
+        t.settings.Write(QStringLiteral("Window"), QStringLiteral("frmDataInput"), stored);
+        t.open();
+        QApplication::processEvents();
+        EXPECT_TRUE(available.contains(t.w->frameGeometry()))
+            << t.w->frameGeometry().width() << "x" << t.w->frameGeometry().height();
+        t.w->close();
+        t.w.reset();
+        t.binding.Close();
+    }
+    t.open();
+    const QRect left(available.topLeft() + QPoint(20, 10),
+                     t.w->minimumSize().expandedTo(QSize(500, 420)));
+    t.w->setGeometry(left);
+    QApplication::processEvents();
+    const QRect frame = t.w->frameGeometry();
+    t.w->close();
+    t.w.reset();
+    t.binding.Close();
+    t.open();
+    QApplication::processEvents();
+    EXPECT_EQ(t.w->frameGeometry(), frame);
+}
+
+// The form view moves through the records with its buttons; the caption follows.
+TEST(frmDataInput, FormViewNavigationButtons) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    t.open();
+    struct Step {
+        QToolButton* button;
+        const char* caption;
+        const char* name;
+    };
+    const Step steps[] = {
+        {t.w->cmdNext, "2/3", "이"},     {t.w->cmdNext, "3/3", "박"},
+        {t.w->cmdNext, "3/3", "박"},     {t.w->cmdFirst, "1/3", "김"},
+        {t.w->cmdPrevious, "1/3", "김"}, {t.w->cmdLast, "3/3", "박"},
+        {t.w->cmdPrevious, "2/3", "이"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.button->objectName().toStdString());
+        ASSERT_TRUE(s.button->isVisible() && s.button->isEnabled());
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(t.caption(), QString::fromUtf8(s.caption));
+        EXPECT_EQ(t.box(kName)->text(), QString::fromUtf8(s.name));
+    }
+    // What was typed is saved before moving on.
+    t.box(kName)->setFocus();
+    t.box(kName)->selectAll();
+    typeKorean(t.box(kName), QStringLiteral("윤"));
+    QTest::mouseClick(t.w->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT 이름 FROM DATA1 ORDER BY wlIndex")),
+              QStringList({QStringLiteral("김"), QStringLiteral("윤"), QStringLiteral("박")}));
+    t.shot(QStringLiteral("listmgr-form-navigation.png"));
+}
+
+// The grid shows the print mark and the copies first, and edits them in the list file.
+TEST(frmDataInput, GridEditsPrintMarksAndCopies) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    {
+        auto database = Database::Open(t.file);
+        database->Execute(QStringLiteral("UPDATE DATA1 SET wlPrnSel = 0, wlPrnCount = 0"));
+    }
+    t.open(frmDataInput::ListView);
+    ListTableModel* model = t.w->GridModel();
+    ASSERT_EQ(model->Columns().mid(0, 2), kMarks);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), wlGetText(2208));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), wlGetText(2216));
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    // Marking a record with no copies prints it once; copies are whole numbers in range.
+    EXPECT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    struct Edit {
+        QString typed;
+        bool taken;
+    } edits[] = {{QStringLiteral("3"), true},
+                 {QStringLiteral("-1"), false},
+                 {QStringLiteral("10000"), false},
+                 {QStringLiteral("두"), false},
+                 {QStringLiteral(" 7 "), true}};
+    for (const Edit& e : edits)
+        EXPECT_EQ(model->setData(model->index(2, 1), e.typed, Qt::EditRole), e.taken)
+            << e.typed.toStdString();
+    EXPECT_EQ(t.fileColumn(QStringLiteral("SELECT wlPrnSel || '/' || wlPrnCount FROM DATA1 "
+                                          "ORDER BY wlIndex")),
+              QStringList({QStringLiteral("0/0"), QStringLiteral("1/1"), QStringLiteral("0/7")}));
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->index(2, 1).data().toInt(), 7);
+
+    t.shot(QStringLiteral("listmgr-grid-marks.png"));
+}
+
+// Every record of the shipped sample lists prints once, as a record added later does, and so
+// does a row written into them without a count.
+TEST(frmDataInput, ShippedSampleListsPrintEachRecordOnce) {
+    for (const char* name : {"Template/주소록.adb", "Template/바코드.adb"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sample.adb"));
+        ASSERT_TRUE(QFile::copy(DistPath(QString::fromUtf8(name)), file));
+        QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto database = Database::Open(file);
+        ASSERT_GT(database->QueryValue(QStringLiteral("SELECT count(*) FROM DATA1")).toInt(), 0);
+        ASSERT_TRUE(
+            database->Execute(QStringLiteral("INSERT INTO DATA1 (wlPrnSel) VALUES (1)")).ok());
+        EXPECT_EQ(database
+                      ->QueryValue(QStringLiteral(
+                          "SELECT count(*) FROM DATA1 WHERE IFNULL(wlPrnCount, 0) <> 1"))
+                      .toInt(),
+                  0);
+    }
+}
+
+// The lookup window shows how the found address is written, and remembers the choice.
+TEST(frmDataInput, PostalLookupWindowChoicesAreShownAndRemembered) {
+    Manager t;
+    ListFile::Create(t.file, {{kName, FieldType::Text},
+                              {QStringLiteral("주소"), FieldType::Text},
+                              {QStringLiteral("우편번호"), FieldType::Text}});
+    {
+        auto database = Database::Open(t.file);
+        database->Execute(QStringLiteral("INSERT INTO DATA1 (wlPrnSel, 이름) VALUES (1, '김')"));
+    }
+    const QString typed = QStringLiteral("서울특별시 중구 신당1동 123");
+    struct Case {
+        bool wide, keep;
+        QString address, code;
+    } cases[] = {
+        {true, false, QStringLiteral("서울 중구 신당5동 123"),
+         ToWideDigits(QStringLiteral("100-819"))},
+        {false, true, typed, QStringLiteral("100-819")},
+        {false, false, QStringLiteral("서울 중구 신당5동 123"), QStringLiteral("100-819")},
+    };
+    t.open();
+    QLineEdit* address = t.box(QStringLiteral("주소"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + (c.keep ? " keep" : " table"));
+        const bool wasWide = frmZipLookup::WideCode(t.settings);
+        const bool wasKept = frmZipLookup::KeepTypedAddress(t.settings);
+        bool shown = false;
+        t.w->onPostalWindow = [&](QDialog* d) {
+            auto* lookup = qobject_cast<frmZipLookup*>(d);
+            ASSERT_TRUE(lookup);
+            QTimer::singleShot(0, lookup, [&, lookup] {
+                shown = true;
+                // It opens with the last choices, over the list manager.
+                EXPECT_EQ(lookup->parentWidget(), t.w.get());
+                EXPECT_EQ(lookup->chkWide->isChecked(), wasWide);
+                EXPECT_EQ(lookup->optTypedAddress->isChecked(), wasKept);
+                EXPECT_EQ(lookup->optTableAddress->isChecked(), !wasKept);
+                EXPECT_GE(lookup->lstHits->count(), 1);
+                t.shot(QStringLiteral("zip-lookup.png"));
+                lookup->chkWide->setChecked(c.wide);
+                (c.keep ? lookup->optTypedAddress : lookup->optTableAddress)->setChecked(true);
+                QTest::mouseClick(lookup->cmdOK, Qt::LeftButton);
+            });
+        };
+        address->setFocus();
+        address->clear();
+        typeKorean(address, typed);
+        QTest::keyClick(address, Qt::Key_F3);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(address->text(), c.address);
+        EXPECT_EQ(t.box(QStringLiteral("우편번호"))->text(), c.code);
+        EXPECT_EQ(
+            t.fileColumn(QStringLiteral("SELECT 주소 || '|' || 우편번호 FROM DATA1")).value(0),
+            c.address + QLatin1Char('|') + c.code);
+        EXPECT_EQ(frmZipLookup::WideCode(t.settings), c.wide);
+        EXPECT_EQ(frmZipLookup::KeepTypedAddress(t.settings), c.keep);
+    }
+    // Cancelled: nothing is written and the choices stay.
+    t.w->onPostalWindow = [](QDialog* d) { QTimer::singleShot(0, d, [d] { d->reject(); }); };
+    address->clear();
+    typeKorean(address, QStringLiteral("서울특별시 중구 신당1동 9"));
+    QTest::keyClick(address, Qt::Key_F3);
+    EXPECT_EQ(address->text(), QStringLiteral("서울특별시 중구 신당1동 9"));
+    EXPECT_EQ(t.box(QStringLiteral("우편번호"))->text(), QStringLiteral("100-819"));
+    EXPECT_FALSE(frmZipLookup::WideCode(t.settings));
 }

@@ -401,3 +401,50 @@ TEST(PostalWindows, TheManagerOpensTheBookFromItsToolsMenu) {
 }
 
 }  // namespace
+
+// A refused row keeps the entry dialog open with what was typed, the value in error focused.
+TEST_F(ZipManagerWindow, AddDialogStaysOpenOnARefusedRow) {
+    struct Case {
+        QString code, dong;
+        const char* focused;
+        QString message;
+    };
+    const Case cases[] = {
+        {u("1999991"), u("신당동"), "txtZip", u("123-456")},
+        {u("199-998"), QString(), "txtDong", u("동/읍/면")},
+        {u("100-450"), u("신당동"), "txtZip", u("이미 같은 우편번호")},  // already in the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused + (" " + c.code.toStdString()));
+        bool driven = false;
+        window->onAddDialog = [&](QDialog* dialog) {
+            auto* add = qobject_cast<frmZipAdd*>(dialog);
+            ASSERT_TRUE(add);
+            QTimer::singleShot(0, add, [&, add] {
+                add->txtDistrict->setText(u("중구"));
+                add->txtDong->setText(c.dong);
+                add->txtBuilding->setText(u("A동"));
+                add->txtZip->setText(c.code);
+                QTest::mouseClick(add->cmdOK, Qt::LeftButton);
+                EXPECT_TRUE(ui.lastText().contains(c.message)) << ui.lastText().toStdString();
+                EXPECT_TRUE(add->isVisible());
+                ASSERT_TRUE(add->focusWidget());
+                EXPECT_EQ(add->focusWidget()->objectName(), QLatin1String(c.focused));
+                EXPECT_EQ(add->txtBuilding->text(), u("A동"));
+                EXPECT_EQ(add->txtZip->text(), c.code);
+                // Mended, it is added and the dialog closes.
+                add->txtDong->setText(u("신당동"));
+                add->txtZip->setText(u("199-997"));
+                QTest::mouseClick(add->cmdOK, Qt::LeftButton);
+                EXPECT_FALSE(add->isVisible());
+                driven = true;
+                if (add->isVisible()) add->reject();
+            });
+        };
+        QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(rows(u("199-997")), 1);
+        auto database = Database::Open(env.ZipMdbPath());
+        database->Execute(QStringLiteral("DELETE FROM [Zip] WHERE [Zip0] = '199-997'"));
+    }
+}

@@ -182,7 +182,7 @@ TEST(frmPrintSheet, AGridWiderThanThePaperAsksFirst) {
         Bench b(3);
         ASSERT_TRUE(b.sheet);
         // The address column reaches far beyond the right margin.
-        b.w->grdData->horizontalHeader()->resizeSection(1, 2000);
+        b.w->grdData->horizontalHeader()->resizeSection(3, 2000);  // after the mark and copies
         b.ui.answers.push_back(answer);
         const bool printed = b.print();
         ASSERT_FALSE(b.ui.shown.empty());
