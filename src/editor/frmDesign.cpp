@@ -207,6 +207,13 @@ TextSource::Format frmDesign::GetSepText() {
     return dialog.wlGetSepText();
 }
 
+std::optional<TextSource::Format> frmDesign::AskTextFormat(const QString& path) {
+    // Over the window the open was asked from (the list manager or this one).
+    QWidget* active = QApplication::activeWindow();
+    frmTextformat dialog(active ? active : this, path);
+    return dialog.AskFormat();
+}
+
 void frmDesign::ShowListStatus() {
     UpdateCommandStates();
     keyDBName->setText(mList->StatusName());

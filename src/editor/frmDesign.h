@@ -90,6 +90,7 @@ public:
     // ListHost
     bool CreateDB() override;
     TextSource::Format GetSepText() override;
+    std::optional<TextSource::Format> AskTextFormat(const QString& path) override;
     void ShowListStatus() override;
     void ClearHelperText() override;
     void CloseSplash() override;

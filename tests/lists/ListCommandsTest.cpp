@@ -481,12 +481,14 @@ TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
               QStringLiteral("06236"));
     EXPECT_TRUE(f.ui.shown.empty());
 
-    // 취소 in the text-format dialog: no list, and nothing said.
+    // 취소 in the text-format dialog: nothing opened, nothing said, the bound list stays.
     f.host.askFormat = QStringLiteral("cancel");
     f.ui.shown.clear();
     EXPECT_FALSE(f.commands.OpenDataSource(csv, 17, false));
     EXPECT_TRUE(f.host.calls.contains(QStringLiteral("AskTextFormat 주소.csv")));
-    EXPECT_FALSE(f.doc.DataUsed);
+    EXPECT_TRUE(f.doc.DataUsed);
+    EXPECT_EQ(f.binding.FieldValue(QStringLiteral("우편번호")).value_or(QVariant()).toString(),
+              QStringLiteral("06236"));
     EXPECT_TRUE(f.ui.shown.empty());
     f.host.askFormat.reset();
 
