@@ -68,9 +68,13 @@ protected:
         if (event->type() == QEvent::Show && !mShown) {
             mShown = true;
             // Once the window has its frame: the frame, not only the inside, is as placed.
-            QTimer::singleShot(0, this, [this] {
-                if (mWindow->frameGeometry() != mPlaced) fit(mWindow, mPlaced, true);
-            });
+            QTimer::singleShot(0, this, [this] { refit(); });
+        } else if (mShown && !mFramed &&
+                   (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+                   !frameMargins(mWindow).isNull()) {
+            // A window manager frames the window some time after it is shown: the first move
+            // or resize that brings the frame's size is when the frame can be made to fit.
+            refit();
         } else if ((event->type() == QEvent::Hide || event->type() == QEvent::Close) && mShown &&
                    !mWindow->isMinimized()) {
             const QRect r =
@@ -87,11 +91,22 @@ protected:
     }
 
 private:
+    // Makes the frame (or, before the window has one, the inside) as placed. Only the first time
+    // the window has a frame: later moves and resizes are the user's.
+    void refit() {
+        if (mFramed) return;
+        const bool framed = !frameMargins(mWindow).isNull();
+        if (framed) mFramed = true;
+        const QRect now = framed ? mWindow->frameGeometry() : mWindow->geometry();
+        if (now != mPlaced) fit(mWindow, mPlaced, true);
+    }
+
     QWidget* mWindow;
     SettingsStore& mSettings;
     QString mKey;
     QRect mPlaced;
     bool mShown = false;
+    bool mFramed = false;
 };
 
 }  // namespace
