@@ -120,15 +120,18 @@ int DrawSheetPreview(QPainter& p, SheetSettings& s, const SheetPreviewInput& in)
         }
     }
 
-    // The number of cells, large and blue.
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPointSizeF(40.0 * in.twipsPerPixel);  // the painter draws in twips
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 255));
-    p.drawText(QRectF(1500, 1800, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("%1").arg(s.CellCount(), 2, 10, QLatin1Char('0')));
-    p.setPen(Qt::black);
+    // The number of cells, large and blue; not over a design's labels, which it would hide (the
+    // columns and rows are beside the picture).
+    if (in.label.isNull()) {
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPointSizeF(40.0 * in.twipsPerPixel);  // the painter draws in twips
+        p.setFont(font);
+        p.setPen(QColor(0, 0, 255));
+        p.drawText(QRectF(1500, 1800, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("%1").arg(s.CellCount(), 2, 10, QLatin1Char('0')));
+        p.setPen(Qt::black);
+    }
     p.restore();
     return start;
 }

@@ -84,15 +84,18 @@ TEST(frmSelLabel, TemplatesAreListedByNameAndPreviewedAsDesigned) {
         label.fill(QColor(255, 0, 0));
         return label;
     });
-    int redPixels = 0;
+    int redPixels = 0, bluePixels = 0;
     QStringList names;
     QTimer::singleShot(0, &d.dlg, [&] {
         for (int i = 0; i < d.dlg.lstPset->count(); ++i) names << d.dlg.lstPset->item(i)->text();
         if (d.dlg.picLabel->width() < 50) d.dlg.picLabel->resize(300, 300);
         const QImage preview = d.dlg.picLabel->Render();
         for (int y = 0; y < preview.height(); ++y)
-            for (int x = 0; x < preview.width(); ++x)
-                redPixels += preview.pixelColor(x, y) == QColor(255, 0, 0);
+            for (int x = 0; x < preview.width(); ++x) {
+                const QColor c = preview.pixelColor(x, y);
+                redPixels += c == QColor(255, 0, 0);
+                bluePixels += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+            }
         if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
             d.dlg.grab().save(dir + QStringLiteral("/template-chooser.png"));
         d.dlg.Accept();
@@ -105,6 +108,8 @@ TEST(frmSelLabel, TemplatesAreListedByNameAndPreviewedAsDesigned) {
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("주소용-기본.ald"));
     EXPECT_GT(framesRendered, 0u);
     EXPECT_GT(redPixels, 100);
+    // The sheet's cell count is not written over the design's labels.
+    EXPECT_EQ(bluePixels, 0);
 }
 
 TEST(frmSelLabel, WholeSheetKindsCannotBeTurnedAndShapesComeAlong) {
