@@ -790,7 +790,8 @@ QByteArray sendLinkRequest(const QString& server, const QString& request) {
     socket.write(request.toUtf8() + "\n");
     socket.flush();
     QByteArray reply;
-    QTest::qWaitFor(
+    // The reply read so far is what the caller checks.
+    (void)QTest::qWaitFor(
         [&] {
             reply += socket.readAll();
             return reply.endsWith('\n');
@@ -1133,7 +1134,8 @@ TEST(frmDesignWindow, LinkClientsThatHangUpOrSendTooMuchGetNoCrash) {
         ASSERT_TRUE(client.waitForConnected(2000));
         client.write(sent);
         QByteArray reply;
-        QTest::qWaitFor(
+        // The reply read so far is what the caller checks.
+        (void)QTest::qWaitFor(
             [&] {
                 reply += client.readAll();
                 return reply.endsWith('\n') || client.state() == QLocalSocket::UnconnectedState;
@@ -1319,11 +1321,15 @@ TEST(frmDesignWindow, TemplateChooserPreviewsTheDesignsThemselves) {
     });
     t.w.mnuAddressTemp->trigger();
     ASSERT_FALSE(withDesign.isNull());
-    // The design's frames painted into the cells add ink to the bare sheet.
+    // The design's frames painted into the cells add ink to the bare sheet (the bare sheet's
+    // blue cell count, which is not drawn over a design, is not ink here).
     auto ink = [](const QImage& img) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                n += qGray(p) < 128 && qBlue(p) < qRed(p) + 60;
+            }
         return n;
     };
     EXPECT_GT(ink(withDesign), ink(gridOnly) + 50);
