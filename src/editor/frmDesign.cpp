@@ -310,9 +310,14 @@ void frmDesign::closeEvent(QCloseEvent* event) {
 
 void frmDesign::RunPrint(bool preview) {
     FinishTextEditing();
-    PrintSession session{mDoc, mList.get(), SharedPrintOptions(),         mSettings,
-                         mUi,  this,        [this] { ClearHelperText(); }};
-    session.printed = [this](const QString& done) { keyHelperSay->setText(done); };
+    PrintSession session{mDoc,
+                         mList.get(),
+                         SharedPrintOptions(),
+                         mSettings,
+                         mUi,
+                         this,
+                         [this] { ClearHelperText(); },
+                         [this](const QString& done) { keyHelperSay->setText(done); }};
     RunPrintCommand(session, preview ? PrintStep::PreviewWithDefaults : PrintStep::Print);
     picWork->update();
 }

@@ -387,7 +387,9 @@ TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
             << c.typed.toStdString();
         EXPECT_EQ(t.ui.shown.size(), c.message ? 1u : 0u) << c.typed.toStdString();
         EXPECT_EQ(tb->cboFontSize->currentText(), c.message ? QStringLiteral("10") : c.typed);
-        if (c.message) EXPECT_EQ(t.ui.shown[0].title, wlGetText(2122));
+        if (c.message) {
+            EXPECT_EQ(t.ui.shown[0].title, wlGetText(2122));
+        }
     }
     EXPECT_EQ(t.doc.Frames[1].Cont, QStringLiteral("굴림,10,123"));
 
@@ -407,7 +409,9 @@ TEST(TextEdit, ToolbarOnClosedFramesSizesAndAngles) {
         EXPECT_EQ(t.doc.Frames[0].Tag, c.tag)
             << c.answer.value_or(QStringLiteral("cancel")).toStdString();
         ASSERT_EQ(t.ui.shown.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(t.ui.shown[0].text, wlGetText(2126));
+        if (c.message) {
+            EXPECT_EQ(t.ui.shown[0].text, wlGetText(2126));
+        }
     }
     EXPECT_EQ(t.doc.Frames[1].Tag, 9);
 }

@@ -50,7 +50,9 @@ void WriteParadox(const QString& path, const std::vector<Column>& columns,
                              pxfFileTypNonIndexDB),
               0);
     PX_set_value(px, "codepage", 949);
-    if (!blobs.isEmpty()) ASSERT_GE(PX_set_blob_file(px, QFile::encodeName(blobs).constData()), 0);
+    if (!blobs.isEmpty()) {
+        ASSERT_GE(PX_set_blob_file(px, QFile::encodeName(blobs).constData()), 0);
+    }
     std::vector<char> record(size_t(size), 0);
     for (int r = 0; r < records; ++r) {
         std::fill(record.begin(), record.end(), 0);

@@ -471,7 +471,9 @@ TEST(BarcodePrintQuality, TwoDimensionalSymbolsReadAt300DpiOrAreLeftOutWithTheRe
             if (pdfDrawn) {
                 EXPECT_EQ(read[k].size(), 1u) << (k % 2 ? "printer" : "PDF");
                 if (read[k].size() != 1) KeepPng(images[k], QStringLiteral("unread_%1").arg(k));
-                if (read[k].size() == 1) EXPECT_EQ(read[k][0].text, c.data);
+                if (read[k].size() == 1) {
+                    EXPECT_EQ(read[k][0].text, c.data);
+                }
             } else {
                 EXPECT_TRUE(read[k].empty());
             }
@@ -534,7 +536,9 @@ TEST(BarcodePrintQuality, Pdf417ColumnsFitTheFrame) {
         EXPECT_GE(double(ink.width()) * ink.height(),
                   c.minShare * r.boxPx.width() * r.boxPx.height())
             << ink.width() / px << " x " << ink.height() / px << " mm";
-        if (c.mm == QSizeF(20, 20)) EXPECT_GT(module, ownModule);
+        if (c.mm == QSizeF(20, 20)) {
+            EXPECT_GT(module, ownModule);
+        }
         const auto read = ZxingRead({AroundInk(image)});
         ASSERT_EQ(read[0].size(), 1u);
         EXPECT_EQ(read[0][0].text, data);

@@ -495,7 +495,8 @@ TEST(PaintFrame, PenWidthFromAFileIsKeptInRange) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pen.ald"));
     LabelDocument doc;
-    for (const auto& c : cases) doc.Frames.push_back(Shape(kFrameRect, 150, 150, 1500, 750, 0, 1));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        doc.Frames.push_back(Shape(kFrameRect, 150, 150, 1500, 750, 0, 1));
     ASSERT_TRUE(DesignFile::Write(doc, path).ok());
     {
         auto db = db::Database::Open(path);

@@ -704,7 +704,9 @@ TEST(DesignEditor, InsertedTwoDimensionalFrameFitsItsDataAtHalfMillimetreModules
         ASSERT_TRUE(e.symbol);
         EXPECT_GE(f.Width, e.symbol->widthModules * 0.5 * kTwipsPerMm - 0.5);
         EXPECT_GE(f.Height, e.symbol->heightModules * 0.5 * kTwipsPerMm - 0.5);
-        if (c.row == kQrCode) EXPECT_GT(f.Height, 2160.0 / 3 + 1);  // larger than placed
+        if (c.row == kQrCode) {
+            EXPECT_GT(f.Height, 2160.0 / 3 + 1);
+        }  // larger than placed
         const QSizeF area = t.ed.WorkArea();
         EXPECT_GE(f.Left, 0);
         EXPECT_GE(f.Top, 0);

@@ -146,7 +146,9 @@ TEST(frmTextformat, CancelGivesNothing) {
         });
         const auto format = dialog.AskFormat();
         EXPECT_EQ(format.has_value(), !cancel);
-        if (format) EXPECT_EQ(format->kind, TextSource::Format::Comma);
+        if (format) {
+            EXPECT_EQ(format->kind, TextSource::Format::Comma);
+        }
     }
     // A row no longer than the bounds: columns past the last are not kept.
     const QByteArray wide = QByteArray("a,").repeated(100) + "z\n";

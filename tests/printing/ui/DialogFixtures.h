@@ -15,7 +15,7 @@
 
 struct DialogBench : PrintBench {
     SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
-    PrintSession session{doc, &binding, options, settings, ui, nullptr, {}};
+    PrintSession session{doc, &binding, options, settings, ui, nullptr, {}, {}};
 };
 
 // Runs `inside` on the next modal window once it is shown (for windows opened with exec()).

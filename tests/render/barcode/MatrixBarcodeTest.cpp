@@ -161,7 +161,9 @@ TEST(MatrixBarcode, EveryRowDecodesFromAFieldAndASerialAtTwoSizesInFourTurns) {
         ASSERT_EQ(read[i].size(), 1u);
         EXPECT_EQ(read[i][0].format, zxingName(c.symbology));
         EXPECT_EQ(read[i][0].text, expectedText(c.symbology, c.expected));
-        if (c.symbology == kGs1DataMatrix) EXPECT_EQ(read[i][0].content, QStringLiteral("GS1"));
+        if (c.symbology == kGs1DataMatrix) {
+            EXPECT_EQ(read[i][0].content, QStringLiteral("GS1"));
+        }
         // Hangul goes as UTF-8 announced by ECI 26, except in Micro QR, which has no ECIs.
         const bool hangul =
             c.expected.contains(QChar(0xD64D)) || c.expected.contains(QChar(0xC11C));
