@@ -233,22 +233,12 @@ public:
     // configured or it is not a web address. LoadBanner fetches it in the background.
     QUrl BannerAddress() const;
     void LoadBanner();
-    // Link-execute requests of other programs, one line: a two-letter code, the path of the data
-    // file; optionally a TAB and the table; optionally another TAB and a design file (.ald) to
-    // open with it. Paths are absolute and must name existing files; they are only ever read.
-    struct LinkRequest {
-        int kind = 0;
-        QString source;
-        QString table;
-        QString design;
-    };
-    static std::optional<LinkRequest> ParseLinkRequest(const QString& request);
-    // Carries a request out through the window's commands: the design opens as the open command
-    // opens one, then the source is bound as a list, the memo kinds' fields are written into the
-    // design's texts and the window comes to the front. True only when the source is bound.
+    // Carries a link-execute request of another program (editor/link/LinkRequest.h) out through
+    // the window's commands: the design opens as the open command opens one, then the source is
+    // bound as a list, the memo kinds' fields are written into the design's texts and the window
+    // comes to the front. True only when the source is bound.
     // The requests arrive over a local socket only the user can reach.
     bool LinkExecute(const QString& request);
-    static int LinkSourceKind(const QString& code);
     // A phone-directory memo table holding company data under its own names: the design's
     // references "{#comName}", "{#comAdd}" and "{#comzip}" become references to those fields,
     // with an undo step. True when a text changed.

@@ -16,6 +16,7 @@
 #include "editor/PropertyBand.h"
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/link/LinkRequest.h"
 #include "lists/ListBinding.h"
 #include "lists/ListCommands.h"
 #include "render/FieldReferences.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr qint64 kBannerMaxBytes = 256 * 1024;
 // Link-execute requests are one short line. A longer one is read to its end, up to a limit, and
 // refused.
-constexpr qint64 kLinkRequestMaxBytes = 4096;
 constexpr qint64 kLinkReadMaxBytes = 1024 * 1024;
 
 // Records the order in which the program's windows are shown, so that closing can go from the
@@ -227,44 +227,6 @@ void frmDesign::ShowHelp(const QString& page) {
     mHelp->show();
     mHelp->raise();
     mHelp->activateWindow();
-}
-
-// Link-execute requests: "CC" followed by the data the other program names. The codes are those
-// of the external phone-directory (21, 22, 25) and company-information (23) sources.
-int frmDesign::LinkSourceKind(const QString& code) {
-    static const struct {
-        const char* code;
-        int kind;
-    } codes[] = {{"PM", kListPhoneMemo21},
-                 {"P1", kListPhoneMemo22},
-                 {"P2", kListPhoneMemo25},
-                 {"CI", kListCompanyInfo}};
-    for (const auto& c : codes)
-        if (code == QLatin1String(c.code)) return c.kind;
-    return 0;
-}
-
-std::optional<frmDesign::LinkRequest> frmDesign::ParseLinkRequest(const QString& request) {
-    QString text = request;
-    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    if (parts.size() > 3 || parts[0].size() < 2) return std::nullopt;
-    LinkRequest r;
-    r.kind = LinkSourceKind(parts[0].left(2));
-    r.source = parts[0].mid(2).trimmed();
-    if (parts.size() > 1) r.table = parts[1].trimmed();
-    if (parts.size() > 2) r.design = parts[2].trimmed();
-    // The other program runs in a folder of its own: only absolute paths name the same files.
-    auto existing = [](const QString& path) {
-        const QFileInfo info(path);
-        return info.isAbsolute() && info.isFile();
-    };
-    if (r.kind == 0 || !existing(r.source)) return std::nullopt;
-    if (!r.design.isEmpty() &&
-        (!existing(r.design) ||
-         QFileInfo(r.design).suffix().compare(QLatin1String("ald"), Qt::CaseInsensitive) != 0))
-        return std::nullopt;
-    return r;
 }
 
 bool frmDesign::LinkExecute(const QString& request) {

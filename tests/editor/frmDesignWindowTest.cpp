@@ -18,6 +18,7 @@
 #include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
+#include "editor/link/LinkRequest.h"
 #include "lists/ListCommands.h"
 
 #include <gtest/gtest.h>
@@ -715,7 +716,7 @@ TEST(frmDesignWindow, LinkExecuteAcceptsOnlyKnownCodes) {
         {QStringLiteral("PM") + data + tab + tab + design + tab, 0, {}, {}},  // a fourth part
     };
     for (const auto& c : cases) {
-        const auto r = frmDesign::ParseLinkRequest(c.request);
+        const auto r = ParseLinkRequest(c.request);
         ASSERT_EQ(r.has_value(), c.kind != 0) << c.request.toStdString();
         if (!r) continue;
         EXPECT_EQ(r->kind, c.kind);
