@@ -13,8 +13,13 @@
 // pxlib's header declares no C linkage of its own.
 extern "C" {
 #include <paradox.h>
+// pxlib's decryption of a data block, exported by the library though not declared in its header:
+// the function pxlib itself runs on every block it reads from a table with a password.
+void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption,
+                         unsigned long blocksize, unsigned long blockno);
 }
 
+#include <optional>
 #include <vector>
 
 using namespace db;
@@ -233,13 +238,25 @@ quint32 littleAt(const QByteArray& bytes, int at, int size) {
     return n;
 }
 
+// The key pxlib decrypts the blocks of a table with a password by: the header's encryption word,
+// or, when that holds 0xFF00FF00, the data header's (tables of version 4.0 to 7); 0 for none.
+// Nothing when pxlib would take it from a data header it never read.
+std::optional<quint32> encryptionKey(const QByteArray& head) {
+    const quint32 key = littleAt(head, 0x25, 4);
+    if (key != 0xFF00FF00u) return key;
+    const int version = quint8(head[0x39]);
+    if (version < 5 || version > 12 || head.size() < 0x60) return std::nullopt;
+    return littleAt(head, 0x5C, 4);
+}
+
 // The header's sizes, counts and block numbers against the file, and the chain of data blocks
-// walked once, before pxlib sees the file: pxlib trusts them and seeks block after block past
-// the end (or round a chain that loops) without ever returning.
+// walked once as pxlib walks it (the heads of a table with a password decrypted as pxlib decrypts
+// them), before pxlib sees the file: pxlib trusts them and seeks block after block past the end
+// (or round a chain that loops) without ever returning.
 bool layoutFitsFile(QFile& f) {
     const qint64 fileSize = f.size();
-    const QByteArray head = f.read(0x58);
-    if (head.size() != 0x58) return false;
+    const QByteArray head = f.read(0x60);
+    if (head.size() < 0x58) return false;
     const qint64 recordSize = littleAt(head, 0x00, 2);
     const qint64 headerSize = littleAt(head, 0x02, 2);
     const int fileType = quint8(head[0x04]);
@@ -248,13 +265,17 @@ bool layoutFitsFile(QFile& f) {
     const qint64 blocks = littleAt(head, 0x0C, 2);
     const qint64 firstBlock = littleAt(head, 0x0E, 2);
     const qint64 fields = littleAt(head, 0x21, 2);
+    const std::optional<quint32> key = encryptionKey(head);
     constexpr qint64 kBlockHead = 6;
+    // pxlib decrypts a block in chunks of 256 bytes, each on its own: the first holds the head.
+    constexpr qint64 kChunk = 256;
     // Data tables only (keyed or not); blocks of 1 to 32 KB as Paradox writes them.
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) return false;
     if (blockSize < 1024 || blockSize > 32 * 1024) return false;
     if (recordSize < 1 || recordSize > blockSize - kBlockHead) return false;
     if (fields < 1 || fields > 255 || headerSize < 0x58 + fields * 2) return false;
     if (headerSize > fileSize || headerSize + blocks * blockSize > fileSize) return false;
+    if (!key) return false;
     const qint64 perBlock = (blockSize - kBlockHead) / recordSize;
     if (records > blocks * perBlock) return false;
 
@@ -266,8 +287,13 @@ bool layoutFitsFile(QFile& f) {
         if (block > blocks || seen[size_t(block)]) return false;
         seen[size_t(block)] = true;
         if (!f.seek(headerSize + (block - 1) * blockSize)) return false;
-        const QByteArray blockHead = f.read(kBlockHead);
-        if (blockHead.size() != kBlockHead) return false;
+        QByteArray blockHead = f.read(*key != 0 ? kChunk : kBlockHead);
+        if (blockHead.size() < kBlockHead) return false;
+        if (*key != 0) {
+            if (blockHead.size() != kChunk) return false;
+            auto* bytes = reinterpret_cast<unsigned char*>(blockHead.data());
+            px_decrypt_db_block(bytes, bytes, *key, kChunk, static_cast<unsigned long>(block));
+        }
         const auto used = qint16(littleAt(blockHead, 4, 2));
         const qint64 held = used < 0 ? 0 : used / recordSize + 1;
         if (held > perBlock) return false;

@@ -29,7 +29,7 @@ struct Column {
 // A Paradox table written by pxlib itself, its texts in CP949 (code page 949).
 void WriteParadox(const QString& path, const std::vector<Column>& columns,
                   const std::function<void(pxdoc_t*, char*, const std::vector<int>&, int)>& fill,
-                  int records, const QString& blobs = {}) {
+                  int records, const QString& blobs = {}, const char* password = nullptr) {
     pxdoc_t* px = PX_new();
     ASSERT_NE(px, nullptr);
     auto* fields =
@@ -50,6 +50,9 @@ void WriteParadox(const QString& path, const std::vector<Column>& columns,
                              pxfFileTypNonIndexDB),
               0);
     PX_set_value(px, "codepage", 949);
+    if (password) {
+        ASSERT_EQ(PX_set_parameter(px, "password", password), 0);
+    }
     if (!blobs.isEmpty()) {
         ASSERT_GE(PX_set_blob_file(px, QFile::encodeName(blobs).constData()), 0);
     }
@@ -246,11 +249,37 @@ TEST(ParadoxSource, HeaderOrBlocksThatDoNotFitTheFileAreDamaged) {
     EXPECT_EQ(rows.back(), QStringList{"1000"});
 }
 
-// Files found by fuzzing on which pxlib never returned.
+// A table with a password: pxlib decrypts its blocks, the heads of the chain too, and the checks
+// before it walk the chain it walks. Thousands of records in blocks past the first read whole.
+TEST(ParadoxSource, TableWithPasswordIsReadThroughItsDecryptedChain) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("암호.db"));
+    WriteParadox(
+        path, {{"NO", pxfLong, 4}},
+        [](pxdoc_t* px, char* rec, const std::vector<int>&, int r) {
+            PX_put_data_long(px, rec, 4, r + 1);
+        },
+        3000, {}, "tavlo");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_NE(bytes.mid(0x25, 4), QByteArray(4, '\0')) << "written with a password";
+    const ShortWait wait;
+    LabelDocument doc;
+    ListBinding binding(doc);
+    const DbError e = binding.Connect(path, kListParadox5);
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    const auto rows = BoundRows(binding);
+    ASSERT_EQ(rows.size(), 3000u);
+    EXPECT_EQ(rows.back(), QStringList{"3000"});
+}
+
+// Files found by fuzzing on which pxlib never returned (fuzzed-slow-4.db: a table marked as
+// having a password whose plain block heads decrypt into a chain that never ends).
 TEST(ParadoxSource, FuzzedSamplesFailAsDamaged) {
     const QDir samples(QStringLiteral(TAVLO_SOURCE_DIR "/tests/lists/damaged"));
     const QStringList files = samples.entryList({QStringLiteral("*.db")}, QDir::Files);
-    ASSERT_EQ(files.size(), 4);
+    ASSERT_EQ(files.size(), 5);
     const ShortWait wait;
     for (const QString& name : files) {
         LabelDocument doc;
