@@ -32,6 +32,11 @@ struct Table {
     }
 };
 
+// Only that the file is there and can be read: what makes mdbtools loop or grow without end (a
+// catalog row's chain of property pages leading back to itself) lies in the catalog's rows and
+// pages, which only a reader as complete as mdbtools could check. The process that runs this code
+// (tavlo-read) is what bounds such a file: its memory limit ends the growth, its stop without
+// progress the wait.
 DbError checkFile(const QString& file) {
     const QFileInfo info(file);
     if (!info.exists()) return DbError::make(kFileNotFound, file);

@@ -50,6 +50,46 @@ TEST(MdbSource, RealAccessFileOffersItsUserTablesAndBindsOne) {
     EXPECT_EQ(doc.DataTblName, QStringLiteral("Fruit"));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
+// A catalog row whose properties are a chain of pages that leads back to itself: mdbtools follows
+// it, growing one buffer page by page, until an allocation fails. Finding such a chain before
+// mdbtools means reading the catalog's rows and pages as mdbtools does, so the memory limit of the
+// reading process is what ends it: the growth stops there, mdbtools drops that row's properties,
+// and the tables are listed and read. (The sanitizer build sets no limit.)
+TEST(MdbSource, CatalogPropertiesLoopingBackEndAtTheReadersMemoryLimit) {
+    QTemporaryDir dir;
+    QString reason;
+    const auto mdb = FetchFruitMdb(dir, &reason);
+    if (!mdb) GTEST_SKIP() << "the Jet 4 fixture could not be fetched: " << reason.toStdString();
+    QFile f(*mdb);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    constexpr qsizetype kPage = 4096;
+    // Catalog page 14 at byte 2234: the properties' length word (flag 0x40, a value on one page)
+    // and the place of that value, row 8 of page 55.
+    const qsizetype pointer = 14 * kPage + 2234;
+    const qsizetype row = 55 * kPage + 0x61E;
+    ASSERT_EQ(bytes.mid(pointer, 8), QByteArray::fromHex("ea04004008370000"));
+    ASSERT_EQ(bytes.mid(55 * kPage + 4, 4), QByteArray("LVAL"));
+    // The value becomes one of several pages, and the first page's next page is itself.
+    bytes[pointer + 3] = 0;
+    bytes.replace(row, 4, QByteArray::fromHex("08370000"));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+
+    DbError e;
+    const QStringList tables = ExternalSource::TableNames(kListAccess, *mdb, &e);
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    EXPECT_TRUE(tables.contains(QStringLiteral("Fruit")));
+    LabelDocument doc;
+    ListBinding binding(doc);
+    e = binding.Connect(*mdb, kListAccess, {}, QStringLiteral("Fruit"));
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    EXPECT_EQ(BoundRows(binding).size(), 37u);
+}
+#endif
+
 TEST(MdbSource, SqliteFileUnderAnAccessNameOpensInPlaceReadOnly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("주소록.mdb"));
