@@ -164,6 +164,7 @@ bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
         return true;
     }
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.RememberPlacement(mSettings);
     dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
     ShowSheetName(doc.SheetSettings.이름);
@@ -174,6 +175,7 @@ void frmDesign::QuickLabel(int kind) {
     // Opening a template replaces the design: unsaved changes are offered for saving first.
     if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.RememberPlacement(mSettings);
     dlg.SetShapePainter(sheetShapePainter());
     dlg.SetLabelRenderer(templateLabel);
     const QString path = dlg.SelTemplate(kind);
