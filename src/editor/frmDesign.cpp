@@ -12,6 +12,7 @@
 #include "app/SettingsStore.h"
 #include "app/Units.h"
 #include "app/WebPage.h"
+#include "app/ui/WindowPlacement.h"
 #include "app/ui/frmSplash.h"
 #include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
@@ -134,6 +135,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     status(2104);
     if (!mEnv.NoLoadMode) mStorage->LoadStartupDesign(mEnv.CommandLineText);
     ShowSheetName(mDoc.SheetSettings.이름);
+    PlaceWindow(this, mSettings, QStringLiteral("frmDesign"));
     if (maximise)
         showMaximized();
     else

@@ -740,6 +740,7 @@ void frmDataInput::SortCommand() {
 void frmDataInput::FilterCommand() {
     if (mLocked || !SavePending()) return;
     frmFilter dialog(mManager, this);
+    PlaceWindow(&dialog, mSettings, QStringLiteral("frmFilter"));
     const QString condition = dialog.wlRSFilter(mManager.Binding().Document().DataFilter);
     if (dialog.result() == QDialog::Accepted || condition.isEmpty())
         mManager.ApplyFilter(condition);
@@ -747,7 +748,11 @@ void frmDataInput::FilterCommand() {
 
 void frmDataInput::FindCommand() {
     if (mLocked || !SavePending()) return;
-    if (!mFind) mFind = new frmFind(mManager, this);
+    if (!mFind) {
+        mFind = new frmFind(mManager, this);
+        mFind->adjustSize();
+        PlaceWindow(mFind, mSettings, QStringLiteral("frmFind"));
+    }
     mFind->show();
     mFind->raise();
     mFind->activateWindow();
@@ -1009,6 +1014,8 @@ void frmDataInput::ListPrintCommand() {
     auto* window = new frmPrintSheet(mManager, mSettings, grid, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     mPrintSheet = window;
+    window->adjustSize();
+    PlaceWindow(window, mSettings, QStringLiteral("frmPrintSheet"));
     if (onPrintSheet) onPrintSheet(window);
     window->show();
 }

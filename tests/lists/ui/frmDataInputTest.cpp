@@ -20,6 +20,7 @@
 #include "lists/ui/frmFind.h"
 #include "postal/WideDigits.h"
 #include "postal/ui/frmZipLookup.h"
+#include "printing/ui/frmPrintSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -638,6 +640,69 @@ TEST(frmDataInput, OpensWithinTheScreenAndWhereItWasLeft) {
     t.open();
     QApplication::processEvents();
     EXPECT_EQ(t.w->frameGeometry(), frame);
+}
+
+// The find, record condition and list print windows open within the screen, a size stored on a
+// larger screen notwithstanding, and again where they were left.
+TEST(frmDataInput, ItsWindowsOpenWithinTheScreenAndWhereTheyWereLeft) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    t.open(frmDataInput::ListView);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QPointer<frmPrintSheet> printSheet;
+    t.w->onPrintSheet = [&](frmPrintSheet* w) { printSheet = w; };
+    struct Case {
+        const char* key;
+        bool modal;
+        std::function<void()> open;
+        std::function<QWidget*()> window;  // the modeless window once open
+    };
+    const Case cases[] = {
+        {"frmFind", false, [&] { t.w->FindCommand(); },
+         [&]() -> QWidget* { return t.w->findChild<frmFind*>(); }},
+        {"frmFilter", true, [&] { t.w->FilterCommand(); }, nullptr},
+        {"frmPrintSheet", false, [&] { t.w->ListPrintCommand(); },
+         [&]() -> QWidget* { return printSheet.data(); }},
+    };
+    // Opens the window, runs `inside` on it and closes it.
+    auto visit = [](const Case& c, const std::function<void(QWidget*)>& inside) {
+        if (c.modal) {
+            // Once the window, shown, has its frame and has been fitted again.
+            whenModal([inside](QWidget* d) {
+                QTimer::singleShot(0, d, [inside, d] {
+                    inside(d);
+                    d->close();
+                });
+            });
+            c.open();
+            return;
+        }
+        c.open();
+        QWidget* w = c.window();
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        inside(w);
+        w->close();
+        QApplication::processEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        t.settings.Write(QStringLiteral("Window"), QLatin1String(c.key),
+                         QStringLiteral("-50,-40,3000,2000"));
+        QRect opened, left;
+        visit(c, [&](QWidget* w) {
+            opened = w->frameGeometry();
+            w->setGeometry(QRect(available.topLeft() + QPoint(30, 20),
+                                 w->minimumSizeHint().expandedTo(QSize(420, 360))));
+            QApplication::processEvents();
+            left = w->frameGeometry();
+        });
+        EXPECT_TRUE(available.contains(opened)) << opened.width() << "x" << opened.height();
+        EXPECT_LT(opened.width(), 3000);
+        QRect again;
+        visit(c, [&](QWidget* w) { again = w->frameGeometry(); });
+        EXPECT_EQ(again, left);
+    }
 }
 
 // The form view moves through the records with its buttons; the caption follows.
