@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -38,6 +40,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +64,70 @@ QPushButton* commandButton(QWidget* parent, int message, const char* name) {
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
+
+// Draws a check box column's box in the middle of the cell, and takes a click on it there (the
+// style puts it at the cell's left, off the middle of a column as wide as its title).
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // The cell (background, selection, focus) without its box, then the box in the middle.
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QStyleOptionViewItem box = opt;
+        box.rect = boxRect(option);
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid() || !(index.flags() & Qt::ItemIsUserCheckable) ||
+            !(index.flags() & Qt::ItemIsEnabled))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton ||
+                    !boxRect(option).contains(mouse->position().toPoint()))
+                    return false;
+                // The press and a double click's second press are taken without a change.
+                if (event->type() != QEvent::MouseButtonRelease) return true;
+                break;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
+                break;
+            }
+            default:
+                return false;
+        }
+        const int next = state.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        return model->setData(index, next, Qt::CheckStateRole);
+    }
+
+    static QRect boxRect(const QStyleOptionViewItem& option) {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+    }
+};
 
 }  // namespace
 
@@ -110,6 +177,7 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
                              QAbstractItemView::AnyKeyPressed);
     mModel = new ListTableModel(mManager, this);
     grdData->setModel(mModel);
+    grdData->setItemDelegate(new CentredCheckDelegate(grdData));
     stkView->addWidget(picForm);
     stkView->addWidget(grdData);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

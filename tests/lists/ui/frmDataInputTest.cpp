@@ -777,6 +777,44 @@ TEST(frmDataInput, GridEditsPrintMarksAndCopies) {
     t.shot(QStringLiteral("listmgr-grid-marks.png"));
 }
 
+// The print mark's box sits in the middle of its cell, and a click there ticks it.
+TEST(frmDataInput, GridMarkBoxIsCentredAndClickedThere) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    {
+        auto database = Database::Open(t.file);
+        database->Execute(QStringLiteral("UPDATE DATA1 SET wlPrnSel = 0"));
+    }
+    t.open(frmDataInput::ListView);
+    QTableView* grid = t.w->grdData;
+    ListTableModel* model = t.w->GridModel();
+    ASSERT_EQ(model->Columns().value(0), kMarks[0]);
+    grid->setColumnWidth(0, 60);
+    // Another cell current, so neither selection nor focus marks the cell looked at.
+    grid->setCurrentIndex(model->index(0, 2));
+    QApplication::processEvents();
+    const QRect cell = grid->visualRect(model->index(1, 0));
+    const QImage image = grid->viewport()->grab(cell).toImage();
+    // The box's outline: pixels much darker than the cell's background.
+    const int background = qGray(image.pixel(1, image.height() / 2));
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (background - qGray(image.pixel(x, y)) > 60) box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), image.width() / 2, 2) << box.left() << ".." << box.right();
+    EXPECT_NEAR(box.center().y(), image.height() / 2, 2);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Beside the box, a click only selects.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(
+        t.fileColumn(QStringLiteral("SELECT wlPrnSel FROM DATA1 ORDER BY wlIndex")),
+        QStringList({QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
+}
+
 // Every record of the shipped sample lists prints once, as a record added later does, and so
 // does a row written into them without a count.
 TEST(frmDataInput, ShippedSampleListsPrintEachRecordOnce) {
