@@ -754,6 +754,7 @@ TEST(frmDataInput, GridEditsPrintMarksAndCopies) {
     EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
     // Marking a record with no copies prints it once; copies are whole numbers in range.
     EXPECT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
