@@ -81,7 +81,7 @@ TEST(ProgramStart, OpensTheDesignNamedOnTheCommandLine) {
     Started s({QLatin1Char('"') + path + QLatin1Char('"')});
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(s.program.document.FileName, path);
-    EXPECT_EQ(s.program.designWindow->windowTitle(), QStringLiteral("봉투 주소.ALD-Tavlo"));
+    EXPECT_EQ(s.program.designWindow->windowTitle(), QStringLiteral("봉투 주소.ALD - Tavlo"));
     EXPECT_TRUE(s.program.designWindow->mnuRecentFiles[0]->isVisible());
     EXPECT_FALSE(s.program.designWindow->mnuRecentFiles[1]->isVisible());
     EXPECT_TRUE(s.program.designWindow->mnuRFilesSep->isVisible());

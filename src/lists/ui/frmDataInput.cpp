@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -276,7 +277,7 @@ frmDataInput::~frmDataInput() {
 }
 
 QString frmDataInput::defaultHint() const {
-    return wlGetText(8013) + wlGetText(8014);
+    return wlGetText(8013) + QLatin1Char(' ') + wlGetText(8014);
 }
 
 void frmDataInput::buildCommands() {
@@ -453,8 +454,11 @@ bool frmDataInput::Load() {
                 ? ListView
                 : InputForm;
     const LabelDocument& doc = mManager.Binding().Document();
-    setWindowTitle(wlGetText(2201) + QStringLiteral(" - ") + doc.DataDBPath +
-                   QStringLiteral(" | ") + doc.DataTblName);
+    // In the desktop's form: the list first, then the window and the program.
+    QString list = QFileInfo(doc.DataDBPath).fileName();
+    if (!doc.DataTblName.isEmpty()) list += QStringLiteral(" (%1)").arg(doc.DataTblName);
+    setWindowTitle(list + QStringLiteral(" - ") + wlGetText(2201) + QStringLiteral(" - ") +
+                   mEnv.ProductName);
     mClosed = false;
     if (!mManager.Open()) {
         mClosed = true;

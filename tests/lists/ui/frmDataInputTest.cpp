@@ -125,8 +125,9 @@ TEST(frmDataInput, InputFormEditsAndMovesWithTheKeys) {
     Manager t;
     WriteList(t.file, {kName, kCity}, kPeople);
     t.open();
-    EXPECT_EQ(t.w->windowTitle(),
-              QStringLiteral("목록 관리 - ") + t.file + QStringLiteral(" | DATA1"));
+    EXPECT_EQ(t.w->windowTitle(), QStringLiteral("목록.adb (DATA1) - 목록 관리 - Tavlo"));
+    // The hint's two sentences are not run together.
+    EXPECT_TRUE(t.w->lblHint->text().contains(QStringLiteral("지정합니다. 우편번호")));
     ASSERT_EQ(t.w->txtField.size(), 2);
     EXPECT_EQ(t.w->cmdField[0]->text(), kName);
     EXPECT_EQ(t.caption(), QStringLiteral("1/3"));
@@ -404,8 +405,8 @@ TEST(frmDataInput, DesignWindowAndCommandLineOpenIt) {
         ASSERT_TRUE(program.listManager);
         EXPECT_TRUE(program.listManager->Manager().IsOpen());
         EXPECT_EQ(program.listManager->Manager().Value(kName).toString(), QStringLiteral("김"));
-        EXPECT_TRUE(
-            program.listManager->windowTitle().endsWith(QStringLiteral("주소록.adb | DATA1")));
+        EXPECT_EQ(program.listManager->windowTitle(),
+                  QStringLiteral("주소록.adb (DATA1) - 목록 관리 - Tavlo"));
     }
 }
 

@@ -277,7 +277,7 @@ TEST(frmPreView, EveryPageIsThePrintedPage) {
 }
 
 // Fields the list lacks: one question a field when the preview opens, none on turning pages; the
-// texts show "-데이타 없음-" as the question promises, in the preview as on paper. Declined, the
+// texts show "-데이터 없음-" as the question promises, in the preview as on paper. Declined, the
 // preview does not show.
 TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     const QString style = U("0{&굴림,14,bius,0}");
@@ -309,7 +309,7 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     }
 
     // The same labels with the promised text typed in.
-    const QString noData = U("-데이타 없음-");
+    const QString noData = U("-데이터 없음-");
     const auto frames = b.doc.Frames;
     b.doc.Frames = {TextFrame(style + U("{#이름} ") + noData, 10, 8, 55, 10),
                     TextFrame(style + noData + noData, 10, 20, 55, 10)};
@@ -331,8 +331,8 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     for (const PdfWord& word : PdfWords(pdf, 1))
         for (const QChar c : word.text)
             if (c.isLetter() || c == u'-') text += c;
-    EXPECT_TRUE(text.startsWith(U("A-데이타없음-B-데이타없음-"))) << text.toStdString();
-    EXPECT_EQ(text.count(U("데이타없음")), 24 * 3);  // three in each label of the sheet
+    EXPECT_TRUE(text.startsWith(U("A-데이터없음-B-데이터없음-"))) << text.toStdString();
+    EXPECT_EQ(text.count(U("데이터없음")), 24 * 3);  // three in each label of the sheet
 
     // No: one question, and the preview does not show.
     b.ui.shown.clear();
