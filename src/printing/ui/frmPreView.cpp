@@ -268,13 +268,17 @@ void frmPreView::redraw() {
     if (!mReady) return;
     BusyPointer busy(mSession.ui);
     const double zoom = Zoom();
-    RenderState screen = RenderState::ForScreen(zoom, kScreenDpi, kScreenDpi);
+    // Drawn at the screen's own pixels (sharp at 200 %), but never finer than 400 % of the page,
+    // which keeps the picture of an A4 page under 60 MB.
+    const double scale = std::min(zoom * std::max(devicePixelRatioF(), 1.0), std::max(zoom, 4.0));
+    RenderState screen = RenderState::ForScreen(scale, kScreenDpi, kScreenDpi);
     const PreviewPicture page = mPages.Draw(mJob, screen, int(mPage));
     mImage = page.image;
+    mImage.setDevicePixelRatio(scale / zoom);
     mDrawnZoom = zoom;
-    if (!mImage.isNull()) mPageAtFullSize = QSizeF(mImage.size()) / zoom;
+    if (!mImage.isNull()) mPageAtFullSize = QSizeF(mImage.size()) / scale;
     if (page.result.outcome == PassOutcome::Declined) mDeclined = true;
-    picPView->setFixedSize(mImage.size());
+    picPView->setFixedSize(mImage.deviceIndependentSize().toSize());
     picPView->update();
 }
 
