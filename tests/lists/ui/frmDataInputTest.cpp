@@ -904,3 +904,13 @@ TEST(frmDataInput, PostalLookupWindowChoicesAreShownAndRemembered) {
     EXPECT_EQ(t.box(QStringLiteral("우편번호"))->text(), QStringLiteral("100-819"));
     EXPECT_FALSE(frmZipLookup::WideCode(t.settings));
 }
+
+// The file dialogs' type lists name each pattern once.
+TEST(QtInteraction, FileTypesNameTheirPatternsOnce) {
+    EXPECT_EQ(QtInteraction::QtFilters(
+                  QStringLiteral("Tavlo 데이터 파일(*.adb)|*.adb|Excel 97/2000(*.xls)|*.xls;*.xlsx|"
+                                 "PDF 파일|*.pdf")),
+              QStringList({QStringLiteral("Tavlo 데이터 파일(*.adb)"),
+                           QStringLiteral("Excel 97/2000(*.xls) (*.xls *.xlsx)"),
+                           QStringLiteral("PDF 파일 (*.pdf)")}));
+}
