@@ -14,7 +14,7 @@
 namespace {
 
 QString designFilter(const QString& product) {
-    return product + QStringLiteral("File(*.ald)|*.ald");
+    return product + QStringLiteral(" 파일(*.ald)|*.ald");
 }
 
 }  // namespace
@@ -38,6 +38,12 @@ QString DesignStorage::UntitledName() const {
 
 void DesignStorage::setCaption(const QString& caption) {
     mHost.SetCaption(caption);
+}
+
+void DesignStorage::showFileTitle() {
+    const QString name =
+        mDoc.FileName.isEmpty() ? mDoc.FileTitle : QFileInfo(mDoc.FileName).fileName();
+    setCaption(name + QStringLiteral(" - ") + mEnv.ProductName);
 }
 
 void DesignStorage::addRecent(const QString& path) {
@@ -77,7 +83,7 @@ std::optional<QString> DesignStorage::ChooseDesignToOpen() {
 std::optional<QString> DesignStorage::ChooseDesignToSave() {
     EnsureDataFolder(mEnv);
     Interaction::FileDialog d;
-    d.title = mEnv.ProductName + wlGetText(7011);
+    d.title = mEnv.ProductName + QLatin1Char(' ') + wlGetText(7011);
     d.filter = designFilter(mEnv.ProductName);
     d.defaultExtension = QStringLiteral("*.ald");
     // Beside the design's own file; an untitled design and a template start in the data folder.
@@ -126,7 +132,7 @@ bool DesignStorage::SaveDesign(const QString& path) {
         mDoc.FileTitle = name.left(name.size() - 4);
     }
     mDoc.DesignChanged = false;
-    setCaption(mDoc.FileTitle + QStringLiteral(" - ") + mEnv.ProductName);
+    showFileTitle();
     addRecent(fileName);
     return true;
 }
@@ -153,7 +159,7 @@ bool DesignStorage::OpenDesign(const QString& path, bool designOnly) {
     if (mDoc.DataUsed && !mHost.OpenBoundList(mDoc)) mDoc.DataUsed = false;
     if (!designOnly) mHost.RepaintDesign();
     mUi.ProcessEvents();
-    setCaption(mDoc.FileTitle + QStringLiteral("-") + mEnv.ProductName);
+    showFileTitle();
     mHost.ShowSheetName(mDoc.SheetSettings.이름);
     if (!designOnly) {
         mHost.SetDesign();
@@ -169,7 +175,7 @@ void DesignStorage::MakeUntitled() {
     EnsureDataFolder(mEnv);
     mDoc.FileName = mEnv.UntitledPath();
     mDoc.FileTitle = UntitledName();
-    setCaption(mDoc.FileTitle + QStringLiteral("-") + mEnv.ProductName);
+    showFileTitle();
 }
 
 bool DesignStorage::NewDesign() {
@@ -231,7 +237,7 @@ void DesignStorage::OpenRecentFile(QString path) {
     if (OpenDesign(path, false))
         addRecent(path);
     else
-        setCaption(wlGetText(2105, mEnv.ProductName));
+        setCaption(wlGetText(2105, QStringLiteral(" - ") + mEnv.ProductName));
 }
 
 bool DesignStorage::OpenNamedDesign(const QString& path) {
@@ -272,7 +278,7 @@ void DesignStorage::LoadStartupDesign(const QString& commandPath, bool readRecen
         if (!QFileInfo(path).isReadable()) {
             mUi.Tell(wlGetText(2106), mEnv.ProductName, Interaction::Icon::None);
         } else if (!OpenDesign(path, false)) {
-            setCaption(wlGetText(2105, QStringLiteral("- ") + mEnv.ProductName));
+            setCaption(wlGetText(2105, QStringLiteral(" - ") + mEnv.ProductName));
         }
     }
     mHost.RefreshRecentMenu();

@@ -56,6 +56,8 @@ public:
 
 private:
     void setCaption(const QString& caption);
+    // The window title in the desktop's form: "file name - program".
+    void showFileTitle();
     bool isTemplate(const QString& path) const;
     void addRecent(const QString& path);
 

@@ -102,7 +102,7 @@ DownloadOutcome ForService(std::uint32_t result) {
             case ObjectNotFound:
                 return QStringLiteral("파일이 찾아지지 않았습니다.");
             case DataNotAvailable:
-                return QStringLiteral("데이타를 사용할 수 없습니다.");
+                return QStringLiteral("데이터를 사용할 수 없습니다.");
             case DownloadFailure:
                 return QStringLiteral("다운로드가 실패하였습니다.");
             case AuthenticationRequired:
@@ -118,7 +118,7 @@ DownloadOutcome ForService(std::uint32_t result) {
             case SecurityProblem:
                 return QStringLiteral("보안 인증이 유효하지 않습니다.");
             case CannotLoadData:
-                return QStringLiteral("데이타를 읽을 수 없습니다.");
+                return QStringLiteral("데이터를 읽을 수 없습니다.");
             case CannotInstantiateObject:
                 return QStringLiteral("초기화되지 않은 개체입니다.");
             case RedirectFailed:

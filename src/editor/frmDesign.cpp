@@ -12,6 +12,7 @@
 #include "app/SettingsStore.h"
 #include "app/Units.h"
 #include "app/WebPage.h"
+#include "app/ui/WindowPlacement.h"
 #include "app/ui/frmSplash.h"
 #include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
@@ -134,6 +135,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     status(2104);
     if (!mEnv.NoLoadMode) mStorage->LoadStartupDesign(mEnv.CommandLineText);
     ShowSheetName(mDoc.SheetSettings.이름);
+    PlaceWindow(this, mSettings, QStringLiteral("frmDesign"));
     if (maximise)
         showMaximized();
     else
@@ -164,6 +166,7 @@ bool frmDesign::SelectSheet(bool changeMode, LabelDocument& doc) {
         return true;
     }
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.RememberPlacement(mSettings);
     dlg.SetShapePainter(sheetShapePainter());
     if (!dlg.SelLabel(changeMode, doc)) return false;
     ShowSheetName(doc.SheetSettings.이름);
@@ -174,6 +177,7 @@ void frmDesign::QuickLabel(int kind) {
     // Opening a template replaces the design: unsaved changes are offered for saving first.
     if (mStorage->SavePrompt() == DesignStorage::PromptResult::Stop) return;
     frmSelLabel dlg(mEnv, mUi, this);
+    dlg.RememberPlacement(mSettings);
     dlg.SetShapePainter(sheetShapePainter());
     dlg.SetLabelRenderer(templateLabel);
     const QString path = dlg.SelTemplate(kind);

@@ -182,7 +182,7 @@ public:
     QLabel* keyDBName = nullptr;
     QLabel* keyLabelStyle = nullptr;
 
-    // List data beside the label: "데이타 보기", the record side list, its display field and the
+    // List data beside the label: "데이터 보기", the record side list, its display field and the
     // field-combine window.
     void ToggleDataView();
     void ToggleDataList();

@@ -1,4 +1,4 @@
-// The design window's list data: "데이타 보기" (the work area shows the current record's values),
+// The design window's list data: "데이터 보기" (the work area shows the current record's values),
 // the record side list with its print marks, the choice of the field it shows, and the
 // field-combine window.
 
@@ -31,7 +31,7 @@ constexpr qint64 kSideListAskAbove = 500;
 
 }  // namespace
 
-// The record side list at the right of the work area, hidden until "데이타 목록 보기".
+// The record side list at the right of the work area, hidden until "데이터 목록 보기".
 void frmDesign::buildDataSideList() {
     lstSelData = new DataSideList(*mList, mUi, centralWidget());
     lstSelData->setFixedWidth(lstSelData->fontMetrics().averageCharWidth() * 26);

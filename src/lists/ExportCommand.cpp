@@ -23,7 +23,7 @@ QString exportFilter(const QString& product) {
     // The second entry writes an SQLite database (no Access writer exists here), so it is not
     // called an Access file.
     return product + QStringLiteral("(*.adb)|*.adb|") +
-           QStringLiteral("데이타베이스(*.mdb)|*.mdb|") +
+           QStringLiteral("데이터베이스(*.mdb)|*.mdb|") +
            QStringLiteral("Text(*.txt, *.csv)|*.txt;*.csv|") +
            QStringLiteral("Excel(*.xlsx)|*.xlsx|");
 }

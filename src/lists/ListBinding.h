@@ -80,7 +80,7 @@ public:
     QStringList FieldNames(bool includeAllTypes) const;
 
     // The text of the design window's list panel: the list file's name, the table's name for
-    // sources that are not one file, or "데이타 연동 안함".
+    // sources that are not one file, or "데이터 연동 안함".
     QString StatusName() const;
 
     // Reads the field names of an Avery data file into AveryFieldNames (16 entries, empty names

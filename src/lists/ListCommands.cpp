@@ -21,14 +21,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString listFileFilter(const QString& product) {
-    return product + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
+    return product + QLatin1Char(' ') + wlGetText(7016) + QStringLiteral("(*.adb)|*.adb|");
 }
 
 // The open dialog's entries; an entry's position from 0 is its source type code.
 QString sourceFileFilter(const QString& product) {
     return listFileFilter(product) +
            QStringLiteral(
-               "Avary DataFile(*.avd)|*.avd|Microsoft Access(*.mdb)|*.mdb|"
+               "Avery DataFile(*.avd)|*.avd|Microsoft Access(*.mdb)|*.mdb|"
                "Excel 3.0(*.xls)|*.xls|Excel 4.0(*.xls)|*.xls|Excel 5.0(*.xls)|*.xls|"
                "Excel 97/2000(*.xls)|*.xls;*.xlsx|dBASE III(*.dbf)|*.dbf|dBASE IV(*.dbf)|*.dbf|"
                "dBASE 5(*.dbf)|*.dbf|Paradox 3.x(*.db)|*.db|Paradox 4.x(*.db)|*.db|"

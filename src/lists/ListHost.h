@@ -16,7 +16,7 @@ public:
     virtual bool CreateDB() { return false; }
 
     // Design window: enables the list-dependent commands and shows the list's name
-    // (ShowListStatus); clears the hint panel; switches "데이타 목록 보기" off through its own
+    // (ShowListStatus); clears the hint panel; switches "데이터 목록 보기" off through its own
     // command when it is checked; closes the splash window when it is shown.
     virtual void ShowListStatus() {}
     virtual void ClearHelperText() {}

@@ -52,7 +52,7 @@ public:
     Interaction& Ui() const { return mUi; }
 
     // Takes the list recordset as the manager recordset (a program list without wlPrnCount gets
-    // the column). False, with "데이타베이스를 열 수 없습니다." shown, when the list cannot be
+    // the column). False, with "데이터베이스를 열 수 없습니다." shown, when the list cannot be
     // read.
     bool Open();
     bool IsOpen() const { return bool(mRs); }
@@ -142,7 +142,7 @@ public:
     bool DeleteFieldNamed(const QString& name);
     bool RenameFieldNamed(const QString& oldName, const QString& newName);
 
-    // "중복 데이타 삭제": records equal in every key field after the first of their group are
+    // "중복 데이터 삭제": records equal in every key field after the first of their group are
     // offered for deletion one by one.
     bool RemoveDuplicates(const QStringList& keyFields);
 
@@ -165,7 +165,7 @@ public:
     // a line is chosen through Interaction::SelectList when there is more than one.
     std::function<int(const QStringList& lines)> choosePostalHit;
 
-    // "우편번호를 전각문자...": the postal field of every record in full-width digits, in one
+    // "우편번호를 전각 문자로...": the postal field of every record in full-width digits, in one
     // transaction.
     bool ConvertPostalToWide(bool ask = true);
 

@@ -436,7 +436,7 @@ void ZipWiz::Find(const QString& typed, const QString& /*vAddr2*/) {
     if (mDbPath.isEmpty() || !QFileInfo(mDbPath).isFile() || !mDb) {
         // Shown even when quiet: without a database nothing can be found.
         tell(QStringLiteral("DBPath 속성이 지정되어 있지 않거나, 지정된 파일이 없습니다.\n"
-                            "먼저 우편번호 데이타베이스의 경로를 지정해 주세요."),
+                            "먼저 우편번호 데이터베이스의 경로를 지정해 주세요."),
              Interaction::Icon::Error);
         return;
     }
@@ -849,7 +849,7 @@ ZipWiz::BatchResult ZipWiz::BatchFind(db::Recordset& vRS, const QString& vAddFld
                                       const ProgressLabel& vLblHelper, bool vNum2Wide) {
     BatchResult result;
     if (vRS.Bof() && vRS.Eof()) {
-        mUi.Tell(QStringLiteral("주어진 데이타베이스에 자료가 없습니다."),
+        mUi.Tell(QStringLiteral("주어진 데이터베이스에 자료가 없습니다."),
                  QStringLiteral("변환오류"), Interaction::Icon::Error);
         return result;
     }

@@ -68,7 +68,7 @@ bool confirmFields(PrintJob& job, bool listBound) {
 }
 
 // The design as a pass paints it: in its texts, a reference to a field the list lacks reads
-// "-데이타 없음-", as the question before printing promises. Nothing when no reference changes.
+// "-데이터 없음-", as the question before printing promises. Nothing when no reference changes.
 std::optional<LabelDocument> showMissingFields(const LabelDocument& doc,
                                                const QStringList& missing) {
     if (missing.isEmpty()) return std::nullopt;

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 TEST(Messages, TableHoldsEveryEntry) {
-    EXPECT_EQ(MessageCount(), 822);
+    EXPECT_EQ(MessageCount(), 823);
     EXPECT_TRUE(MessageExists(11001));
     EXPECT_TRUE(MessageExists(19999));
     EXPECT_EQ(wlGetText(9000), QStringLiteral("Tavlo"));
@@ -62,6 +62,36 @@ TEST(Messages, EveryNumberTheProgramLooksUpExists) {
     }
     EXPECT_GT(seen, 20);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Texts are in today's spelling, with one word for one thing, and menu items end "name(&K)...".
+TEST(Messages, TextsUseCurrentSpellingAndOneFormForMenus) {
+    struct Retired {
+        const char* pattern;
+        const char* why;
+    } retired[] = {
+        {"데이타", "데이터"},
+        {"날자", "날짜"},
+        {"갯수", "개수"},
+        {"하십시요", "하십시오"},
+        {"메뉴얼", "매뉴얼"},
+        {"레이져", "레이저"},
+        {"디지탈", "디지털"},
+        {"에버리|에이브리", "에이버리"},
+        {"대량 등기", "다량 등기"},
+        {"우편번호 관리", "우편번호부"},
+        {R"(\.\.\.\(&|\(&.\)\.\.\.\S|…|[^.]\.\.$)", "name(&K)..."},
+        {R"( \(&.\))", "no space before (&K)"},
+    };
+    QStringList found;
+    for (int id = 11000; id < 20000; ++id) {
+        if (!MessageExists(id)) continue;
+        const QString text = StoredMessage(id);
+        for (const Retired& r : retired)
+            if (text.contains(QRegularExpression(QString::fromUtf8(r.pattern))))
+                found << QStringLiteral("%1 %2 (%3)").arg(id).arg(text, QString::fromUtf8(r.why));
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Messages, LanguageModuleOffersKoreanOnly) {

@@ -88,7 +88,7 @@ TEST(DesignStorage, SavePromptAnswers) {
     EXPECT_TRUE(f.doc.Frames.empty());
     EXPECT_FALSE(f.doc.DesignChanged);
     EXPECT_EQ(f.doc.FileTitle, QStringLiteral("이름없음.ald"));
-    EXPECT_EQ(f.host.caption, QStringLiteral("이름없음.ald-Tavlo"));
+    EXPECT_EQ(f.host.caption, QStringLiteral("이름없음.ald - Tavlo"));
 }
 
 TEST(DesignStorage, SaveAndOpenWithCaptionsAndRecentFiles) {
@@ -102,11 +102,11 @@ TEST(DesignStorage, SaveAndOpenWithCaptionsAndRecentFiles) {
     ASSERT_TRUE(f.storage.SaveDesign(f.doc.FileName));
     ASSERT_EQ(f.ui.dialogs.size(), 1u);
     EXPECT_TRUE(f.ui.dialogs[0].overwritePrompt);
-    EXPECT_EQ(f.ui.dialogs[0].title, QStringLiteral("Tavlo파일저장"));
-    EXPECT_EQ(f.ui.dialogs[0].filter, QStringLiteral("TavloFile(*.ald)|*.ald"));
+    EXPECT_EQ(f.ui.dialogs[0].title, QStringLiteral("Tavlo 파일 저장"));
+    EXPECT_EQ(f.ui.dialogs[0].filter, QStringLiteral("Tavlo 파일(*.ald)|*.ald"));
     EXPECT_EQ(f.ui.dialogs[0].initialName, QStringLiteral("이름없음.ald"));
     EXPECT_EQ(f.doc.FileName, path + QStringLiteral(".ald"));
-    EXPECT_EQ(f.host.caption, QStringLiteral("주소 - Tavlo"));
+    EXPECT_EQ(f.host.caption, QStringLiteral("주소.ald - Tavlo"));
     EXPECT_EQ(f.recent.entries[0], path + QStringLiteral(".ald"));
 
     // A titled design saves in place without a dialog.
@@ -117,7 +117,7 @@ TEST(DesignStorage, SaveAndOpenWithCaptionsAndRecentFiles) {
     LabelDocument other;
     f.doc = other;
     ASSERT_TRUE(f.storage.OpenDesign(path + QStringLiteral(".ald"), false));
-    EXPECT_EQ(f.host.caption, QStringLiteral("주소.ald-Tavlo"));
+    EXPECT_EQ(f.host.caption, QStringLiteral("주소.ald - Tavlo"));
     EXPECT_EQ(f.doc.FileTitle, QStringLiteral("주소.ald"));
     EXPECT_EQ(f.doc.Frames.size(), FullDesign().Frames.size() - 2);
     EXPECT_FALSE(f.doc.DesignChanged);
@@ -198,7 +198,7 @@ TEST(DesignStorage, StartupDesignAndRecentEntries) {
     // No path: the most recent design.
     f.storage.LoadStartupDesign(QString());
     EXPECT_EQ(f.doc.FileName, a);
-    EXPECT_EQ(f.host.caption, QStringLiteral("a.ald-Tavlo"));
+    EXPECT_EQ(f.host.caption, QStringLiteral("a.ald - Tavlo"));
 
     // A path that names no file ("/Label", "abc") opens nothing.
     Fixture g;
@@ -215,7 +215,7 @@ TEST(DesignStorage, StartupDesignAndRecentEntries) {
     file.write("xx");
     file.close();
     g.storage.LoadStartupDesign(broken);
-    EXPECT_EQ(g.host.caption, QStringLiteral("이름없음- Tavlo"));
+    EXPECT_EQ(g.host.caption, QStringLiteral("이름없음 - Tavlo"));
 
     // A recent entry asks before dropping unsaved changes.
     g.doc.DesignChanged = true;

@@ -375,7 +375,7 @@ TEST(frmReduceRatio, OptionsAndTypedRatio) {
     EXPECT_EQ(dlg.txtReduceRatio->text(), QStringLiteral("120%"));
     dlg.txtReduceRatio->setText(QStringLiteral("0"));
     EXPECT_FALSE(dlg.Accept());
-    EXPECT_EQ(ui.lastText(), QStringLiteral("입력하신 값이 숫자가 아닙니다. 다시 입력하십시요"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("입력하신 값이 숫자가 아닙니다. 다시 입력하십시오"));
     EXPECT_EQ(dlg.txtReduceRatio->text(), QStringLiteral("100"));
     dlg.txtReduceRatio->setText(QStringLiteral("87.6"));
     EXPECT_TRUE(dlg.Accept());

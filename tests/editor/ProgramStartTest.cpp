@@ -1,8 +1,10 @@
+#include "ProgramContext.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
 #include "app/Messages.h"
 #include "app/ui/frmSplash.h"
 #include "document/DesignFile.h"
+#include "document/LabelDocument.h"
 #include "editor/ProgramStart.h"
 #include "editor/frmDesign.h"
 #include "lists/ui/frmDataInput.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocalServer>
+#include <QScreen>
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST(ProgramStart, OpensTheDesignNamedOnTheCommandLine) {
     Started s({QLatin1Char('"') + path + QLatin1Char('"')});
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(s.program.document.FileName, path);
-    EXPECT_EQ(s.program.designWindow->windowTitle(), QStringLiteral("봉투 주소.ALD-Tavlo"));
+    EXPECT_EQ(s.program.designWindow->windowTitle(), QStringLiteral("봉투 주소.ALD - Tavlo"));
     EXPECT_TRUE(s.program.designWindow->mnuRecentFiles[0]->isVisible());
     EXPECT_FALSE(s.program.designWindow->mnuRecentFiles[1]->isVisible());
     EXPECT_TRUE(s.program.designWindow->mnuRFilesSep->isVisible());
@@ -135,4 +138,33 @@ TEST(Splash, ShowsItsPictureAndStatusLine) {
     EXPECT_GT(corner.blue(), 100);
     splash.close();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The design window opens within the screen, a size stored on a larger screen notwithstanding,
+// and again where it was left.
+TEST(ProgramStart, DesignWindowOpensWithinTheScreenAndWhereItWasLeft) {
+    ProgramContext c;
+    c.settings.Write(QStringLiteral("Window"), QStringLiteral("frmDesign"),
+                     QStringLiteral("-50,-40,3000,2000"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect left;
+    {
+        LabelDocument doc;
+        frmDesign w(doc, c.env, c.settings, c.recent, c.ui);
+        w.StartUp(nullptr, false);
+        QApplication::processEvents();
+        const QRect opened = w.frameGeometry();
+        EXPECT_TRUE(available.contains(opened)) << opened.width() << "x" << opened.height();
+        w.setGeometry(QRect(available.topLeft() + QPoint(30, 20),
+                            w.minimumSizeHint().expandedTo(QSize(600, 450))));
+        QApplication::processEvents();
+        left = w.frameGeometry();
+        w.hide();
+    }
+    LabelDocument doc;
+    frmDesign w(doc, c.env, c.settings, c.recent, c.ui);
+    w.StartUp(nullptr, false);
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry(), left);
+    w.hide();
 }

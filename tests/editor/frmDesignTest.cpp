@@ -33,7 +33,7 @@ struct Window : ProgramContext {
 
 TEST(frmDesign, MenusComeFromTheMessageTable) {
     Window t;
-    EXPECT_EQ(t.w.mnu_New->text(), QStringLiteral("새 파일...(&N)"));
+    EXPECT_EQ(t.w.mnu_New->text(), QStringLiteral("새 파일(&N)..."));
     EXPECT_EQ(t.w.mnu_SaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     EXPECT_EQ(t.w.mnu_ChangeLabel->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(t.w.mnuAddressTemp->shortcut(), QKeySequence(Qt::Key_F7));

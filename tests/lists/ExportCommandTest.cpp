@@ -61,14 +61,14 @@ TEST(ExportCommand, TextExportFollowsTheManagerAndSaysWhatItDid) {
     const Interaction::FileDialog& d = m.ui.dialogs.front();
     EXPECT_EQ(d.title, QStringLiteral("내보내기"));
     EXPECT_EQ(ParseFileFilter(d.filter).size(), 4);
-    EXPECT_EQ(ParseFileFilter(d.filter)[1].first, QStringLiteral("데이타베이스(*.mdb)"));
+    EXPECT_EQ(ParseFileFilter(d.filter)[1].first, QStringLiteral("데이터베이스(*.mdb)"));
     EXPECT_EQ(*DecodeCp949(m.read(m.data("서울.csv"))),
               QStringLiteral("이름,도시\r\n다?,서울\r\n가,서울\r\n"));
-    EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이타를 내보냈습니다.\r\n"
-                                              "1개의 데이타에 CP949로 나타낼 수 없는 글자가 "
+    EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이터를 내보냈습니다.\r\n"
+                                              "1개의 데이터에 CP949로 나타낼 수 없는 글자가 "
                                               "있어 \"?\"로 바꾸었습니다."));
     EXPECT_EQ(m.captions.front(),
-              QStringLiteral("데이타를 내보내고 있습니다. 잠시 기다려 주시기 바랍니다."));
+              QStringLiteral("데이터를 내보내고 있습니다. 잠시 기다려 주시기 바랍니다."));
     EXPECT_TRUE(m.captions.contains(QStringLiteral("2중2개를 내보냄")));
     EXPECT_EQ(m.caption, QStringLiteral("목록 관리"));
 }
@@ -152,7 +152,7 @@ TEST(ExportCommand, AWorkbookCutToItsCellsSaysHowManyRecordsWereCut) {
     ASSERT_EQ(m.ui.textsAsked.size(), 1u);
     EXPECT_EQ(m.ui.textsAsked[0].title, QStringLiteral("시트 이름 입력"));
     EXPECT_EQ(m.ui.textsAsked[0].prompt, QStringLiteral("시트 이름을 입력해 주시기 바랍니다."));
-    EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이타를 내보냈습니다.\r\n"
+    EXPECT_EQ(m.ui.lastText(), QStringLiteral("2개의 데이터를 내보냈습니다.\r\n"
                                               "1개의 데이터에 한 칸에 담을 수 있는 32,767자보다 "
                                               "긴 값이 있어 뒷부분을 잘랐습니다."));
 }

@@ -286,7 +286,7 @@ TEST(ListBinding, FieldNamesLeaveOutInternalAndUnprintableColumns) {
 
 TEST(ListBinding, StatusName) {
     Bound t;
-    EXPECT_EQ(t.binding.StatusName(), QStringLiteral("데이타 연동 안함"));
+    EXPECT_EQ(t.binding.StatusName(), QStringLiteral("데이터 연동 안함"));
     const QString file = t.path(QStringLiteral("주소록.adb"));
     WriteList(file, kFields, kPeople);
     ASSERT_TRUE(t.binding.Connect(file, 0).ok());

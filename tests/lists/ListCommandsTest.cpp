@@ -98,7 +98,7 @@ TEST(ListCommands, PickNewListFile) {
     EXPECT_TRUE(f.ui.shown.empty());
     const Interaction::FileDialog& d = f.ui.dialogs.front();
     EXPECT_EQ(d.title, QStringLiteral("새 목록 파일 만들기"));
-    EXPECT_EQ(d.filter, QStringLiteral("Tavlo데이타 파일(*.adb)|*.adb|"));
+    EXPECT_EQ(d.filter, QStringLiteral("Tavlo 데이터 파일(*.adb)|*.adb|"));
     EXPECT_EQ(d.filterIndex, 1);
     EXPECT_EQ(d.defaultExtension, QStringLiteral("*.adb"));
     EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
@@ -112,7 +112,7 @@ TEST(ListCommands, PickNewListFile) {
     EXPECT_EQ(f.ui.dialogs.size(), 2u);
     ASSERT_EQ(f.ui.shown.size(), 2u);
     EXPECT_EQ(f.ui.shown[0].text, QStringLiteral("기존의 파일을 덮어 씁니다."));
-    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("새 데이타 파일 만들기 확인"));
+    EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("새 데이터 파일 만들기 확인"));
     EXPECT_EQ(f.ui.shown[0].buttons, Interaction::Buttons::YesNoCancel);
     EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Error);
 
@@ -163,7 +163,7 @@ TEST(ListCommands, OpenDataSourceAsksForTheFile) {
     // One entry per source type, in code order.
     const auto entries = ParseFileFilter(d.filter);
     ASSERT_EQ(entries.size(), 19);
-    EXPECT_EQ(entries[0].first, QStringLiteral("Tavlo데이타 파일(*.adb)"));
+    EXPECT_EQ(entries[0].first, QStringLiteral("Tavlo 데이터 파일(*.adb)"));
     EXPECT_EQ(entries[2].first, QStringLiteral("Microsoft Access(*.mdb)"));
     EXPECT_EQ(entries[17].second, QStringLiteral("*.txt;*.csv"));
     EXPECT_EQ(QDir(d.initialFolder), QDir(f.env.DataFolder()));
@@ -207,8 +207,7 @@ TEST(ListCommands, ReplacingAListNamesTheFieldsItLacks) {
     EXPECT_EQ(f.ui.shown[0].text,
               QStringLiteral(" \"직위\", \"부서\" 필드가 새로운 목록에는 존재하지 않습니다.") +
                   kCrLf +
-                  QStringLiteral(
-                      "출력시에 존재하지 않는 필드는 출력시에 -데이타 없음- 이라고 표시 됩니다."));
+                  QStringLiteral("인쇄할 때 목록에 없는 필드는 -데이터 없음-이라고 인쇄됩니다."));
     EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("목록 파일 오류"));
     EXPECT_EQ(f.ui.shown[0].buttons, Interaction::Buttons::Ok);
     EXPECT_EQ(f.host.calls.first(), QStringLiteral("CloseListManager"));
@@ -273,7 +272,7 @@ TEST(ListCommands, FailedOpenKeepsTheBoundList) {
             EXPECT_FALSE(f.commands.OpenDataSource(fromDialog ? QString() : c.path, 0, true));
             ASSERT_EQ(f.ui.shown.size(), 1u);
             EXPECT_EQ(f.ui.shown[0].text.toStdString(), c.text.toStdString());
-            EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+            EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이터 파일 읽어오기 오류"));
             // Bound as before.
             EXPECT_TRUE(f.doc.DataUsed);
             EXPECT_FALSE(f.doc.DesignChanged);
@@ -337,7 +336,7 @@ TEST(ListCommands, ConnectFailureMessages) {
         EXPECT_FALSE(f.commands.ConnectSource(c.path, 0)) << qPrintable(c.path);
         ASSERT_EQ(f.ui.shown.size(), 1u);
         EXPECT_EQ(f.ui.shown[0].text, c.text) << qPrintable(c.path);
-        EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이타 파일 읽어오기 오류"));
+        EXPECT_EQ(f.ui.shown[0].title, QStringLiteral("데이터 파일 읽어오기 오류"));
         EXPECT_EQ(f.ui.shown[0].icon, c.icon);
     }
     EXPECT_EQ(ListCommands::ConnectFailure(DbError::make(kOperationCancelled)).text,
@@ -383,7 +382,7 @@ TEST(ListCommands, ReopenOfAMissingListTellsAndUnbinds) {
     EXPECT_EQ(f.host.calls, QStringList({QStringLiteral("CloseSplash")}));
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].text,
-              QStringLiteral("데이타 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다."));
+              QStringLiteral("데이터 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다."));
     EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Error);
 
     // Nothing bound, nothing to do.
@@ -402,7 +401,7 @@ TEST(ListCommands, ReopenRefusesARecordConditionThatReadsElsewhere) {
     EXPECT_FALSE(f.doc.DataUsed);
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].text,
-              QStringLiteral("데이타 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다.") +
+              QStringLiteral("데이터 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다.") +
                   kCrLf + kCrLf +
                   QStringLiteral(
                       "조건식 '[이름] IN (SELECT sql FROM sqlite_master)'의 구문 오류입니다."));
@@ -498,7 +497,7 @@ TEST(ListCommands, TextAndAveryFilesOpenThroughTheirDialogs) {
     EXPECT_FALSE(f.commands.OpenDataSource(avd, 1, false));
     ASSERT_GE(f.ui.shown.size(), 2u);
     EXPECT_EQ(f.ui.shown[0].text,
-              QStringLiteral("에버리 데이타 필드 이름 파일을 찾을 수 없습니다."));
+              QStringLiteral("에이버리 데이터 필드 이름 파일을 찾을 수 없습니다."));
     EXPECT_EQ(f.ui.shown[0].icon, Interaction::Icon::Warning);
     EXPECT_TRUE(
         f.ui.shown[1].text.startsWith(QStringLiteral("지정된 파일 형식이 잘못되었습니다.")));

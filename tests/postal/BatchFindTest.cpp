@@ -119,7 +119,7 @@ TEST_F(BatchFill, TellsAboutAnEmptyList) {
     EXPECT_TRUE(codes.isEmpty());
     EXPECT_FALSE(result.ran);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, u("주어진 데이타베이스에 자료가 없습니다."));
+    EXPECT_EQ(ui.shown[0].text, u("주어진 데이터베이스에 자료가 없습니다."));
     EXPECT_EQ(ui.shown[0].title, u("변환오류"));
     EXPECT_EQ(ui.shown[0].icon, Interaction::Icon::Error);
     EXPECT_TRUE(labels.isEmpty());

@@ -255,7 +255,7 @@ TEST(RegisteredMailTool, WritesTheFileOfAListFile) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-              u("2개의 데이타를 기록했습니다."));
+              u("2개의 데이터를 기록했습니다."));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

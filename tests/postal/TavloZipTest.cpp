@@ -262,7 +262,7 @@ TEST_F(Tool, FillsAListFileInOneGo) {
     ASSERT_TRUE(MakeList(empty, {u("주소"), u("우편번호")}, {}));
     r = tavloZip({QStringLiteral("--db"), zip, QStringLiteral("fill"), empty});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(u("주어진 데이타베이스에 자료가 없습니다."))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u("주어진 데이터베이스에 자료가 없습니다."))) << r.err.toStdString();
 }
 
 TEST_F(Tool, ImportsATable) {

@@ -158,7 +158,7 @@ TEST(ZipWizDatabase, MissingDatabaseIsToldEvenWhenQuiet) {
     finder.Find(u("신당동"));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, u("DBPath 속성이 지정되어 있지 않거나, 지정된 파일이 "
-                                  "없습니다.\n먼저 우편번호 데이타베이스의 경로를 지정해 주세요."));
+                                  "없습니다.\n먼저 우편번호 데이터베이스의 경로를 지정해 주세요."));
     EXPECT_EQ(ui.shown[0].icon, Interaction::Icon::Error);
 
     ZipWiz unset(ui);

@@ -97,7 +97,9 @@ QStringList QtInteraction::QtFilters(const QString& filter) {
     for (const auto& [desc, pattern] : ParseFileFilter(filter)) {
         QString p = pattern;
         p.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << desc + QStringLiteral(" (") + p + QLatin1Char(')');
+        // "Tavlo 데이터 파일(*.adb)" already names its pattern: not shown twice.
+        const QString named = QLatin1Char('(') + p + QLatin1Char(')');
+        out << (desc.endsWith(named) ? desc : desc + QLatin1Char(' ') + named);
     }
     return out;
 }

@@ -95,6 +95,8 @@ private:
     // the window has a frame: later moves and resizes are the user's.
     void refit() {
         if (mFramed) return;
+        // A maximised window fills the screen as it is; its normal size is placed when restored.
+        if (mWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
         const bool framed = !frameMargins(mWindow).isNull();
         if (framed) mFramed = true;
         const QRect now = framed ? mWindow->frameGeometry() : mWindow->geometry();

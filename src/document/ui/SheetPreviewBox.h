@@ -19,6 +19,14 @@ public:
         mLabel = label;
         update();
     }
+    // The size the box asks for in a layout that gives it room; it draws at whatever size it has.
+    void SetPreferredSize(const QSize& size) {
+        mPreferred = size;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        return mPreferred.isValid() ? mPreferred : QWidget::sizeHint();
+    }
     // Lets a click choose the start cell.
     void SetPickStartCell(bool pick) { mPick = pick; }
     const SheetSettings& Sheet() const { return mSheet; }
@@ -44,4 +52,5 @@ private:
     bool mPick = false;
     ShapePainter mPainter;
     QImage mLabel;
+    QSize mPreferred;
 };

@@ -3,6 +3,7 @@
 #include "app/Interaction.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
+#include "app/ui/WindowPlacement.h"
 #include "document/DesignFile.h"
 #include "document/LabelDocument.h"
 #include "document/ui/SheetPreviewBox.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -65,7 +67,11 @@ void frmSelLabel::build() {
 
     picLabel = new SheetPreviewBox(this);
     picLabel->setObjectName(QStringLiteral("picLabel"));
-    picLabel->setFixedSize(230, 300);
+    // The sheet is drawn to fit the box, which grows and shrinks with the dialog: at 200 % on a
+    // small screen the dialog with its buttons still fits.
+    picLabel->setMinimumSize(90, 120);
+    picLabel->SetPreferredSize(QSize(230, 300));
+    picLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* values = new QGridLayout;
     const int captions[11] = {2421, 2420, 2412, 2413, 2414, 2415, 2416, 2417, 2419, 2418, 2425};
@@ -107,8 +113,8 @@ void frmSelLabel::build() {
     auto* right = new QVBoxLayout;
     auto* previewBox = new QGroupBox(wlGetText(2406), this);
     auto* pv = new QVBoxLayout(previewBox);
-    pv->addWidget(picLabel, 0, Qt::AlignCenter);
-    right->addWidget(previewBox);
+    pv->addWidget(picLabel);
+    right->addWidget(previewBox, 1);
     right->addWidget(valueBox);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdAdd);
@@ -265,6 +271,21 @@ void frmSelLabel::ShowTemplateSheet() {
     picLabel->SetLabelImage(mRenderer ? mRenderer(design) : QImage());
 }
 
+void frmSelLabel::place() {
+    if (mPlaced) return;
+    mPlaced = true;
+    resize(sizeHint());
+    if (mSettings) {
+        PlaceWindow(this, *mSettings, objectName());
+        return;
+    }
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen) return;
+    const QRect r = FitWindowRect(QRect(QPoint(), size()), screen->availableGeometry(), true);
+    resize(r.size());
+    move(r.topLeft());
+}
+
 void frmSelLabel::preSetting(const QString& sheetName) {
     int row = 0;
     if (!sheetName.isEmpty())
@@ -293,6 +314,7 @@ bool frmSelLabel::SelLabel(bool changeMode, LabelDocument& doc) {
     cboStyle->setEnabled(true);
     setPSet();
     preSetting(doc.SheetSettings.이름);
+    place();
     exec();
     mDoc = nullptr;
     return mChosen;
@@ -332,6 +354,7 @@ QString frmSelLabel::SelTemplate(int kind) {
         lstPset->setCurrentRow(0);
     }
     setWindowTitle(wlGetText(2428));
+    place();
     exec();
     mTemplateMode = false;
     return mTemplateResult;

@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class Interaction;
+class SettingsStore;
 class SheetPreviewBox;
 struct LabelDocument;
 struct ProgramEnvironment;
@@ -34,6 +35,9 @@ public:
     QString SelTemplate(int kind);
 
     void SetShapePainter(ShapePainter painter);
+    // Opens the dialog where and at the size it was left (within the screen), and remembers them.
+    // Without it the dialog still opens within the screen. `settings` must outlive the dialog.
+    void RememberPlacement(SettingsStore& settings) { mSettings = &settings; }
     // Draws a template design's label (the design window paints it with the renderer); the
     // template list previews each design with it on its sheet.
     using LabelRenderer = std::function<QImage(const LabelDocument& design)>;
@@ -71,6 +75,7 @@ private:
     const SheetPreset* currentPreset() const;
     void showValues(const SheetPreset& p);
     void drawPreview();
+    void place();
 
     const ProgramEnvironment& mEnv;
     Interaction& mUi;
@@ -84,4 +89,6 @@ private:
     LabelDocument* mDoc = nullptr;
     ShapePainter mPainter;
     LabelRenderer mRenderer;
+    SettingsStore* mSettings = nullptr;
+    bool mPlaced = false;
 };

@@ -79,6 +79,9 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
         const QVariantList* values = row(index.row());
         return values && values->at(c).toBool() ? Qt::Checked : Qt::Unchecked;
     }
+    // The copies are a small number under a short title: centred like the mark beside them.
+    if (role == Qt::TextAlignmentRole && mColumns.value(c) == ListFile::kCountColumn)
+        return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (boolean) return {};
     const QVariantList* values = row(index.row());

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -38,6 +41,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +65,70 @@ QPushButton* commandButton(QWidget* parent, int message, const char* name) {
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
+
+// Draws a check box column's box in the middle of the cell, and takes a click on it there (the
+// style puts it at the cell's left, off the middle of a column as wide as its title).
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // The cell (background, selection, focus) without its box, then the box in the middle.
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QStyleOptionViewItem box = opt;
+        box.rect = boxRect(option);
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid() || !(index.flags() & Qt::ItemIsUserCheckable) ||
+            !(index.flags() & Qt::ItemIsEnabled))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton ||
+                    !boxRect(option).contains(mouse->position().toPoint()))
+                    return false;
+                // The press and a double click's second press are taken without a change.
+                if (event->type() != QEvent::MouseButtonRelease) return true;
+                break;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
+                break;
+            }
+            default:
+                return false;
+        }
+        const int next = state.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        return model->setData(index, next, Qt::CheckStateRole);
+    }
+
+    static QRect boxRect(const QStyleOptionViewItem& option) {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget));
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+    }
+};
 
 }  // namespace
 
@@ -110,6 +178,7 @@ frmDataInput::frmDataInput(ListBinding& binding, const ProgramEnvironment& env,
                              QAbstractItemView::AnyKeyPressed);
     mModel = new ListTableModel(mManager, this);
     grdData->setModel(mModel);
+    grdData->setItemDelegate(new CentredCheckDelegate(grdData));
     stkView->addWidget(picForm);
     stkView->addWidget(grdData);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -208,7 +277,7 @@ frmDataInput::~frmDataInput() {
 }
 
 QString frmDataInput::defaultHint() const {
-    return wlGetText(8013) + wlGetText(8014);
+    return wlGetText(8013) + QLatin1Char(' ') + wlGetText(8014);
 }
 
 void frmDataInput::buildCommands() {
@@ -385,8 +454,11 @@ bool frmDataInput::Load() {
                 ? ListView
                 : InputForm;
     const LabelDocument& doc = mManager.Binding().Document();
-    setWindowTitle(wlGetText(2201) + QStringLiteral(" - ") + doc.DataDBPath +
-                   QStringLiteral(" | ") + doc.DataTblName);
+    // In the desktop's form: the list first, then the window and the program.
+    QString list = QFileInfo(doc.DataDBPath).fileName();
+    if (!doc.DataTblName.isEmpty()) list += QStringLiteral(" (%1)").arg(doc.DataTblName);
+    setWindowTitle(list + QStringLiteral(" - ") + wlGetText(2201) + QStringLiteral(" - ") +
+                   mEnv.ProductName);
     mClosed = false;
     if (!mManager.Open()) {
         mClosed = true;
@@ -740,6 +812,7 @@ void frmDataInput::SortCommand() {
 void frmDataInput::FilterCommand() {
     if (mLocked || !SavePending()) return;
     frmFilter dialog(mManager, this);
+    PlaceWindow(&dialog, mSettings, QStringLiteral("frmFilter"));
     const QString condition = dialog.wlRSFilter(mManager.Binding().Document().DataFilter);
     if (dialog.result() == QDialog::Accepted || condition.isEmpty())
         mManager.ApplyFilter(condition);
@@ -747,7 +820,11 @@ void frmDataInput::FilterCommand() {
 
 void frmDataInput::FindCommand() {
     if (mLocked || !SavePending()) return;
-    if (!mFind) mFind = new frmFind(mManager, this);
+    if (!mFind) {
+        mFind = new frmFind(mManager, this);
+        mFind->adjustSize();
+        PlaceWindow(mFind, mSettings, QStringLiteral("frmFind"));
+    }
     mFind->show();
     mFind->raise();
     mFind->activateWindow();
@@ -1009,6 +1086,8 @@ void frmDataInput::ListPrintCommand() {
     auto* window = new frmPrintSheet(mManager, mSettings, grid, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     mPrintSheet = window;
+    window->adjustSize();
+    PlaceWindow(window, mSettings, QStringLiteral("frmPrintSheet"));
     if (onPrintSheet) onPrintSheet(window);
     window->show();
 }

@@ -341,7 +341,7 @@ int darang(const QCommandLineParser& p, const Options& o, const QStringList& fil
         return r.status == RegisteredMail::Result::Status::ReadFailed ? kDatabaseError : 1;
     }
     if (!message.isEmpty()) err(QStringLiteral("tavlo-zip: ") + message);
-    out(QStringLiteral("%1개의 데이타를 기록했습니다.").arg(r.records));
+    out(QStringLiteral("%1개의 데이터를 기록했습니다.").arg(r.records));
     return 0;
 }
 

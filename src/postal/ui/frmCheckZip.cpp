@@ -179,7 +179,7 @@ void frmCheckZip::run() {
     ZipWiz finder(quietUi);
     if (!finder.SetDBPath(mEnv.ZipMdbPath())) {
         mUi.Tell(QStringLiteral("DBPath 속성이 지정되어 있지 않거나, 지정된 파일이 없습니다.\n"
-                                "먼저 우편번호 데이타베이스의 경로를 지정해 주세요."),
+                                "먼저 우편번호 데이터베이스의 경로를 지정해 주세요."),
                  title, Interaction::Icon::Error);
         return;
     }

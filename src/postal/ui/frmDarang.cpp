@@ -128,8 +128,8 @@ void frmDarang::SetFilePath(const QString& path) {
 
 bool frmDarang::ChooseFile() {
     Interaction::FileDialog dialog;
-    dialog.title = QStringLiteral("대량 등기 우편물 접수 파일 만들기");
-    dialog.filter = QStringLiteral("대량 등기 우편물 접수 파일(*.sam)|*.sam");
+    dialog.title = QStringLiteral("다량 등기 우편물 접수 파일 만들기");
+    dialog.filter = QStringLiteral("다량 등기 우편물 접수 파일(*.sam)|*.sam");
     dialog.defaultExtension = QStringLiteral("sam");
     dialog.initialFolder = mEnv.DataFolder();
     dialog.initialName = QStringLiteral("darang.sam");
@@ -145,7 +145,7 @@ bool frmDarang::ChooseFile() {
 
 void frmDarang::SetPorccess(qint64 vS) {
     prgRun->setValue(int(std::min<qint64>(vS, prgRun->maximum())));
-    lblHelp->setText(QString::number(vS) + QStringLiteral("개의 데이타를 기록했습니다."));
+    lblHelp->setText(QString::number(vS) + QStringLiteral("개의 데이터를 기록했습니다."));
 }
 
 bool frmDarang::MakeFile() {

@@ -20,7 +20,7 @@ namespace {
 enum Level { Province = 1, District = 2, RowLevel = 3 };
 
 QString title() {
-    return QStringLiteral("우편번호 관리");
+    return QStringLiteral("우편번호부");
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ void frmZipManager::DeleteCommand() {
             return;
         }
         if (!deleted)
-            mUi.Tell(QStringLiteral("이 우편번호 자료는 데이타베이스에 없어서 삭제하지 "
+            mUi.Tell(QStringLiteral("이 우편번호 자료는 데이터베이스에 없어서 삭제하지 "
                                     "않았습니다."),
                      title(), Interaction::Icon::Information);
     }

@@ -2,6 +2,7 @@
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
+#include "app/ui/WindowPlacement.h"
 #include "document/LabelDocument.h"
 #include "printing/PageCount.h"
 #include "printing/ui/frmPrint.h"
@@ -78,11 +79,17 @@ protected:
 
 }  // namespace
 
-const std::array<std::pair<const char*, double>, 5>& frmPreView::ZoomEntries() {
+const std::array<double, 8>& frmPreView::ZoomSteps() {
     // "10%" draws at one fifth: smaller would leave nothing to see.
-    static const std::array<std::pair<const char*, double>, 5> entries{
-        {{"100%", 1.0}, {"75%", 0.75}, {"50%", 0.5}, {"25%", 0.25}, {"10%", 0.2}}};
-    return entries;
+    static const std::array<double, 8> steps{4.0, 2.0, 1.5, 1.0, 0.75, 0.5, 0.25, 0.2};
+    return steps;
+}
+
+QString frmPreView::ZoomText(int index) {
+    if (index < 0 || index > int(ZoomSteps().size())) return {};
+    if (index == int(ZoomSteps().size())) return wlGetText(4455);
+    const double zoom = ZoomSteps()[size_t(index)];
+    return QStringLiteral("%1%").arg(zoom == 0.2 ? 10 : int(std::lround(zoom * 100)));
 }
 
 frmPreView::frmPreView(PrintSession& session, bool reset)
@@ -98,7 +105,7 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     tools->addWidget(new QLabel(wlGetText(2692), this));
     cboReduce = new QComboBox(this);
     cboReduce->setObjectName(QStringLiteral("cboReduce"));
-    for (const auto& [text, zoom] : ZoomEntries()) cboReduce->addItem(QLatin1String(text));
+    for (int i = 0; i <= int(ZoomSteps().size()); ++i) cboReduce->addItem(ZoomText(i));
     tools->addWidget(cboReduce);
     tools->addSpacing(16);
     const std::array<QStyle::StandardPixmap, 4> icons{
@@ -137,7 +144,11 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     root->addLayout(tools);
 
     auto* area = new PreviewScrollArea(this);
-    area->afterLayout = [this] { setSteps(); };
+    area->afterLayout = [this] {
+        setSteps();
+        // Fitted to the window: drawn again when the window's size changes the fit.
+        if (fitChosen() && mReady && std::abs(fitZoom() - mDrawnZoom) > 0.005) redraw();
+    };
     picOut = area;
     picOut->setObjectName(QStringLiteral("picOut"));
     picOut->setAlignment(Qt::AlignCenter);
@@ -145,12 +156,7 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
     picOut->setWidgetResizable(false);
     picOut->setFocusPolicy(Qt::StrongFocus);
     picPView = new PreviewCanvas(
-        mImage,
-        [this](int step) {
-            cboReduce->setCurrentIndex(
-                std::clamp(cboReduce->currentIndex() + step, 0, cboReduce->count() - 1));
-        },
-        picOut);
+        mImage, [this](int step) { stepZoom(step); }, picOut);
     picOut->setWidget(picPView);
     HScrPreView = picOut->horizontalScrollBar();
     HScrPreView->setObjectName(QStringLiteral("HScrPreView"));
@@ -199,12 +205,13 @@ frmPreView::frmPreView(PrintSession& session, bool reset)
         mPageCount = std::max<qint64>(pages, 1);
     }
     o.PagesToPrint = qint32(std::min<qint64>(mPageCount, std::numeric_limits<qint32>::max()));
-    cboReduce->setCurrentIndex(0);
+    cboReduce->setCurrentIndex(cboReduce->findText(QStringLiteral("100%")));
     mReady = true;
     mPage = 1;
     redraw();
     showPageBox();
     resize(1000, 760);
+    PlaceWindow(this, session.settings, objectName());
 }
 
 frmPreView::~frmPreView() = default;
@@ -218,18 +225,60 @@ PrintStep frmPreView::ShowModal() {
     return mNext;
 }
 
+bool frmPreView::fitChosen() const {
+    return cboReduce->currentIndex() == int(ZoomSteps().size());
+}
+
+double frmPreView::fitZoom() const {
+    if (mPageAtFullSize.isEmpty()) return 1.0;
+    // The room without scroll bars, less a margin around the page.
+    const QSize room = picOut->maximumViewportSize() - QSize(8, 8);
+    const double zoom =
+        std::min(room.width() / mPageAtFullSize.width(), room.height() / mPageAtFullSize.height());
+    return std::clamp(zoom, ZoomSteps().back(), ZoomSteps().front());
+}
+
 double frmPreView::Zoom() const {
-    return ZoomEntries()[size_t(std::max(cboReduce->currentIndex(), 0))].second;
+    if (fitChosen()) return fitZoom();
+    return ZoomSteps()[size_t(
+        std::clamp(cboReduce->currentIndex(), 0, int(ZoomSteps().size()) - 1))];
+}
+
+void frmPreView::stepZoom(int step) {
+    const auto& steps = ZoomSteps();
+    const int last = int(steps.size()) - 1;
+    if (!fitChosen()) {
+        cboReduce->setCurrentIndex(std::clamp(cboReduce->currentIndex() + step, 0, last));
+        return;
+    }
+    // From "맞춤": the nearest entry larger (or smaller) than the fitted zoom.
+    const double zoom = Zoom();
+    int index = step < 0 ? 0 : last;
+    if (step < 0) {
+        for (int i = 0; i <= last; ++i)
+            if (steps[size_t(i)] > zoom + 1e-9) index = i;
+    } else {
+        for (int i = last; i >= 0; --i)
+            if (steps[size_t(i)] < zoom - 1e-9) index = i;
+    }
+    cboReduce->setCurrentIndex(index);
 }
 
 void frmPreView::redraw() {
     if (!mReady) return;
     BusyPointer busy(mSession.ui);
-    RenderState screen = RenderState::ForScreen(Zoom(), kScreenDpi, kScreenDpi);
+    const double zoom = Zoom();
+    // Drawn at the screen's own pixels (sharp at 200 %), but never finer than 400 % of the page,
+    // which keeps the picture of an A4 page under 60 MB.
+    const double scale = std::min(zoom * std::max(devicePixelRatioF(), 1.0), std::max(zoom, 4.0));
+    RenderState screen = RenderState::ForScreen(scale, kScreenDpi, kScreenDpi);
     const PreviewPicture page = mPages.Draw(mJob, screen, int(mPage));
     mImage = page.image;
+    mImage.setDevicePixelRatio(scale / zoom);
+    mDrawnZoom = zoom;
+    if (!mImage.isNull()) mPageAtFullSize = QSizeF(mImage.size()) / scale;
     if (page.result.outcome == PassOutcome::Declined) mDeclined = true;
-    picPView->setFixedSize(mImage.size());
+    picPView->setFixedSize(mImage.deviceIndependentSize().toSize());
     picPView->update();
 }
 

@@ -37,8 +37,10 @@ public:
     // Shows page `page` (1 … the page count).
     void ShowPage(qint64 page);
 
-    // The zoom entries and their zoom.
-    static const std::array<std::pair<const char*, double>, 5>& ZoomEntries();
+    // The zoom entries, largest first, and their zoom; the last entry, "맞춤", fits the page
+    // to the window.
+    static const std::array<double, 8>& ZoomSteps();
+    static QString ZoomText(int index);
 
     QComboBox* cboReduce = nullptr;
     std::array<QPushButton*, 4> cmdPreView{};
@@ -60,6 +62,9 @@ private:
     void pageTyped();
     void showPageBox();
     void setSteps();
+    bool fitChosen() const;
+    double fitZoom() const;
+    void stepZoom(int step);
 
     PrintSession& mSession;
     PrintJob mJob;
@@ -67,6 +72,8 @@ private:
     QImage mImage;
     qint64 mPage = 1;
     qint64 mPageCount = 1;
+    QSizeF mPageAtFullSize;  // the page's picture at 100 %, in pixels
+    double mDrawnZoom = 0;
     bool mReady = false;
     bool mDeclined = false;  // the question before the first page was answered No
     PrintStep mNext = PrintStep::None;

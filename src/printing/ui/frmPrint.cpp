@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/WebPage.h"
 #include "app/db/Recordset.h"
+#include "app/ui/WindowPlacement.h"
 #include "document/LabelDocument.h"
 #include "document/ui/SheetPreviewBox.h"
 #include "lists/ListBinding.h"
@@ -119,6 +120,8 @@ frmPrint::frmPrint(PrintSession& session) : QDialog(session.parent), mSession(se
     load();
     mLoading = false;
     recomputeCounts();
+    adjustSize();
+    PlaceWindow(this, session.settings, objectName());
 }
 
 frmPrint::~frmPrint() = default;

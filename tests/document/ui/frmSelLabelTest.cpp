@@ -1,17 +1,21 @@
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
 #include "app/Messages.h"
+#include "app/SettingsStore.h"
 #include "document/LabelDocument.h"
 #include "document/ui/SheetPreviewBox.h"
 #include "document/ui/frmSelLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace db;
@@ -198,4 +202,51 @@ TEST(frmSelLabel, PreviewsLookRight) {
         d.dlg.resize(820, 560);
         d.dlg.grab().save(qEnvironmentVariable("TAVLO_SHOTS") + QStringLiteral("/frmSelLabel.png"));
     }
+}
+
+// At 200 % on a 1,600 × 1,000 screen the dialog has about 800 × 470 points: it fits, buttons and
+// all, with the preview drawn smaller; and it opens within the screen it is on.
+TEST(frmSelLabel, FitsASmallScreenWithItsButtons) {
+    Dialog d;
+    SettingsStore settings(d.pf.file(QStringLiteral("settings.ini")));
+    d.dlg.RememberPlacement(settings);
+    d.dlg.setPSet();
+    const QSize small(800, 470);
+    const QSize least = d.dlg.minimumSizeHint();
+    EXPECT_LE(least.width(), small.width());
+    EXPECT_LE(least.height(), small.height());
+    d.dlg.resize(small);
+    d.dlg.show();
+    QApplication::processEvents();
+    for (const QWidget* b : {(QWidget*)d.dlg.cmdOK, (QWidget*)d.dlg.cmdCancel}) {
+        const QRect inDialog(b->mapTo(&d.dlg, QPoint()), b->size());
+        EXPECT_TRUE(d.dlg.rect().contains(inDialog)) << b->objectName().toStdString();
+    }
+    EXPECT_LT(d.dlg.picLabel->height(), 300);
+    // The preview still shows the page: most of it white.
+    const QImage img = d.dlg.picLabel->Render();
+    int white = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) white += img.pixelColor(x, y).lightness() == 255;
+    EXPECT_GT(white, img.width() * img.height() / 4);
+    d.dlg.hide();
+
+    // Opened for a choice: within the available area of its screen, a size stored for a larger
+    // screen notwithstanding.
+    settings.Write(QStringLiteral("Window"), QStringLiteral("frmSelLabel"),
+                   QStringLiteral("0,0,1720,1200"));
+    frmSelLabel second(d.env, d.ui);
+    second.RememberPlacement(settings);
+    QRect frame;
+    // Measured once the window, shown, has its frame and has been fitted again.
+    QTimer::singleShot(0, &second, [&] {
+        QTimer::singleShot(0, &second, [&] {
+            frame = second.frameGeometry();
+            second.reject();
+        });
+    });
+    LabelDocument doc;
+    second.SelLabel(false, doc);
+    const QRect available = second.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
 }

@@ -45,14 +45,14 @@ TEST(DesignWindowList, ListMenuStandsBeforeHelp) {
     const QList<QAction*> menus = t.w.menuBar()->actions();
     ASSERT_GE(menus.size(), 2);
     EXPECT_EQ(menus[menus.size() - 2]->text(), QStringLiteral("목록(&D)"));
-    EXPECT_EQ(t.w.mnu_DBNew->text(), QStringLiteral("새목록...(&N)"));
-    EXPECT_EQ(t.w.mnu_DBOpen->text(), QStringLiteral("목록 열기...(&O)"));
+    EXPECT_EQ(t.w.mnu_DBNew->text(), QStringLiteral("새 목록(&N)..."));
+    EXPECT_EQ(t.w.mnu_DBOpen->text(), QStringLiteral("목록 열기(&O)..."));
     EXPECT_EQ(t.w.mnu_DBClose->text(), QStringLiteral("목록 닫기(&C)"));
     EXPECT_EQ(t.w.mnu_DBInput->text(), QStringLiteral("목록 관리(&I)..."));
     EXPECT_FALSE(t.w.mnu_DBClose->isEnabled());
     EXPECT_FALSE(t.w.mnu_DBInput->isEnabled());
     EXPECT_TRUE(t.w.mnu_DBNew->isEnabled());
-    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이타 연동 안함"));
+    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이터 연동 안함"));
 }
 
 TEST(DesignWindowList, LoadedDesignReopensItsList) {
@@ -73,7 +73,7 @@ TEST(DesignWindowList, LoadedDesignReopensItsList) {
     t.w.mnu_DBClose->trigger();
     EXPECT_FALSE(t.doc.DataUsed);
     EXPECT_TRUE(t.doc.DataDBPath.isEmpty());
-    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이타 연동 안함"));
+    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이터 연동 안함"));
     EXPECT_FALSE(t.w.mnu_DBClose->isEnabled());
     EXPECT_FALSE(t.w.List().HasRecord());
 }
@@ -85,8 +85,8 @@ TEST(DesignWindowList, DesignWithAMissingListOpensWithoutIt) {
     EXPECT_FALSE(t.doc.DataUsed);
     ASSERT_EQ(t.ui.shown.size(), 1u);
     EXPECT_EQ(t.ui.shown[0].text,
-              QStringLiteral("데이타 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다."));
-    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이타 연동 안함"));
+              QStringLiteral("데이터 파일을 찾을 수 없거나 이상이 있어서 열지 못했습니다."));
+    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이터 연동 안함"));
     EXPECT_FALSE(t.w.mnu_DBClose->isEnabled());
 }
 
@@ -118,7 +118,7 @@ TEST(DesignWindowList, NewDesignClosesTheList) {
     t.w.Storage().NewDesign();
     EXPECT_FALSE(t.doc.DataUsed);
     EXPECT_EQ(t.w.List().ListDatabase(), nullptr);
-    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이타 연동 안함"));
+    EXPECT_EQ(t.w.keyDBName->text(), QStringLiteral("데이터 연동 안함"));
 }
 
 TEST(DesignWindowList, OpenCommandBindsTheChosenList) {

@@ -20,6 +20,7 @@
 #include "lists/ui/frmFind.h"
 #include "postal/WideDigits.h"
 #include "postal/ui/frmZipLookup.h"
+#include "printing/ui/frmPrintSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -123,8 +125,9 @@ TEST(frmDataInput, InputFormEditsAndMovesWithTheKeys) {
     Manager t;
     WriteList(t.file, {kName, kCity}, kPeople);
     t.open();
-    EXPECT_EQ(t.w->windowTitle(),
-              QStringLiteral("목록 관리 - ") + t.file + QStringLiteral(" | DATA1"));
+    EXPECT_EQ(t.w->windowTitle(), QStringLiteral("목록.adb (DATA1) - 목록 관리 - Tavlo"));
+    // The hint's two sentences are not run together.
+    EXPECT_TRUE(t.w->lblHint->text().contains(QStringLiteral("지정합니다. 우편번호")));
     ASSERT_EQ(t.w->txtField.size(), 2);
     EXPECT_EQ(t.w->cmdField[0]->text(), kName);
     EXPECT_EQ(t.caption(), QStringLiteral("1/3"));
@@ -402,8 +405,8 @@ TEST(frmDataInput, DesignWindowAndCommandLineOpenIt) {
         ASSERT_TRUE(program.listManager);
         EXPECT_TRUE(program.listManager->Manager().IsOpen());
         EXPECT_EQ(program.listManager->Manager().Value(kName).toString(), QStringLiteral("김"));
-        EXPECT_TRUE(
-            program.listManager->windowTitle().endsWith(QStringLiteral("주소록.adb | DATA1")));
+        EXPECT_EQ(program.listManager->windowTitle(),
+                  QStringLiteral("주소록.adb (DATA1) - 목록 관리 - Tavlo"));
     }
 }
 
@@ -640,6 +643,69 @@ TEST(frmDataInput, OpensWithinTheScreenAndWhereItWasLeft) {
     EXPECT_EQ(t.w->frameGeometry(), frame);
 }
 
+// The find, record condition and list print windows open within the screen, a size stored on a
+// larger screen notwithstanding, and again where they were left.
+TEST(frmDataInput, ItsWindowsOpenWithinTheScreenAndWhereTheyWereLeft) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    t.open(frmDataInput::ListView);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QPointer<frmPrintSheet> printSheet;
+    t.w->onPrintSheet = [&](frmPrintSheet* w) { printSheet = w; };
+    struct Case {
+        const char* key;
+        bool modal;
+        std::function<void()> open;
+        std::function<QWidget*()> window;  // the modeless window once open
+    };
+    const Case cases[] = {
+        {"frmFind", false, [&] { t.w->FindCommand(); },
+         [&]() -> QWidget* { return t.w->findChild<frmFind*>(); }},
+        {"frmFilter", true, [&] { t.w->FilterCommand(); }, nullptr},
+        {"frmPrintSheet", false, [&] { t.w->ListPrintCommand(); },
+         [&]() -> QWidget* { return printSheet.data(); }},
+    };
+    // Opens the window, runs `inside` on it and closes it.
+    auto visit = [](const Case& c, const std::function<void(QWidget*)>& inside) {
+        if (c.modal) {
+            // Once the window, shown, has its frame and has been fitted again.
+            whenModal([inside](QWidget* d) {
+                QTimer::singleShot(0, d, [inside, d] {
+                    inside(d);
+                    d->close();
+                });
+            });
+            c.open();
+            return;
+        }
+        c.open();
+        QWidget* w = c.window();
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        inside(w);
+        w->close();
+        QApplication::processEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        t.settings.Write(QStringLiteral("Window"), QLatin1String(c.key),
+                         QStringLiteral("-50,-40,3000,2000"));
+        QRect opened, left;
+        visit(c, [&](QWidget* w) {
+            opened = w->frameGeometry();
+            w->setGeometry(QRect(available.topLeft() + QPoint(30, 20),
+                                 w->minimumSizeHint().expandedTo(QSize(420, 360))));
+            QApplication::processEvents();
+            left = w->frameGeometry();
+        });
+        EXPECT_TRUE(available.contains(opened)) << opened.width() << "x" << opened.height();
+        EXPECT_LT(opened.width(), 3000);
+        QRect again;
+        visit(c, [&](QWidget* w) { again = w->frameGeometry(); });
+        EXPECT_EQ(again, left);
+    }
+}
+
 // The form view moves through the records with its buttons; the caption follows.
 TEST(frmDataInput, FormViewNavigationButtons) {
     Manager t;
@@ -689,6 +755,7 @@ TEST(frmDataInput, GridEditsPrintMarksAndCopies) {
     EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
     // Marking a record with no copies prints it once; copies are whole numbers in range.
     EXPECT_TRUE(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
@@ -710,6 +777,44 @@ TEST(frmDataInput, GridEditsPrintMarksAndCopies) {
     EXPECT_EQ(model->index(2, 1).data().toInt(), 7);
 
     t.shot(QStringLiteral("listmgr-grid-marks.png"));
+}
+
+// The print mark's box sits in the middle of its cell, and a click there ticks it.
+TEST(frmDataInput, GridMarkBoxIsCentredAndClickedThere) {
+    Manager t;
+    WriteList(t.file, {kName, kCity}, kPeople);
+    {
+        auto database = Database::Open(t.file);
+        database->Execute(QStringLiteral("UPDATE DATA1 SET wlPrnSel = 0"));
+    }
+    t.open(frmDataInput::ListView);
+    QTableView* grid = t.w->grdData;
+    ListTableModel* model = t.w->GridModel();
+    ASSERT_EQ(model->Columns().value(0), kMarks[0]);
+    grid->setColumnWidth(0, 60);
+    // Another cell current, so neither selection nor focus marks the cell looked at.
+    grid->setCurrentIndex(model->index(0, 2));
+    QApplication::processEvents();
+    const QRect cell = grid->visualRect(model->index(1, 0));
+    const QImage image = grid->viewport()->grab(cell).toImage();
+    // The box's outline: pixels much darker than the cell's background.
+    const int background = qGray(image.pixel(1, image.height() / 2));
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (background - qGray(image.pixel(x, y)) > 60) box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), image.width() / 2, 2) << box.left() << ".." << box.right();
+    EXPECT_NEAR(box.center().y(), image.height() / 2, 2);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Beside the box, a click only selects.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(
+        t.fileColumn(QStringLiteral("SELECT wlPrnSel FROM DATA1 ORDER BY wlIndex")),
+        QStringList({QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
 }
 
 // Every record of the shipped sample lists prints once, as a record added later does, and so
@@ -798,4 +903,14 @@ TEST(frmDataInput, PostalLookupWindowChoicesAreShownAndRemembered) {
     EXPECT_EQ(address->text(), QStringLiteral("서울특별시 중구 신당1동 9"));
     EXPECT_EQ(t.box(QStringLiteral("우편번호"))->text(), QStringLiteral("100-819"));
     EXPECT_FALSE(frmZipLookup::WideCode(t.settings));
+}
+
+// The file dialogs' type lists name each pattern once.
+TEST(QtInteraction, FileTypesNameTheirPatternsOnce) {
+    EXPECT_EQ(QtInteraction::QtFilters(
+                  QStringLiteral("Tavlo 데이터 파일(*.adb)|*.adb|Excel 97/2000(*.xls)|*.xls;*.xlsx|"
+                                 "PDF 파일|*.pdf")),
+              QStringList({QStringLiteral("Tavlo 데이터 파일(*.adb)"),
+                           QStringLiteral("Excel 97/2000(*.xls) (*.xls *.xlsx)"),
+                           QStringLiteral("PDF 파일 (*.pdf)")}));
 }

@@ -238,12 +238,12 @@ TEST(frmDarang, WritesTheRecordsTheManagerShows) {
         QTest::mouseClick(d->cmdFile, Qt::LeftButton);
         ASSERT_FALSE(t.ui.dialogs.empty());
         EXPECT_EQ(t.ui.dialogs.back().initialName, u("darang.sam"));
-        EXPECT_EQ(t.ui.dialogs.back().filter, u("대량 등기 우편물 접수 파일(*.sam)|*.sam"));
+        EXPECT_EQ(t.ui.dialogs.back().filter, u("다량 등기 우편물 접수 파일(*.sam)|*.sam"));
         EXPECT_TRUE(t.ui.dialogs.back().overwritePrompt);
         EXPECT_EQ(d->FilePath(), out);
         QTest::mouseClick(d->cmdMake, Qt::LeftButton);
         EXPECT_TRUE(d->LastResult().ok());
-        EXPECT_EQ(d->lblHelp->text(), u("2개의 데이타를 기록했습니다."));
+        EXPECT_EQ(d->lblHelp->text(), u("2개의 데이터를 기록했습니다."));
         shot(d, QStringLiteral("darang.png"));
     });
     QFile f(out);
@@ -293,7 +293,7 @@ protected:
 };
 
 TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
-    EXPECT_EQ(window->windowTitle(), u("우편번호 관리"));
+    EXPECT_EQ(window->windowTitle(), u("우편번호부"));
     QTreeWidgetItem* seoul = province(u("서울"));
     ASSERT_TRUE(seoul);
     EXPECT_EQ(window->tvwZip->topLevelItemCount(), 4);  // 강원, 경기, 부산, 서울
@@ -366,8 +366,8 @@ TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
     EXPECT_EQ(rows(u("100-815")), before);
     ui.answers.push_back(Interaction::Answer::Ok);
     QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
-    EXPECT_EQ(ui.shown.back().text, u("삭제된 데이타는 복구할 수 없습니다."));
-    EXPECT_EQ(ui.shown.back().title, u("삭제확인"));
+    EXPECT_EQ(ui.shown.back().text, u("삭제된 데이터는 복구할 수 없습니다."));
+    EXPECT_EQ(ui.shown.back().title, u("삭제 확인"));
     EXPECT_EQ(rows(u("100-815")), before - 1);
     EXPECT_FALSE(node(junggu, u("신당6동 832∼838\t100-815")));
     EXPECT_TRUE(node(junggu, u("신당6동 41∼44\t100-815")));

@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "printing/RecordsToPrint.h"
 #include "printing/ui/frmPreView.h"
+#include "printing/ui/frmPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -142,6 +144,53 @@ TEST(frmPreView, ZoomAndScrolling) {
         w.grab().save(dir + QStringLiteral("/frmPreView_50.png"));
 }
 
+// Up to 400 %, and "맞춤": the whole page as large as the window holds it, again when the window's
+// size changes; a click from there steps to the next entry.
+TEST(frmPreView, ZoomsTo400AndFitsThePage) {
+    DialogBench b;
+    frmPreView w(b.session, true);
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.cboReduce->itemText(0), QStringLiteral("400%"));
+    w.cboReduce->setCurrentText(QStringLiteral("400%"));
+    EXPECT_EQ(w.PageImage().width(), PagePixels(210, 4));
+    EXPECT_EQ(w.PageImage().height(), PagePixels(297, 4));
+    if (const QString dir = qEnvironmentVariable("TAVLO_SHOTS"); !dir.isEmpty())
+        w.grab().save(dir + QStringLiteral("/frmPreView_400.png"));
+
+    for (const QSize size : {QSize(1000, 760), QSize(700, 900)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        w.cboReduce->setCurrentText(wlGetText(4455));
+        QApplication::processEvents();
+        const QSize room = w.picOut->maximumViewportSize();
+        const QSize page = w.PageImage().size();
+        EXPECT_EQ(w.HScrPreView->maximum(), 0);
+        EXPECT_EQ(w.VScrPreView->maximum(), 0);
+        // One side of the page takes (nearly) all the room.
+        EXPECT_TRUE(room.width() - page.width() <= 12 || room.height() - page.height() <= 12)
+            << page.width() << "x" << page.height() << " in " << room.width() << "x"
+            << room.height();
+        EXPECT_NEAR(double(page.width()) / page.height(), 210.0 / 297, 0.01);
+    }
+    // A window grown while fitted: the page grows with it.
+    const int before = w.PageImage().height();
+    w.resize(1000, 1200);
+    QApplication::processEvents();
+    EXPECT_GT(w.PageImage().height(), before);
+    // 700 high, the page fits at about 55 %: a left click goes to 75 %, a right click to 50 %.
+    w.resize(1000, 700);
+    QApplication::processEvents();
+    ASSERT_LT(w.Zoom(), 0.75);
+    ASSERT_GT(w.Zoom(), 0.5);
+    QTest::mouseClick(w.picPView, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.cboReduce->currentText(), QStringLiteral("75%"));
+    w.cboReduce->setCurrentText(wlGetText(4455));
+    QTest::mouseClick(w.picPView, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.cboReduce->currentText(), QStringLiteral("50%"));
+}
+
 // Pixels of one grey picture that no pixel of the other matches, within a third of the grey
 // scale, at the same place or one pixel beside it (the two drawings place every edge within the
 // rounding of a pixel). The label outlines, which only the preview draws, are left out: pixels
@@ -228,7 +277,7 @@ TEST(frmPreView, EveryPageIsThePrintedPage) {
 }
 
 // Fields the list lacks: one question a field when the preview opens, none on turning pages; the
-// texts show "-데이타 없음-" as the question promises, in the preview as on paper. Declined, the
+// texts show "-데이터 없음-" as the question promises, in the preview as on paper. Declined, the
 // preview does not show.
 TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     const QString style = U("0{&굴림,14,bius,0}");
@@ -250,8 +299,8 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
         w.cmdPreView[3]->click();
         w.cmdPreView[1]->click();
         w.cmdPreView[0]->click();
-        w.cboReduce->setCurrentIndex(1);
-        w.cboReduce->setCurrentIndex(0);
+        w.cboReduce->setCurrentText(QStringLiteral("75%"));
+        w.cboReduce->setCurrentText(QStringLiteral("100%"));
         EXPECT_EQ(w.Page(), 1);
         EXPECT_EQ(b.ui.shown.size(), 3u);
         missingPage = w.PageImage();
@@ -260,7 +309,7 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     }
 
     // The same labels with the promised text typed in.
-    const QString noData = U("-데이타 없음-");
+    const QString noData = U("-데이터 없음-");
     const auto frames = b.doc.Frames;
     b.doc.Frames = {TextFrame(style + U("{#이름} ") + noData, 10, 8, 55, 10),
                     TextFrame(style + noData + noData, 10, 20, 55, 10)};
@@ -282,8 +331,8 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
     for (const PdfWord& word : PdfWords(pdf, 1))
         for (const QChar c : word.text)
             if (c.isLetter() || c == u'-') text += c;
-    EXPECT_TRUE(text.startsWith(U("A-데이타없음-B-데이타없음-"))) << text.toStdString();
-    EXPECT_EQ(text.count(U("데이타없음")), 24 * 3);  // three in each label of the sheet
+    EXPECT_TRUE(text.startsWith(U("A-데이터없음-B-데이터없음-"))) << text.toStdString();
+    EXPECT_EQ(text.count(U("데이터없음")), 24 * 3);  // three in each label of the sheet
 
     // No: one question, and the preview does not show.
     b.ui.shown.clear();
@@ -296,3 +345,40 @@ TEST(frmPreView, MissingFieldsAreAskedOnceAndShowAsPromised) {
 }
 
 }  // namespace
+
+// The print dialog and the preview (when not maximised) open within the screen, a size stored on
+// a larger screen notwithstanding, and again where they were left.
+TEST(frmPreView, ItAndThePrintDialogOpenWithinTheScreenAndWhereTheyWereLeft) {
+    DialogBench b;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* key;
+        std::function<std::unique_ptr<QDialog>()> make;
+    } cases[] = {
+        {"frmPrint", [&] { return std::unique_ptr<QDialog>(new frmPrint(b.session)); }},
+        {"frmPreView", [&] { return std::unique_ptr<QDialog>(new frmPreView(b.session, true)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        b.settings.Write(QStringLiteral("Window"), QLatin1String(c.key),
+                         QStringLiteral("-50,-40,3000,2000"));
+        QRect left;
+        {
+            auto w = c.make();
+            w->show();
+            QApplication::processEvents();
+            const QRect opened = w->frameGeometry();
+            EXPECT_TRUE(available.contains(opened)) << opened.width() << "x" << opened.height();
+            w->setGeometry(QRect(available.topLeft() + QPoint(30, 20),
+                                 w->minimumSizeHint().expandedTo(QSize(420, 360))));
+            QApplication::processEvents();
+            left = w->frameGeometry();
+            w->close();
+        }
+        auto w = c.make();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->frameGeometry(), left);
+        w->close();
+    }
+}

@@ -115,7 +115,7 @@ TEST(frmSerialNum, Refusals) {
     type(form.txtIncrease, QStringLiteral("x"));
     EXPECT_EQ(form.txtIncrease->text(), QStringLiteral("1"));
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral("올바른 숫자가 아닙니다. 다시 입력하십시요"));
+    EXPECT_EQ(ui.shown[0].text, QStringLiteral("올바른 숫자가 아닙니다. 다시 입력하십시오"));
     type(form.txtIncreaseLen, QStringLiteral("길이"));
     EXPECT_EQ(form.txtIncreaseLen->text(), QStringLiteral("1"));
     EXPECT_EQ(ui.shown.size(), 2u);

@@ -377,7 +377,7 @@ TEST(frmBarCodeTool, TwoDimensionalRowsOfferTheirOptionsAndPreviewReadably) {
     } cases[] = {
         {kQrCode, true, 4, 0, true, "홍길동 https://tavlo.kr", 3, 1 + 2 + 4},
         {kMicroQr, true, 3, 0, true, "A-123", 2, 1 + 4},
-        {kDataMatrix, false, 0, 2544, true, "데이타 매트릭스", -1, 1 + 2},
+        {kDataMatrix, false, 0, 2544, true, "데이터 매트릭스", -1, 1 + 2},
         {kGs1DataMatrix, false, 0, 2544, true, "[01]08801234567893[10]A1", -1, 1 + 2},
         {kPdf417, false, 0, 0, false, "PDF417 홍길동", 0, 1},
         {kAztec, false, 0, 0, false, "Aztec 홍길동", 0, 1},
