@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     Program program;
     StartOptions options;
     options.arguments = QApplication::arguments().mid(1);
-    options.programFolder = QCoreApplication::applicationDirPath();
-    options.checkUpdates = [folder = options.programFolder](Program& p) {
-        CheckUpdatesAtStart(folder, *p.settings, *p.ui, p.splash.get());
+    options.paths = ProgramPaths::ForThisProgram();
+    options.checkUpdates = [paths = options.paths](Program& p) {
+        CheckUpdatesAtStart(paths, *p.settings, *p.ui, p.splash.get());
     };
     if (!StartProgram(program, options)) return 1;
     return app.exec();

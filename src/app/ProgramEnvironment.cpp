@@ -6,51 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString ResolvePath(const QString& base, const QString& relative) {
-    QString current = base;
-    const QStringList parts = QString(relative)
-                                  .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QString exact = current + QLatin1Char('/') + part;
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        QString found;
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
-                                                            QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& e : entries)
-            if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                found = e;
-                break;
-            }
-        current += QLatin1Char('/') + (found.isEmpty() ? part : found);
-    }
-    return current;
-}
-
-QString ProgramEnvironment::DataFolder() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("Data"));
-}
-QString ProgramEnvironment::SystemFolder() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("System"));
-}
-QString ProgramEnvironment::TemplateFolder() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("Template"));
-}
-QString ProgramEnvironment::UserFolder() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("USER"));
-}
-QString ProgramEnvironment::WlMdbPath() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("system/WL.MDB"));
-}
-QString ProgramEnvironment::ZipMdbPath() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("system/ZIP") + QStringLiteral(".MDB"));
-}
-QString ProgramEnvironment::UserMdbPath() const {
-    return ResolvePath(ProgramFolder, QStringLiteral("system/user.mdb"));
-}
 QString ProgramEnvironment::UntitledName() const {
     return wlGetText(2105, QStringLiteral(".ald"));
 }
@@ -63,19 +18,15 @@ bool EnsureDataFolder(const ProgramEnvironment& env) {
     return QFileInfo(data).isDir() || QDir().mkpath(data);
 }
 
-bool InitEnvironment(ProgramEnvironment& env, const QString& programFolder, Interaction& ui) {
+bool InitEnvironment(ProgramEnvironment& env, const ProgramPaths& paths, Interaction& ui) {
     Language::Startup();
     env.ProductName = wlGetText(9000);
     env.MakerSiteAddress = wlGetText(9004);
     env.HelpFile = QStringLiteral("Tavlo") + QStringLiteral(".chm");
 
-    QString folder = QDir::cleanPath(programFolder);
-    while (folder.size() > 1 &&
-           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-        folder.chop(1);
-    env.ProgramFolder = folder;
-
-    EnsureDataFolder(env);
+    env.Paths = paths;
+    // A failure shows as a missing database below, or when a design is saved.
+    paths.PrepareUserFiles();
 
     const bool ok = QFileInfo(env.SystemFolder()).isDir() && QFileInfo(env.WlMdbPath()).isFile() &&
                     QFileInfo(env.ZipMdbPath()).isFile();

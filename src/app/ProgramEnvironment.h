@@ -1,6 +1,8 @@
 #pragma once
-// Program-wide values fixed at start-up: the program folder and its system files, the product
-// name, the command line and the start-up modes.
+// Program-wide values fixed at start-up: where the program's files are, the product name, the
+// command line and the start-up modes.
+
+#include "app/ProgramPaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,8 @@
 class Interaction;
 
 struct ProgramEnvironment {
-    QString ProgramFolder;  // without a trailing separator
-    QString ProductName;    // message 19000
+    ProgramPaths Paths;
+    QString ProductName;  // message 19000
     QString MakerSiteAddress;
     QString HelpFile;
     QString CommandLineText;
@@ -17,28 +19,26 @@ struct ProgramEnvironment {
     bool NoLoadMode = false;
     QStringList DefaultWords;  // messages 13000..13005, then "이름", "방향", "형식"
 
-    // Paths below the program folder, matched without regard to letter case.
-    QString DataFolder() const;
-    QString SystemFolder() const;
-    QString TemplateFolder() const;
-    QString UserFolder() const;
-    QString WlMdbPath() const;
-    QString ZipMdbPath() const;
-    QString UserMdbPath() const;
+    // Shorthands of Paths.
+    QString DataFolder() const { return Paths.DataFolder(); }
+    QString SystemFolder() const { return Paths.SystemFolder(); }
+    QString TemplateFolder() const { return Paths.TemplateFolder(); }
+    QString UserFolder() const { return Paths.UserFolder(); }
+    QString WlMdbPath() const { return Paths.WlMdbPath(); }
+    QString ZipMdbPath() const { return Paths.ZipMdbPath(); }
+    QString UserMdbPath() const { return Paths.UserMdbPath(); }
     // The name of a new design ("이름없음.ald") and its full path in the data folder.
     QString UntitledName() const;
     QString UntitledPath() const;
 };
 
-// The path below `base` whose components match `relative` without regard to case; where nothing
-// matches, the path as written.
-QString ResolvePath(const QString& base, const QString& relative);
 // Creates the data folder when missing.
 bool EnsureDataFolder(const ProgramEnvironment& env);
 
-// Sets the names and folders, checks the system folder and databases, loads the default words.
-// On a missing system folder or database shows the fatal message and returns false.
-bool InitEnvironment(ProgramEnvironment& env, const QString& programFolder, Interaction& ui);
+// Sets the names and folders, makes the user's missing folders and files, checks the system
+// folder and databases, loads the default words. On a missing system folder or database shows
+// the fatal message and returns false.
+bool InitEnvironment(ProgramEnvironment& env, const ProgramPaths& paths, Interaction& ui);
 
 // The command line as one text, switches compared exactly.
 struct CommandLine {

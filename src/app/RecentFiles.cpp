@@ -29,13 +29,13 @@ bool RecentFiles::Add(const QString& path) {
     return true;
 }
 
-QString RecentFiles::MenuCaption(const QString& path, const QString& programFolder) {
+QString RecentFiles::MenuCaption(const QString& path, const QString& userFolder) {
     const QString upper = path.toUpper();
     if (upper.contains(QLatin1String("A:")) || upper.contains(QLatin1String("B:"))) return path;
     const QFileInfo fi(path);
     if (!fi.isFile()) return path;
-    const QString userFolder = QDir::cleanPath(programFolder + QStringLiteral("/USER"));
-    if (QDir::cleanPath(fi.absolutePath()).compare(userFolder, Qt::CaseInsensitive) == 0)
+    if (QDir::cleanPath(fi.absolutePath())
+            .compare(QDir::cleanPath(userFolder), Qt::CaseInsensitive) == 0)
         return fi.fileName();
     return path;
 }

@@ -18,6 +18,6 @@ public:
     // changes then and the menu is not rebuilt). Paths compare exactly.
     bool Add(const QString& path);
     // Caption of a menu entry: the full path, or the file name alone for an existing file directly
-    // in the program's USER folder (paths naming drive A: or B: always in full).
-    static QString MenuCaption(const QString& path, const QString& programFolder);
+    // in the user's USER folder `userFolder` (paths naming drive A: or B: always in full).
+    static QString MenuCaption(const QString& path, const QString& userFolder);
 };

@@ -261,8 +261,8 @@ bool DesignStorage::OpenQuickDesign(const QString& templatePath, int kind) {
         mUi.Tell(wlGetText(2134), mEnv.ProductName, Interaction::Icon::Error);
         return false;
     }
-    const QString list = mEnv.TemplateFolder() + QLatin1Char('/') +
-                         wlGetText(kind == kTemplateBarcode ? 3003 : 3001) + QStringLiteral(".adb");
+    const QString list = mEnv.Paths.TemplateListPath(
+        wlGetText(kind == kTemplateBarcode ? 3003 : 3001) + QStringLiteral(".adb"));
     mHost.BindListFile(mDoc, list, kListProgramFile);
     mHost.SetDesign();
     mHost.RefreshDataList();

@@ -104,7 +104,7 @@ bool StartProgram(Program& p, const StartOptions& o) {
         Interaction& mInner;
         frmSplash& mSplash;
     } fatalUi(*p.ui, *p.splash);
-    if (!InitEnvironment(p.env, o.programFolder, fatalUi)) {
+    if (!InitEnvironment(p.env, o.paths, fatalUi)) {
         p.splash.reset();
         return false;
     }

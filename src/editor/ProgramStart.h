@@ -40,7 +40,7 @@ struct Program {
 
 struct StartOptions {
     QStringList arguments;  // the command line without the program name
-    QString programFolder;  // the executable's folder
+    ProgramPaths paths;     // where the program's files are
     bool maximise = true;
     // Called for the update check unless "/Debug" was given.
     std::function<void(Program&)> checkUpdates;

@@ -141,7 +141,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     else
         show();
     if (splash) splash->close();
-    aniHome->Start(QDir(mEnv.ProgramFolder).filePath(QStringLiteral("homead.gif")));
+    aniHome->Start(mEnv.Paths.AnimationFile());
     mDoc.DesignChanged = false;
     LoadBanner();
 }
@@ -281,7 +281,7 @@ void frmDesign::RefreshRecentMenu() {
         a->setVisible(false);
         const QString& path = mRecent.entries[size_t(i)];
         if (path.isEmpty()) continue;
-        QString caption = RecentFiles::MenuCaption(path, mEnv.ProgramFolder);
+        QString caption = RecentFiles::MenuCaption(path, mEnv.UserFolder());
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         a->setVisible(true);

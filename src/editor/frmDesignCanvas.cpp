@@ -74,7 +74,7 @@ void frmDesign::buildCanvas() {
         return choice;
     });
     dialogs->SetPictureSources(
-        mEnv.ProgramFolder,
+        mEnv.Paths.PictureStartFolder(),
         [this] { return mDoc.DataUsed ? mList->FieldNames(true) : QStringList(); },
         [this](const QString& name) { return PictureField(name); });
     mWindowDialogs = std::move(dialogs);

@@ -1,6 +1,7 @@
 #include "lists/ContainedReader.h"
 
 #include "app/Messages.h"
+#include "app/ProgramPaths.h"
 #include "lists/ExternalSource.h"
 #include "lists/MdbSource.h"
 #include "lists/ParadoxSource.h"
@@ -37,9 +38,9 @@ int idleLimit = kIdleMilliseconds;
 QString helperProgram() {
     if (!helperOverride.isEmpty()) return helperOverride;
     if (QCoreApplication::instance()) {
-        const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tavlo-read"));
-        if (QFileInfo(beside).isExecutable()) return beside;
+        const QString installed =
+            ProgramPaths::ForThisProgram().HelperProgram(QStringLiteral("tavlo-read"));
+        if (QFileInfo(installed).isExecutable()) return installed;
     }
 #ifdef TAVLO_READ_BUILT
     // Tests and tools of the build tree run from other folders than the program's.

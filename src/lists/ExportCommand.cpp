@@ -46,7 +46,7 @@ bool refusedTarget(const ListManager& manager, const ProgramEnvironment& env, co
     if (manager.Binding().ListDatabase() && !manager.Binding().ListDatabase()->Name().isEmpty() &&
         samePath(manager.Binding().ListDatabase()->Name(), path))
         return true;
-    return samePath(QFileInfo(path).absolutePath(), env.SystemFolder());
+    return env.Paths.IsSystemFolder(QFileInfo(path).absolutePath());
 }
 
 }  // namespace

@@ -75,10 +75,16 @@ bool SameFile(const QString& a, const QString& b) {
 }
 
 UpdateResult UpdateRun::Run() {
+    mServer = AcceptedServer(mSetup.settings);
+    if (mSetup.programFolder.isEmpty()) {
+        // Nothing of an installed program is replaced from here, not even a stale copy removed.
+        if (mServer.isEmpty()) return UpdateResult::NotChecked;
+        mHost.SetSplashStatus(wlGetText(4800));
+        qInfo("update check: %s", qPrintable(wlGetText(4800)));
+        return UpdateResult::PackageManaged;
+    }
     const QString oldProgram = mSetup.programFile + QStringLiteral(".kkk");
     if (QFileInfo::exists(oldProgram)) QFile::remove(oldProgram);
-
-    mServer = AcceptedServer(mSetup.settings);
     if (mServer.isEmpty()) return UpdateResult::NotChecked;
     // An installation the user cannot write to is updated by whoever installed it.
     if (!QFileInfo(mSetup.programFolder).isWritable()) return UpdateResult::NotChecked;

@@ -14,13 +14,16 @@ class UpdateHost;
 
 struct UpdateCheckSetup {
     UpdateSettings settings;
-    QString programFolder;         // where SETUP.LST is kept and "$(AppPath)" points
+    // Where SETUP.LST is kept and "$(AppPath)" points; empty for an installed program, which the
+    // package manager updates: the check then writes nothing.
+    QString programFolder;
     QString programFile;           // the running program's own file
     QStringList componentFolders;  // where the download component is looked for
 };
 
 enum class UpdateResult {
-    NotChecked,  // no server set, a server refused by the settings, or no download component
+    NotChecked,      // no server set, a server refused by the settings, or no download component
+    PackageManaged,  // installed by the package manager, which brings the updates
     Checked,
     Restarting,  // the program file was replaced and the new one started: end at once
 };

@@ -4,10 +4,6 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 
-QStringList ComponentLoader::DefaultFolders(const QString& programFolder) {
-    return {programFolder + QStringLiteral("/components")};
-}
-
 std::unique_ptr<ITavloDown> ComponentLoader::CreateTavloDown(const QStringList& folders,
                                                              const QString& identifier) {
     for (const QString& folder : folders) {

@@ -11,9 +11,6 @@
 
 class ComponentLoader {
 public:
-    // The folders searched when none are given: "components" below the program folder.
-    static QStringList DefaultFolders(const QString& programFolder);
-
     // A new control of the component that carries `identifier`, or nullptr when no component in
     // `folders` does. A component once loaded stays loaded for the life of the process.
     static std::unique_ptr<ITavloDown> CreateTavloDown(

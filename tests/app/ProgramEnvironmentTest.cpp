@@ -57,9 +57,10 @@ TEST(InitEnvironment, SetsNamesFoldersAndDefaultWords) {
     QDir(pf.path()).rmdir(QStringLiteral("Data"));
     ProgramEnvironment env;
     ScriptedInteraction ui;
-    ASSERT_TRUE(InitEnvironment(env, pf.path() + QStringLiteral("/"), ui));
+    ASSERT_TRUE(
+        InitEnvironment(env, ProgramPaths::InProgramFolder(pf.path() + QStringLiteral("/")), ui));
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(env.ProgramFolder, pf.path());
+    EXPECT_EQ(env.Paths.ProgramFolder(), pf.path());
     EXPECT_EQ(env.ProductName, QStringLiteral("Tavlo"));
     EXPECT_EQ(env.HelpFile, QStringLiteral("Tavlo.chm"));
     EXPECT_TRUE(QFileInfo(pf.file(QStringLiteral("Data"))).isDir());
@@ -75,7 +76,7 @@ TEST(InitEnvironment, SystemFilesFoundWithoutRegardToCase) {
     ASSERT_TRUE(d.rename(QStringLiteral("SYSTEM/WL.MDB"), QStringLiteral("SYSTEM/wl.mdb")));
     ProgramEnvironment env;
     ScriptedInteraction ui;
-    EXPECT_TRUE(InitEnvironment(env, pf.path(), ui));
+    EXPECT_TRUE(InitEnvironment(env, ProgramPaths::InProgramFolder(pf.path()), ui));
     EXPECT_EQ(env.WlMdbPath(), pf.file(QStringLiteral("SYSTEM/wl.mdb")));
 }
 
@@ -88,7 +89,7 @@ TEST(InitEnvironment, FatalMessageWhenASystemFileIsMissing) {
             QFile::remove(pf.file(QLatin1String(missing)));
         ProgramEnvironment env;
         ScriptedInteraction ui;
-        EXPECT_FALSE(InitEnvironment(env, pf.path(), ui)) << missing;
+        EXPECT_FALSE(InitEnvironment(env, ProgramPaths::InProgramFolder(pf.path()), ui)) << missing;
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].text, QString(15, QLatin1Char(' ')) + QStringLiteral("Tavlo") +
                                         wlGetText(7004) + QStringLiteral("\r\nTavlo") +

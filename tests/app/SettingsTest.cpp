@@ -76,11 +76,13 @@ TEST(RecentFiles, MenuCaptions) {
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(RecentFiles::MenuCaption(inUser, pf.path()), QStringLiteral("주소.ald"));
-    EXPECT_EQ(RecentFiles::MenuCaption(elsewhere, pf.path()), elsewhere);
+    EXPECT_EQ(RecentFiles::MenuCaption(inUser, pf.file(QStringLiteral("USER"))),
+              QStringLiteral("주소.ald"));
+    EXPECT_EQ(RecentFiles::MenuCaption(elsewhere, pf.file(QStringLiteral("USER"))), elsewhere);
     // A file that has gone keeps its full path.
-    EXPECT_EQ(RecentFiles::MenuCaption(pf.file(QStringLiteral("USER/gone.ald")), pf.path()),
+    EXPECT_EQ(RecentFiles::MenuCaption(pf.file(QStringLiteral("USER/gone.ald")),
+                                       pf.file(QStringLiteral("USER"))),
               pf.file(QStringLiteral("USER/gone.ald")));
-    EXPECT_EQ(RecentFiles::MenuCaption(QStringLiteral("A:/x.ald"), pf.path()),
+    EXPECT_EQ(RecentFiles::MenuCaption(QStringLiteral("A:/x.ald"), pf.file(QStringLiteral("USER"))),
               QStringLiteral("A:/x.ald"));
 }

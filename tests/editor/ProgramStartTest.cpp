@@ -37,7 +37,7 @@ struct Started {
         program.ui = std::move(scripted);
         StartOptions o;
         o.arguments = args;
-        o.programFolder = folder.path();
+        o.paths = ProgramPaths::InProgramFolder(folder.path());
         o.maximise = false;
         o.checkUpdates = [this](Program&) { ++updateChecks; };
         ok = StartProgram(program, o);

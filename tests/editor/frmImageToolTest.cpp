@@ -79,7 +79,7 @@ TEST(frmImageTool, OpensOnTheRememberedFolderAndReturnsTheChosenFile) {
     ProgramContext c;
     PictureFolder pics;
     c.settings.Write(Settings::PicturePath, QStringLiteral("Path"), pics.path);
-    frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, {}, nullptr);
+    frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), {}, nullptr);
     dlg.show();
     dlg.Fill(101, QString(), 0, false);
     EXPECT_EQ(dlg.Folder(), pics.path);
@@ -120,7 +120,7 @@ TEST(frmImageTool, EditedFramesOpenOnTheirFileOrField) {
                          {QStringLiteral("이름"), QStringLiteral("사진"), QStringLiteral("경로")}};
     {
         // An edited file picture: its folder, its file selected and previewed.
-        frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, list, nullptr);
+        frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), list, nullptr);
         dlg.Fill(0, pics.file(QStringLiteral("sub/s.bmp")), 0, true);
         EXPECT_EQ(dlg.Folder(), pics.file(QStringLiteral("sub")));
         ASSERT_TRUE(dlg.filFile->currentItem());
@@ -133,13 +133,13 @@ TEST(frmImageTool, EditedFramesOpenOnTheirFileOrField) {
     }
     {
         // A folder that is gone: the root folder.
-        frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, list, nullptr);
+        frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), list, nullptr);
         dlg.Fill(0, QStringLiteral("C:\\사진\\로고.bmp"), 0, true);
         EXPECT_EQ(dlg.Folder(), QDir::rootPath());
     }
     {
         // Linked to a field: that option and field; OK returns the chosen field.
-        frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, list, nullptr);
+        frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), list, nullptr);
         dlg.Fill(100, QStringLiteral("사진"), 1, true);
         EXPECT_TRUE(dlg.optField->isChecked());
         EXPECT_TRUE(dlg.lstField->isEnabled());
@@ -154,7 +154,7 @@ TEST(frmImageTool, EditedFramesOpenOnTheirFileOrField) {
     }
     {
         // The field option without a field chosen stays open.
-        frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, list, nullptr);
+        frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), list, nullptr);
         dlg.Fill(0, QString(), 0, false);
         dlg.optField->setChecked(true);
         EXPECT_TRUE(dlg.lstField->isEnabled());
@@ -175,7 +175,7 @@ TEST(frmImageTool, ThePreviewIsDraggedWithinItsBox) {
     ProgramContext c;
     PictureFolder pics;
     c.settings.Write(Settings::PicturePath, QStringLiteral("Path"), pics.path);
-    frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, {}, nullptr);
+    frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), {}, nullptr);
     dlg.show();
     dlg.Fill(0, QString(), 0, false);
     ASSERT_TRUE(dlg.SelectFile(QStringLiteral("a.bmp")));
@@ -205,7 +205,7 @@ TEST(frmImageTool, ScansAreSavedUnderTheFirstFreeNameAndSelected) {
     QTemporaryDir folder;
     c.settings.Write(Settings::PicturePath, QStringLiteral("Path"), folder.path());
     const std::unique_ptr<ImageSource> scanner = MakeSaneImageSource();
-    frmImageTool dlg(c.ui, c.settings, c.env.ProgramFolder, {}, scanner.get());
+    frmImageTool dlg(c.ui, c.settings, c.env.Paths.ProgramFolder(), {}, scanner.get());
     dlg.Fill(0, QString(), 0, false);
     // The source chosen from the devices found.
     c.ui.choices = {QStringLiteral("1")};
@@ -240,7 +240,7 @@ TEST(frmImageTool, ScansAreSavedUnderTheFirstFreeNameAndSelected) {
     for (ImageSource* source : std::initializer_list<ImageSource*>{nullptr, new BrokenScanner}) {
         std::unique_ptr<ImageSource> owned(source);
         QTemporaryDir empty;
-        frmImageTool other(c.ui, c.settings, c.env.ProgramFolder, {}, source);
+        frmImageTool other(c.ui, c.settings, c.env.Paths.ProgramFolder(), {}, source);
         other.Fill(0, QString(), 0, false);
         other.ChangeFolder(empty.path());
         c.ui.shown.clear();

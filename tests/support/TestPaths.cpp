@@ -29,7 +29,7 @@ TempProgramFolder::TempProgramFolder(bool withSystem) {
 
 ProgramEnvironment TempProgramFolder::environment() const {
     ProgramEnvironment env;
-    env.ProgramFolder = path();
+    env.Paths = ProgramPaths::InProgramFolder(path());
     env.ProductName = wlGetText(9000);
     env.MakerSiteAddress = wlGetText(9004);
     return env;

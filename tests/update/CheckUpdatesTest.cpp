@@ -207,6 +207,24 @@ TEST_F(CheckUpdatesTest, ProgramFileIsMovedAsideReplacedAndStartedAnew) {
     EXPECT_FALSE(QFileInfo::exists(setup.programFile + QStringLiteral(".kkk")));
 }
 
+TEST_F(CheckUpdatesTest, AnInstalledProgramIsLeftToThePackageManager) {
+    // An installed program has no folder to update (even where root could write to it).
+    WriteFile(setup.programFile, "packaged program", Listed.addDays(-1));
+    WriteFile(setup.programFile + QStringLiteral(".kkk"), "not ours to remove");
+    PublishList({Serve(QStringLiteral("Tavlo"), QStringLiteral("$(AppPath)"), "new", Listed),
+                 Serve(QStringLiteral("a.dat"), QStringLiteral("$(AppPath)"), "new", Listed)});
+    const auto before = QDir(program.path()).entryList(QDir::Files);
+    setup.programFolder.clear();
+    EXPECT_EQ(Run(), UpdateResult::PackageManaged);
+    EXPECT_EQ(host->statuses, QStringList{wlGetText(4800)});
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(server->Requests().isEmpty());
+    EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), before);
+    EXPECT_EQ(ReadAll(setup.programFile), "packaged program");
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/SETUP.LST")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("SETUP.LST"))));
+}
+
 TEST_F(CheckUpdatesTest, DownloadsThatFailVerificationAreNotInstalled) {
     const QByteArray old("old contents");
     WriteFile(Installed(QStringLiteral("a.dat")), old);

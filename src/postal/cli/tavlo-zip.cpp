@@ -67,7 +67,8 @@ commands:
   narrow TEXT            print TEXT with full-width digits and hyphens made ASCII
 
 options:
-  --db ZIP.MDB           the postal-code database (default: System/ZIP.MDB beside this program)
+  --db ZIP.MDB           the postal-code database (default: System/ZIP.MDB beside this program;
+                         installed: ~/.local/share/Tavlo/ZIP.MDB, a copy of the shipped one)
   -h, --help             show this help
 
 exit status: 0 success, 1 nothing found or the operation failed, 2 wrong usage,
@@ -432,9 +433,13 @@ int main(int argc, char** argv) {
     const QString command = p.positionalArguments().value(0);
     if (!why.missingValue.isEmpty())
         return usageError(needsValue(command, why.missingValue, args.last()));
-    const QString dbPath = p.isSet(o.db) ? p.value(o.db)
-                                         : ResolvePath(QCoreApplication::applicationDirPath(),
-                                                       QStringLiteral("System/ZIP.MDB"));
+    QString dbPath = p.value(o.db);
+    if (!p.isSet(o.db)) {
+        // The program's own table; an installed program's user gets a copy to write on first use.
+        const ProgramPaths paths = ProgramPaths::ForThisProgram();
+        dbPath = paths.ZipMdbPath();
+        paths.PrepareUserFile(QFileInfo(dbPath).fileName());
+    }
 
     // The free-text commands take their words as typed.
     if (!rest.isEmpty() && !rest.first().startsWith(QLatin1Char('-')) && takesText(rest.first()))

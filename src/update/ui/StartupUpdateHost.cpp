@@ -32,13 +32,13 @@ bool StartupUpdateHost::Restart(const QString& programFile, const QString& folde
     return QProcess::startDetached(programFile, {}, folder);
 }
 
-void CheckUpdatesAtStart(const QString& programFolder, const SettingsStore& settings,
-                         Interaction& ui, frmSplash* splash) {
+void CheckUpdatesAtStart(const ProgramPaths& paths, const SettingsStore& settings, Interaction& ui,
+                         frmSplash* splash) {
     UpdateCheckSetup setup;
     setup.settings = UpdateSettings::Load(settings);
-    setup.programFolder = programFolder;
+    setup.programFolder = paths.UpdateFolder();
     setup.programFile = QCoreApplication::applicationFilePath();
-    setup.componentFolders = ComponentLoader::DefaultFolders(programFolder);
+    setup.componentFolders = paths.ComponentFolders();
     StartupUpdateHost host(splash, setup.settings.caBundle, setup.componentFolders);
     if (CheckUpdates(setup, host, ui) == UpdateResult::Restarting) std::exit(0);
 }

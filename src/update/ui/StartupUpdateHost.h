@@ -2,6 +2,7 @@
 // The update check as start-up runs it: status in the splash window, one download window per
 // file, and a new start of the program when its own file was replaced.
 
+#include "app/ProgramPaths.h"
 #include "update/CheckUpdates.h"
 #include "update/UpdateHost.h"
 
@@ -25,5 +26,5 @@ private:
 
 // The whole check for start-up, with the settings of the store. Ends the process at once when
 // the program has been replaced and started anew.
-void CheckUpdatesAtStart(const QString& programFolder, const SettingsStore& settings,
-                         Interaction& ui, frmSplash* splash);
+void CheckUpdatesAtStart(const ProgramPaths& paths, const SettingsStore& settings, Interaction& ui,
+                         frmSplash* splash);

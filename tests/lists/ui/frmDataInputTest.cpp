@@ -399,7 +399,7 @@ TEST(frmDataInput, DesignWindowAndCommandLineOpenIt) {
         program.ui = std::make_unique<ScriptedInteraction>();
         StartOptions o;
         o.arguments = {file};
-        o.programFolder = folder.path();
+        o.paths = ProgramPaths::InProgramFolder(folder.path());
         o.maximise = false;
         ASSERT_TRUE(StartProgram(program, o));
         ASSERT_TRUE(program.listManager);
