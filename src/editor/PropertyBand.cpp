@@ -177,7 +177,7 @@ void PropertyBand::applyToSelected(const std::function<void(FrameRecord&)>& chan
     const std::vector<int> selected = mEd.SelectedFrames();
     if (selected.empty()) return;
     mCanvas.EndRtfInput();
-    mEd.mPreUndo();
+    mEd.mPreUndo(UndoStep::Properties);
     for (int i : selected) change(mEd.Document().Frames[size_t(i)]);
     mEd.Document().DesignChanged = true;
     mCanvas.wlPaintObj(-1, true);

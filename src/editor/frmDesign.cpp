@@ -139,6 +139,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     else
         show();
     if (splash) splash->close();
+    if (FitOpenedDesigns) ZoomToFit(false);
     aniHome->Start(QDir(mEnv.ProgramFolder).filePath(QStringLiteral("homead.gif")));
     mDoc.DesignChanged = false;
     LoadBanner();
