@@ -10,6 +10,8 @@
 #include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/PropertyBand.h"
+#include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
 #include "editor/frmReduceRatio.h"
@@ -493,16 +495,17 @@ TEST(DesignCanvas, DesignsOpenFittedAndCtrlKeysAndWheelZoom) {
     t.w.ApplyZoom();
     EXPECT_GT(t.ed().State.Zoom, zoom);
 
-    // Ctrl+wheel: the next preset up, the design point under the mouse stays under it.
-    QTest::keyClick(&t.w, Qt::Key_1, Qt::ControlModifier);
-    const QPointF point(600, 400);  // twips
-    const QPoint inView = t.w.picBorder->viewport()->mapFrom(t.canvas(), t.at(point));
+    // Ctrl+wheel: the next preset up; the design point under the mouse stays under it where the
+    // label is larger than the work area.
+    t.typeZoom(QStringLiteral("200"));
+    const QPointF point(2800, 2000);  // twips
+    const QPoint inView = t.canvas()->mapTo(t.w.picBorder->viewport(), t.at(point));
     QWheelEvent wheel(QPointF(inView), QPointF(t.w.picBorder->viewport()->mapToGlobal(inView)),
                       QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(t.w.picBorder->viewport(), &wheel);
-    EXPECT_DOUBLE_EQ(t.ed().State.Zoom, 1.5);
-    const QPoint after = t.w.picBorder->viewport()->mapFrom(t.canvas(), t.at(point));
+    EXPECT_DOUBLE_EQ(t.ed().State.Zoom, 3.0);
+    const QPoint after = t.canvas()->mapTo(t.w.picBorder->viewport(), t.at(point));
     EXPECT_LE((after - inView).manhattanLength(), 2);
 }
 
@@ -531,4 +534,47 @@ TEST(DesignCanvas, UndoAndRedoItemsNameTheirStepAndPlainClicksTakeNone) {
     EXPECT_EQ(t.rect(1).left(), 1650);
     EXPECT_FALSE(t.w.mnu_Redo->isEnabled());
     EXPECT_EQ(t.w.mnu_Redo->text(), wlGetText(4622));
+}
+
+TEST(DesignCanvas, TextTypedInTheBoxIsOneStepAndTheBandSetsExactSizes) {
+    FrameRecord text = frame(kFrameText, 300, 300, 1500, 600);
+    text.Cont = QStringLiteral("0{&,10,bius,0}가");
+    Window t({text});
+    t.ed().SelectOnly(0);
+    t.w.picWork->StartTextEdit();
+    ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
+    QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("abc"));
+    // While the box is open, Ctrl+Z is the box's own: the frame keeps its text.
+    QTest::keyClick(t.w.picWork->rtfInput, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.doc.Frames[0].Cont, text.Cont);
+    QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("de"));
+    t.w.picWork->EndRtfInput();
+    const QString typed = t.doc.Frames[0].Cont;
+    EXPECT_NE(typed, text.Cont);
+    EXPECT_EQ(t.ed().History().UndoCount(), 1);
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4613)));
+    t.w.mnu_Undo->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, text.Cont);
+    t.w.mnu_Redo->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, typed);
+
+    // The band's boxes show the selection in millimetres; a typed value moves it, one step.
+    t.ed().SelectOnly(0);
+    t.w.tbProperty->ShowPropertyBar();
+    QLineEdit* left = t.w.tbProperty->txtGeometry[0];
+    EXPECT_EQ(left->text(), QStringLiteral("5.3"));
+    EXPECT_EQ(t.w.tbProperty->txtGeometry[2]->text(), QStringLiteral("26.5"));
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("10"));
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_EQ(t.rect(0).left(), 567);
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4601)));
+    // Past the label's edge: refused with a message, the frame stays.
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("60"));
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_EQ(t.rect(0).left(), 567);
+    EXPECT_EQ(t.ui.lastText(), wlGetText(4674, QStringLiteral("0.0"), QStringLiteral("37.5")));
+    EXPECT_EQ(left->text(), QStringLiteral("10.0"));
 }

@@ -158,6 +158,7 @@ struct Window : ProgramContext {
         f.Width = 1500;
         f.Height = 600;
         doc.Frames.push_back(f);
+        doc.DesignChanged = true;  // as a frame drawn on the work area marks it
         w.SetDesign();
         // Clicked as a user would, on its left edge (a hollow shape is hit on its outline).
         QTest::mouseClick(w.picWork, Qt::LeftButton, {}, QPoint(21, 40 + 60 * row));

@@ -594,6 +594,72 @@ bool DesignEditor::Arrange(Arrangement how) {
     return true;
 }
 
+// ---- Exact position and size ---------------------------------------------------------------
+
+std::optional<QRectF> DesignEditor::SelectionRect() const {
+    std::optional<QRectF> box;
+    for (int i : SelectedFrames()) {
+        const FrameRecord& f = mDoc.Frames[size_t(i)];
+        const QRectF r(f.Left, f.Top, f.Width, f.Height);
+        box = box ? box->united(r) : r;
+    }
+    return box;
+}
+
+bool DesignEditor::SetSelectionRect(int side, double mm) {
+    const std::optional<QRectF> now = SelectionRect();
+    if (!now || side < 0 || side > 3 || mDoc.DesignLocked || !std::isfinite(mm)) return false;
+    // Text typed in the box is kept first, as its own step.
+    mHost->EndRtfInput();
+    const QRectF box = *now;
+    const bool across = side == 0 || side == 2;
+    const double perMm = across ? State.TwipsPerMmX : State.TwipsPerMmY;
+    const QSizeF area = WorkArea();
+    const double extent = across ? area.width() : area.height();
+    const double start = across ? box.left() : box.top();
+    const double length = across ? box.width() : box.height();
+    // The allowed range in twips: the box stays on the work area.
+    const double low = side < 2 ? 0 : 0.1 * perMm;
+    const double high = side < 2 ? extent - length : extent - start;
+    const double value = mm * perMm;
+    std::vector<int> frames = SelectedFrames();
+    if (!MultiSelect && HasCurrent())
+        for (int m : groupMembers(wlCurObj)) frames.push_back(m);
+    const bool postal = std::any_of(frames.begin(), frames.end(), [this](int i) {
+        return mDoc.Frames[size_t(i)].Type == kFramePostCode;
+    });
+    if (side >= 2 && postal) return false;
+    if (value < low - 0.5 || value > high + 0.5 || high < low) {
+        const auto mmText = [perMm](double twips) {
+            return QString::number(std::max(0.0, twips) / perMm, 'f', 1);
+        };
+        mUi.Tell(wlGetText(4674, mmText(low), mmText(std::max(low, high))), wlGetText(2117),
+                 Interaction::Icon::Warning);
+        return false;
+    }
+    const double target = RoundHalfEven(std::clamp(value, low, std::max(low, high)));
+    std::vector<FrameRecord> changed = mDoc.Frames;
+    const double k = length > 0 ? target / length : 1;
+    for (int i : frames) {
+        FrameRecord& f = changed[size_t(i)];
+        float& pos = across ? f.Left : f.Top;
+        float& size = across ? f.Width : f.Height;
+        if (side < 2) {
+            pos = float(RoundHalfEven(pos + (target - start)));
+        } else if (!MultiSelect) {
+            size = float(target);  // the frame and its copies take the size
+        } else {
+            pos = float(RoundHalfEven(start + (pos - start) * k));
+            size = float(RoundHalfEven(size * k));
+        }
+    }
+    if (UndoHistory::SameFrames(changed, mDoc.Frames)) return false;
+    mPreUndo(side < 2 ? UndoStep::Move : UndoStep::Resize);
+    mDoc.Frames = std::move(changed);
+    mHost->Repaint(-1);
+    return true;
+}
+
 // ---- Keyboard ------------------------------------------------------------------------------
 
 bool DesignEditor::ArrowKey(int key, bool ctrl, bool shift) {

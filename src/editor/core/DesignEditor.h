@@ -185,6 +185,15 @@ public:
     bool Arrange(Arrangement how);
     bool CanArrange(Arrangement how) const;
 
+    // The box of the selected frames' own rectangles in design twips; nothing without a selection.
+    std::optional<QRectF> SelectionRect() const;
+    // Sets one side of that box (0 left, 1 top, 2 width, 3 height) to `mm` millimetres: the
+    // frames move, or are scaled about the box's top-left corner, together (a frame's copies on
+    // the other labels follow it). A value that would put the box past the work area, or a size
+    // under 0.1 mm, is refused with a message; postal barcodes keep their size. One undo step;
+    // false when refused or nothing changed.
+    bool SetSelectionRect(int side, double mm);
+
     // Arrow keys (Qt::Key_Left ...): one millimetre, five with Ctrl, ten times as far with Shift.
     // True when frames moved (one undo step).
     bool ArrowKey(int key, bool ctrl, bool shift = false);

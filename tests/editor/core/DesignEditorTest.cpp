@@ -1373,3 +1373,59 @@ TEST(DesignEditor, DragsAndResizesSnapUnlessAltIsHeld) {
     t.ed.HandleUp();
     EXPECT_EQ(t.rect(1), QRectF(200, 900, 300, 800));
 }
+
+TEST(DesignEditor, ExactPositionAndSizeOfTheSelection) {
+    // A 64 × 38.1 mm label (3628 × 2160 twips); 56.69 twips to the millimetre.
+    const auto two = [] {
+        return std::vector<FrameRecord>{frame(kFrameRect, 567, 567, 1134, 567, 2),
+                                        frame(kFrameRect, 1701, 1134, 567, 567, 2)};
+    };
+    const struct Case {
+        const char* what;
+        bool both;
+        int side;
+        double mm;
+        std::vector<QRectF> expected;  // empty: refused, the frames as they were
+        bool message;
+    } cases[] = {
+        {"X of one", false, 0, 5, {{283, 567, 1134, 567}, {1701, 1134, 567, 567}}, 0},
+        {"height of one", false, 3, 20.5, {{567, 567, 1134, 1162}, {1701, 1134, 567, 567}}, 0},
+        {"Y of both moves them together",
+         true,
+         1,
+         0,
+         {{567, 0, 1134, 567}, {1701, 567, 567, 567}},
+         0},
+        // The box 567..2268 (1701 twips, 30 mm) to 45 mm (2551): scaled about its left edge.
+        {"width of both scales them",
+         true,
+         2,
+         45,
+         {{567, 567, 1701, 567}, {2268, 1134, 850, 567}},
+         0},
+        {"past the right edge", false, 0, 50, {}, true},
+        {"too small", false, 2, 0.05, {}, true},
+        {"the box wider than the room left", true, 2, 60.1, {}, true},
+    };
+    for (const Case& c : cases) {
+        Editor t(two());
+        t.ed.SelectOnly(0);
+        if (c.both) t.ed.AddToSelection(1);
+        const bool done = t.ed.SetSelectionRect(c.side, c.mm);
+        EXPECT_EQ(done, !c.expected.empty()) << c.what;
+        const std::vector<QRectF> expected =
+            c.expected.empty() ? std::vector<QRectF>{t.rect(0), t.rect(1)} : c.expected;
+        if (c.expected.empty()) EXPECT_TRUE(UndoHistory::SameFrames(t.doc.Frames, two())) << c.what;
+        EXPECT_EQ(t.rect(0), expected[0]) << c.what;
+        EXPECT_EQ(t.rect(1), expected[1]) << c.what;
+        EXPECT_EQ(t.ed.History().UndoCount(), done ? 1 : 0) << c.what;
+        if (c.message) {
+            ASSERT_EQ(t.ui.shown.size(), 1u) << c.what;
+            EXPECT_EQ(t.ui.shown[0].title, wlGetText(2117)) << c.what;
+        }
+    }
+    Editor t(two());
+    ASSERT_FALSE(t.ed.SelectionRect());  // nothing selected
+    t.ed.SelectOnly(1);
+    EXPECT_EQ(*t.ed.SelectionRect(), QRectF(1701, 1134, 567, 567));
+}
