@@ -534,6 +534,15 @@ TEST(DesignCanvas, UndoAndRedoItemsNameTheirStepAndPlainClicksTakeNone) {
     EXPECT_EQ(t.rect(1).left(), 1650);
     EXPECT_FALSE(t.w.mnu_Redo->isEnabled());
     EXPECT_EQ(t.w.mnu_Redo->text(), wlGetText(4622));
+    // Saving keeps the history; opening a design empties it.
+    const QString path = t.folder.file(QStringLiteral("Data/kept.ald"));
+    ASSERT_TRUE(t.w.Storage().SaveDesign(path));
+    EXPECT_TRUE(t.w.mnu_Undo->isEnabled());
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(1).left(), 300);
+    ASSERT_TRUE(t.w.Storage().OpenDesign(path, false));
+    EXPECT_FALSE(t.w.mnu_Undo->isEnabled());
+    EXPECT_FALSE(t.w.mnu_Redo->isEnabled());
 }
 
 TEST(DesignCanvas, TextTypedInTheBoxIsOneStepAndTheBandSetsExactSizes) {
