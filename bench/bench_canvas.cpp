@@ -1,7 +1,8 @@
 // The design window's work area with a 200-frame design (texts, shapes, lines, barcodes at fixed
 // pseudo-random places): a full repaint of the kept image at 100 % and 200 %, one pointer step of a
 // drag of all 200 frames selected (overlay only), FrameAt over 1,000 frames, and how many frames
-// were painted during the drag (none: frames are painted once, at release).
+// were painted during the drag (none: frames are painted once, at release); the undo history on
+// the 1,000 frames: one undo's time and the heap held by 100 steps.
 
 #include "BenchSupport.h"
 #include "app/Interaction.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWindow>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -159,9 +162,32 @@ int main(int argc, char** argv) {
     const double frameAt = t.nsecsElapsed() / 1e6 / calls;
     std::printf("FrameAt over 1000 frames: %.4f ms\n", frameAt);
 
+    // The undo history on the 1,000-frame design: 100 steps (each moves every frame by a
+    // millimetre), the heap they hold, then one undo at a time (the history's swap; the window's
+    // repaint afterwards is the repaint figure's).
+    bigEd.State = RenderState::ForScreen(1.0);
+    bigEd.SelectAll();
+    const size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < UndoHistory::kMaxSteps; ++i) {
+        bigEd.ArrowKey(i % 2 ? Qt::Key_Left : Qt::Key_Right, false);
+        bigEd.SelectAll();
+    }
+    const double historyMb = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+    const int historySteps = bigEd.History().UndoCount();
+    std::vector<double> undos;
+    while (bigEd.CanUndo()) {
+        QElapsedTimer u;
+        u.start();
+        bigEd.mTakeUndo();
+        undos.push_back(u.nsecsElapsed() / 1e6);
+    }
+    const double undoMs = medianMs(undos);
+    std::printf("undo of one step, 1000 frames: %.3f ms; history of %d steps: %.1f MB\n", undoMs,
+                historySteps, historyMb);
+
     std::printf(
         "frames=200 repaint_ms_100=%.2f repaint_ms_200=%.2f drag_step_ms=%.3f frame_at_ms=%.4f "
-        "paints_during_drag=%lld\n",
-        repaint100, repaint200, dragStep, frameAt, paintsDuring);
+        "paints_during_drag=%lld undo_ms_1000=%.3f history_mb_100=%.1f\n",
+        repaint100, repaint200, dragStep, frameAt, paintsDuring, undoMs, historyMb);
     return 0;
 }

@@ -56,7 +56,7 @@ void HandleLabel::mouseMoveEvent(QMouseEvent* e) {
     if (!(e->buttons() & Qt::LeftButton)) return;
     const QPointF inCanvas = mapTo(&mCanvas, e->position().toPoint()) - mGrab +
                              QPointF(kHandlePixels / 2.0, kHandlePixels / 2.0);
-    mCanvas.handleMoved(inCanvas);
+    mCanvas.handleMoved(inCanvas, e->modifiers());
 }
 
 void HandleLabel::mouseReleaseEvent(QMouseEvent*) {
@@ -171,8 +171,52 @@ void DesignCanvas::paintEvent(QPaintEvent* e) {
     paintOverlay(p);
 }
 
+void DesignCanvas::paintGrid(QPainter& p) const {
+    if (!mEd.ShowGrid || mEd.GridMm <= 0) return;
+    const double stepX = mEd.GridMm * mEd.State.TwipsPerMmX / mEd.State.TwipsPerPixelX;
+    const double stepY = mEd.GridMm * mEd.State.TwipsPerMmY / mEd.State.TwipsPerPixelY;
+    if (!(stepX > 0) || !(stepY > 0)) return;
+    // Lines closer than five pixels are thinned to every second, fifth or tenth.
+    auto every = [](double step) {
+        for (int k : {1, 2, 5, 10, 20, 50})
+            if (step * k >= 5) return k;
+        return 100;
+    };
+    const int kx = every(stepX), ky = every(stepY);
+    const QPointF end = ToPixels({mEd.WorkArea().width(), mEd.WorkArea().height()});
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(160, 190, 230), 0, Qt::DotLine));
+    for (int i = kx; i * stepX < end.x(); i += kx)
+        p.drawLine(QPointF(std::floor(i * stepX), 0), QPointF(std::floor(i * stepX), end.y()));
+    for (int j = ky; j * stepY < end.y(); j += ky)
+        p.drawLine(QPointF(0, std::floor(j * stepY)), QPointF(end.x(), std::floor(j * stepY)));
+    p.restore();
+}
+
+void DesignCanvas::paintSnapGuides(QPainter& p) const {
+    if (mEd.SnapGuides.empty()) return;
+    const QPointF end = ToPixels({mEd.WorkArea().width(), mEd.WorkArea().height()});
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(230, 0, 140), 0));
+    for (const SnapGuide& g : mEd.SnapGuides) {
+        if (g.vertical) {
+            const double x = std::floor(ToPixels({g.at, 0}).x());
+            p.drawLine(QPointF(x, 0), QPointF(x, end.y()));
+        } else {
+            const double y = std::floor(ToPixels({0, g.at}).y());
+            p.drawLine(QPointF(0, y), QPointF(end.x(), y));
+        }
+    }
+    p.restore();
+}
+
 void DesignCanvas::paintOverlay(QPainter& p) const {
     const LabelDocument& doc = mEd.Document();
+    // The grid and the snap guides belong to the work area only; the label image never has them.
+    paintGrid(p);
+    paintSnapGuides(p);
     // A text whose first line does not fit is drawn empty: a red corner shows where it is. Only
     // the work area shows it; it is never part of the label.
     p.save();
@@ -278,7 +322,7 @@ void DesignCanvas::mousePressEvent(QMouseEvent* e) {
 void DesignCanvas::mouseMoveEvent(QMouseEvent* e) {
     const QPointF t = ToTwips(e->position());
     if (mEd.Mode != MouseMode::Idle) autoScroll(t);
-    mEd.MouseMove(t, e->buttons());
+    mEd.MouseMove(t, e->buttons(), e->modifiers());
 }
 
 void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
@@ -320,15 +364,16 @@ void DesignCanvas::keyPressEvent(QKeyEvent* e) {
     // Held keys repeat at about ten steps a second.
     if (e->isAutoRepeat() && mKeyPace.isValid() && mKeyPace.elapsed() < kPaceMs) return;
     mKeyPace.start();
-    if (mEd.ArrowKey(key, e->modifiers() & Qt::ControlModifier)) ScrollIntoView();
+    if (mEd.ArrowKey(key, e->modifiers() & Qt::ControlModifier, e->modifiers() & Qt::ShiftModifier))
+        ScrollIntoView();
 }
 
 void DesignCanvas::handlePressed(int index, Qt::MouseButton button) {
     if (mEd.HandleDown(index, button)) RefreshOverlay();
 }
 
-void DesignCanvas::handleMoved(const QPointF& centrePixels) {
-    mEd.HandleMove(ToTwips(centrePixels));
+void DesignCanvas::handleMoved(const QPointF& centrePixels, Qt::KeyboardModifiers modifiers) {
+    mEd.HandleMove(ToTwips(centrePixels), modifiers);
 }
 
 void DesignCanvas::handleReleased() {

@@ -93,7 +93,7 @@ public:
 
     // From the handles.
     void handlePressed(int index, Qt::MouseButton button);
-    void handleMoved(const QPointF& centrePixels);
+    void handleMoved(const QPointF& centrePixels, Qt::KeyboardModifiers modifiers = {});
     void handleReleased();
 
 Q_SIGNALS:
@@ -120,6 +120,8 @@ protected:
 
 private:
     void paintOverlay(QPainter& p) const;
+    void paintGrid(QPainter& p) const;
+    void paintSnapGuides(QPainter& p) const;
     // Which text frames have a first line too tall for them, read while they are painted.
     void markCutTexts(QPainter& p, const FieldReader& fields, int vIndex);
     std::vector<bool> mCutText;

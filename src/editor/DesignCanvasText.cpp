@@ -86,6 +86,8 @@ void DesignCanvas::EndRtfInput() {
         const QString markup = RichTextToMarkup(rtfInput->textCursor(), mEd.State.Zoom);
         QString& cont = doc.Frames[size_t(index)].Cont;
         if (markup != cont) {
+            // The box's own undo ends with it: the whole edit becomes one step.
+            mEd.mPreUndo(UndoStep::TextInput);
             cont = markup;
             doc.DesignChanged = true;
         }

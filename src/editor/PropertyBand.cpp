@@ -13,10 +13,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include <cmath>
@@ -60,6 +62,38 @@ PropertyBand::PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolb
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setMinimumWidth(90);
     band->addWidget(lblCaption);
+    fraGeometry = new QWidget(this);
+    fraGeometry->setObjectName(QStringLiteral("fraGeometry"));
+    auto* geometry = new QHBoxLayout(fraGeometry);
+    geometry->setContentsMargins(0, 0, 6, 0);
+    geometry->setSpacing(3);
+    static const char* const geometryNames[] = {"txtLeft", "txtTop", "txtWidth", "txtHeight"};
+    for (int side = 0; side < 4; ++side) {
+        auto* label = new QLabel(wlGetText(4670 + side), fraGeometry);
+        auto* box = new QLineEdit(fraGeometry);
+        box->setObjectName(QLatin1String(geometryNames[side]));
+        auto* numbers = new QDoubleValidator(0, 9999.9, 1, box);
+        numbers->setNotation(QDoubleValidator::StandardNotation);
+        numbers->setLocale(QLocale::c());
+        box->setValidator(numbers);
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000.0")) + 12);
+        box->setToolTip(wlGetText(4670 + side) + QStringLiteral(" (mm)"));
+        label->setBuddy(box);
+        geometry->addWidget(label);
+        geometry->addWidget(box);
+        txtGeometry[size_t(side)] = box;
+        connect(box, &QLineEdit::editingFinished, this, [this, box, side] {
+            // Only a value the user typed is applied: the shown one is rounded to 0.1 mm.
+            if (!box->isModified()) return;
+            box->setModified(false);
+            bool ok = false;
+            const double mm = QLocale::c().toDouble(box->text().trimmed(), &ok);
+            if (ok) mEd.SetSelectionRect(side, mm);
+            ShowGeometry();
+        });
+    }
+    band->addWidget(fraGeometry);
+    connect(&mCanvas, &DesignCanvas::editCommandsChanged, this, &PropertyBand::ShowGeometry);
     // The panels share one place in the band; only the current kind's one shows.
     mPanels = new QWidget(this);
     auto* row = new QHBoxLayout(mPanels);
@@ -177,7 +211,7 @@ void PropertyBand::applyToSelected(const std::function<void(FrameRecord&)>& chan
     const std::vector<int> selected = mEd.SelectedFrames();
     if (selected.empty()) return;
     mCanvas.EndRtfInput();
-    mEd.mPreUndo();
+    mEd.mPreUndo(UndoStep::Properties);
     for (int i : selected) change(mEd.Document().Frames[size_t(i)]);
     mEd.Document().DesignChanged = true;
     mCanvas.wlPaintObj(-1, true);
@@ -194,7 +228,21 @@ void PropertyBand::showPanel(QWidget* shown, const QString& caption) {
     mPanels->setVisible(shown && shown != &mFont);
 }
 
+void PropertyBand::ShowGeometry() {
+    const std::optional<QRectF> box = mEd.SelectionRect();
+    fraGeometry->setEnabled(box.has_value());
+    const double mmX = mEd.State.TwipsPerMmX, mmY = mEd.State.TwipsPerMmY;
+    const double values[] = {box ? box->left() / mmX : 0, box ? box->top() / mmY : 0,
+                             box ? box->width() / mmX : 0, box ? box->height() / mmY : 0};
+    for (int side = 0; side < 4; ++side) {
+        QLineEdit* e = txtGeometry[size_t(side)];
+        if (e->hasFocus() && e->isModified()) continue;
+        e->setText(box ? QLocale::c().toString(values[side], 'f', 1) : QString());
+    }
+}
+
 void PropertyBand::ShowPropertyBar() {
+    ShowGeometry();
     UpdatingBar = true;
     const auto& frames = mEd.Document().Frames;
     if (!mEd.HasCurrent()) {

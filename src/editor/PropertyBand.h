@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -47,6 +48,9 @@ public:
     QLineEdit* txtRoundRadius = nullptr;
     QPushButton* lblColor1 = nullptr;
     QPushButton* lblColor2 = nullptr;
+    // The selection's position and size in millimetres (X, Y, 너비, 높이), edited in place.
+    QWidget* fraGeometry = nullptr;
+    std::array<QLineEdit*, 4> txtGeometry{};
 
     bool UpdatingBar = false;
     // The colour chosen below a swatch; nothing when closed without a choice.
@@ -57,6 +61,8 @@ public:
     void ShowPropertyBar();
     // The corner ratio box left or confirmed with Enter.
     void RoundRadiusEntered();
+    // The position and size boxes filled from the selection (a box being typed in is left alone).
+    void ShowGeometry();
 
 private:
     void showPanel(QWidget* panel, const QString& caption);

@@ -141,6 +141,7 @@ void frmDesign::StartUp(frmSplash* splash, bool maximise) {
     else
         show();
     if (splash) splash->close();
+    if (FitOpenedDesigns) ZoomToFit(false);
     aniHome->Start(mEnv.Paths.AnimationFile());
     mDoc.DesignChanged = false;
     LoadBanner();

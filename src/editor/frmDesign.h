@@ -136,6 +136,14 @@ public:
     // The zoom box's text applied; Enter in the box.
     void ApplyZoom();
     void ZoomBoxEntered();
+    // The zoom that fits the label (or, with `selection`, the selected frames) in the visible
+    // work area, at most 400 %; shown in the zoom box as its percentage.
+    void ZoomToFit(bool selection);
+    // New and opened designs are shown at "맞춤" (otherwise at the zoom chosen last).
+    bool FitOpenedDesigns = true;
+    // Ctrl+wheel: `steps` presets up (positive) or down, keeping the point `at` (work-area
+    // pixels) under the mouse.
+    void WheelZoom(int steps, const QPointF& at);
     void LayoutWorkArea() { layoutWorkArea(); }
     void ShowFrameMenu();
     void RefreshEditCommands();
@@ -151,6 +159,7 @@ public:
     Settings::ViewFont DefaultFontSetting() const;
 
     QAction* mnu_Undo = nullptr;
+    QAction* mnu_Redo = nullptr;
     QAction* mnu_Cut = nullptr;
     QAction* mnu_Copy = nullptr;
     QAction* mnu_Paste = nullptr;
@@ -163,6 +172,16 @@ public:
     QAction* mnu_Region = nullptr;
     QAction* mnu_Ruler = nullptr;
     QAction* mnu_Reduce = nullptr;
+    QAction* mnu_ZoomFit = nullptr;   // Ctrl+0
+    QAction* mnu_Zoom100 = nullptr;   // Ctrl+1
+    QAction* mnu_ShowGrid = nullptr;  // "격자 표시": drawn on the work area, never printed
+    // "격자 간격": off, 0.5, 1, 2 and 5 mm.
+    static constexpr std::array<double, 5> kGridSizesMm{0, 0.5, 1, 2, 5};
+    std::array<QAction*, 5> mnu_GridSize{};
+    // Format → 맞춤: the items in Arrangement's order, and the toolbar with their buttons.
+    QMenu* mnuArrange = nullptr;
+    std::array<QAction*, 12> mnu_Arrange{};
+    QToolBar* tbArrange = nullptr;
     std::array<QAction*, 11> mnu_Obj{};  // items 1-10
     QMenu* popFrame = nullptr;
     QToolBar* tbGeneric = nullptr;
@@ -303,6 +322,7 @@ private:
     std::unique_ptr<ListCommands> mListCommands;
     std::unique_ptr<DesignEditor> mEditor;
     std::unique_ptr<FrameDialogs> mWindowDialogs;
+    bool mZoomFits = false;     // the zoom is "맞춤": it follows the work area's size
     QWidget* mSheet = nullptr;  // the work area and its shadow inside the scrolling frame
     QPointer<frmFieldInput> mFieldInput;
     quint64 mDataListGeneration = 0;  // the list the side list was last filled from

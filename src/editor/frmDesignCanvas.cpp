@@ -27,7 +27,9 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -55,6 +57,37 @@ public:
         : QObject(parent), mAction(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) mAction();
+        return false;
+    }
+
+private:
+    std::function<void()> mAction;
+};
+
+// Ctrl with the wheel runs an action; without Ctrl the wheel scrolls as ever.
+class WheelZoomFilter : public QObject {
+public:
+    WheelZoomFilter(QObject* parent, std::function<void(QWheelEvent*)> action)
+        : QObject(parent), mAction(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Wheel) return false;
+        auto* w = static_cast<QWheelEvent*>(e);
+        if (!(w->modifiers() & Qt::ControlModifier)) return false;
+        mAction(w);
+        return true;
+    }
+
+private:
+    std::function<void(QWheelEvent*)> mAction;
+};
+
+// A widget resized: runs an action after the widget's own handling.
+class ResizeHook : public QObject {
+public:
+    ResizeHook(QObject* parent, std::function<void()> action)
+        : QObject(parent), mAction(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) mAction();
         return false;
     }
 
@@ -104,6 +137,20 @@ void frmDesign::buildCanvas() {
         picWork->RefreshOverlay();
     });
     picBorder->viewport()->installEventFilter(borderPress);
+    // While the zoom is "맞춤", the label is fitted again when the work area changes size.
+    picBorder->viewport()->installEventFilter(new ResizeHook(picBorder, [this] {
+        if (mZoomFits)
+            QTimer::singleShot(0, this, [this] {
+                if (mZoomFits) ZoomToFit(false);
+            });
+    }));
+    // Ctrl+wheel over the work area or its border zooms about the mouse point.
+    picBorder->viewport()->installEventFilter(
+        new WheelZoomFilter(picBorder, [this](QWheelEvent* e) {
+            const int steps = e->angleDelta().y() / 120;
+            if (steps == 0) return;
+            WheelZoom(steps, picWork->mapFrom(picBorder->viewport(), e->position()));
+        }));
     mSheet->installEventFilter(borderPress);
     hscBorder = picBorder->horizontalScrollBar();
     hscBorder->setObjectName(QStringLiteral("hscBorder"));
@@ -132,9 +179,11 @@ void frmDesign::buildCanvas() {
     cboReduce->setEditable(true);
     cboReduce->setInsertPolicy(QComboBox::NoInsert);
     cboReduce->setToolTip(QStringLiteral("화면 보기 비율"));
-    cboReduce->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"),
-                         QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%")});
-    cboReduce->setCurrentIndex(2);
+    cboReduce->addItems({wlGetText(4660), wlGetText(4661), QStringLiteral("800%"),
+                         QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("150%"),
+                         QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
+                         QStringLiteral("25%"), QStringLiteral("10%")});
+    cboReduce->setCurrentIndex(cboReduce->findText(QStringLiteral("100%")));
     tbGeneric->addWidget(cboReduce);
     cboReduce->lineEdit()->installEventFilter(
         new ReturnKeyFilter(cboReduce, [this] { ZoomBoxEntered(); }));
@@ -182,7 +231,11 @@ void frmDesign::SetFrameDialogs(FrameDialogs* dialogs) {
 void frmDesign::RefreshEditCommands() {
     if (!mnu_Undo) return;
     const int bits = mEditor->UpdateEditCommands();
+    // The items name the step they act on; the toolbar buttons keep their short tips.
     mnu_Undo->setEnabled(mEditor->CanUndo());
+    mnu_Undo->setText(mEditor->UndoText());
+    mnu_Redo->setEnabled(mEditor->CanRedo());
+    mnu_Redo->setText(mEditor->RedoText());
     mnu_Delete->setEnabled(bits & 1);
     mnu_Cut->setEnabled(bits & 2);
     mnu_Paste->setEnabled(bits & 8);
@@ -190,15 +243,70 @@ void frmDesign::RefreshEditCommands() {
 
 void frmDesign::ZoomBoxEntered() {
     QString text = cboReduce->currentText();
+    if (text.trimmed() == wlGetText(4660) || text.trimmed() == wlGetText(4661))
+        return ZoomToFit(text.trimmed() == wlGetText(4661));
     const bool numeric = mEditor->ZoomTextEntered(text);
+    mZoomFits = false;
     cboReduce->setEditText(text);
     if (!numeric) return;
     layoutWorkArea();
     picWork->setFocus();
 }
 
+void frmDesign::ZoomToFit(bool selection) {
+    if (!picBorder) return;
+    const QRectF box = selection ? mEditor->SelectionBox() : QRectF();
+    const bool toSelection = selection && !box.isNull();
+    const QSizeF area = mEditor->WorkArea();
+    // Room for the shadow and a little grey around the label.
+    const QSize view = picBorder->viewport()->size() - QSize(16, 16);
+    const int percent =
+        mEditor->FitZoomPercent(QSizeF(view), toSelection ? box : QRectF(QPointF(0, 0), area));
+    cboReduce->setEditText(QStringLiteral("%1%").arg(percent));
+    ApplyZoom();
+    mZoomFits = !selection;
+    if (toSelection) {
+        const QPointF c = picWork->ToPixels(box.center());
+        picBorder->ensureVisible(int(c.x()), int(c.y()), view.width() / 2, view.height() / 2);
+    }
+}
+
+void frmDesign::WheelZoom(int steps, const QPointF& at) {
+    // The presets from 10 % to 800 %; each wheel step goes to the next one.
+    static const int presets[] = {10, 25, 50, 75, 100, 150, 200, 300, 400, 600, 800};
+    const int now = RoundHalfEven(mEditor->State.Zoom * 100);
+    int percent = now;
+    for (int k = 0; k < std::abs(steps); ++k) {
+        if (steps > 0) {
+            for (int p : presets)
+                if (p > percent) {
+                    percent = p;
+                    break;
+                }
+        } else {
+            for (auto it = std::rbegin(presets); it != std::rend(presets); ++it)
+                if (*it < percent) {
+                    percent = *it;
+                    break;
+                }
+        }
+    }
+    if (percent == now) return;
+    // The design point under the mouse stays under it.
+    const QPointF twips = picWork->ToTwips(at);
+    const QPointF inView = at - QPointF(hscBorder->value(), vscBorder->value());
+    cboReduce->setEditText(QStringLiteral("%1%").arg(percent));
+    ApplyZoom();
+    const QPointF after = picWork->ToPixels(twips);
+    hscBorder->setValue(RoundHalfEven(after.x() - inView.x()));
+    vscBorder->setValue(RoundHalfEven(after.y() - inView.y()));
+}
+
 void frmDesign::ApplyZoom() {
     QString text = cboReduce->currentText();
+    if (text.trimmed() == wlGetText(4660) || text.trimmed() == wlGetText(4661))
+        return ZoomToFit(text.trimmed() == wlGetText(4661));
+    mZoomFits = false;
     mEditor->ApplyZoom(text);
     cboReduce->setEditText(text);
     layoutWorkArea();
@@ -226,7 +334,11 @@ void frmDesign::layoutWorkArea() {
 void frmDesign::SetDesign() {
     if (!mEditor) return;
     mEditor->DesignReplaced();
-    layoutWorkArea();
+    // A new or opened design starts fitted to the work area (again when the window shows).
+    if (FitOpenedDesigns)
+        ZoomToFit(false);
+    else
+        layoutWorkArea();
     RefreshEditCommands();
     // The first frame comes selected: the band and the Format menu follow it.
     if (tbProperty) tbProperty->ShowPropertyBar();

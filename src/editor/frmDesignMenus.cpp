@@ -21,6 +21,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -82,6 +83,9 @@ void frmDesign::buildMenus() {
     // Edit (11011-11021).
     QMenu* edit = topMenu(bar, 1011, "mnuEdit");
     mnu_Undo = item(edit, 1012, "mnu_Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnu_Redo = item(edit, 4622, "mnu_Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    mnu_Redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
     mnu_Cut = item(edit, 1013, "mnu_Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
     mnu_Copy = item(edit, 1014, "mnu_Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -120,6 +124,25 @@ void frmDesign::buildMenus() {
     view->addSeparator();
     mnu_Reduce = item(view, 1029, "mnu_Reduce");
     mnuSetDFont = item(view, 1030, "mnuSetDFont");
+    view->addSeparator();
+    mnu_ZoomFit = item(view, 4663, "mnu_ZoomFit", QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnu_Zoom100 = item(view, 4664, "mnu_Zoom100", QKeySequence(Qt::CTRL | Qt::Key_1));
+    view->addSeparator();
+    mnu_ShowGrid = item(view, 4650, "mnu_ShowGrid");
+    mnu_ShowGrid->setCheckable(true);
+    QMenu* gridSizes = view->addMenu(wlGetText(4651));
+    gridSizes->setObjectName(QStringLiteral("mnuGridSize"));
+    auto* gridGroup = new QActionGroup(this);
+    for (size_t i = 0; i < kGridSizesMm.size(); ++i) {
+        const double mm = kGridSizesMm[i];
+        QAction* a = gridSizes->addAction(mm == 0 ? wlGetText(4652)
+                                                  : wlGetText(4653, QLocale::c().toString(mm)));
+        a->setObjectName(QStringLiteral("mnu_GridSize%1").arg(i));
+        a->setCheckable(true);
+        a->setChecked(mm == 0);
+        gridGroup->addAction(a);
+        mnu_GridSize[i] = a;
+    }
 
     // Insert (11031-11041).
     QMenu* insert = topMenu(bar, 1031, "mnu_Obj");
@@ -137,6 +160,14 @@ void frmDesign::buildMenus() {
     mnu_Font = item(format, 1046, "mnu_Font");
     format->addSeparator();
     mnu_Info = item(format, 1047, "mnu_Info");
+    format->addSeparator();
+    mnuArrange = format->addMenu(wlGetText(4630));
+    mnuArrange->setObjectName(QStringLiteral("mnuArrange"));
+    for (size_t i = 0; i < mnu_Arrange.size(); ++i) {
+        if (i == 6 || i == 8 || i == 10) mnuArrange->addSeparator();
+        mnu_Arrange[i] = menuItem(mnuArrange, ArrangementName(Arrangement(i)),
+                                  QStringLiteral("mnu_Arrange%1").arg(i));
+    }
 
     // List (11048-11059); the external phone-directory and company-list entries stay hidden.
     QMenu* list = topMenu(bar, 1048, "mnuDB");
@@ -187,7 +218,14 @@ void frmDesign::buildMenus() {
 
     // Edit.
     DesignEditor& ed = *mEditor;
-    connect(mnu_Undo, &QAction::triggered, this, [&ed] { ed.mTakeUndo(); });
+    connect(mnu_Undo, &QAction::triggered, this, [this, &ed] {
+        ed.mTakeUndo();
+        RefreshEditCommands();
+    });
+    connect(mnu_Redo, &QAction::triggered, this, [this, &ed] {
+        ed.Redo();
+        RefreshEditCommands();
+    });
     // While a text is edited in place, cut, copy and paste act on its text.
     connect(mnu_Cut, &QAction::triggered, this, [this, &ed] {
         if (picWork->IsTextBoxOpen()) return picWork->rtfInput->CutText();
@@ -234,6 +272,22 @@ void frmDesign::buildMenus() {
         ApplyZoom();
     });
     connect(mnuSetDFont, &QAction::triggered, this, [this] { ChooseDefaultFont(); });
+    connect(mnu_ZoomFit, &QAction::triggered, this, [this] { ZoomToFit(false); });
+    connect(mnu_Zoom100, &QAction::triggered, this, [this] {
+        cboReduce->setEditText(QStringLiteral("100%"));
+        ApplyZoom();
+    });
+    connect(mnu_ShowGrid, &QAction::toggled, this, [this](bool on) {
+        mEditor->ShowGrid = on;
+        picWork->update();
+    });
+    for (size_t i = 0; i < kGridSizesMm.size(); ++i)
+        connect(mnu_GridSize[i], &QAction::triggered, this, [this, i] {
+            mEditor->GridMm = kGridSizesMm[i];
+            mnu_ShowGrid->setEnabled(kGridSizesMm[i] > 0);
+            picWork->update();
+        });
+    mnu_ShowGrid->setEnabled(false);
 
     // Insert.
     for (int i = 1; i <= 10; ++i)
@@ -253,6 +307,11 @@ void frmDesign::buildMenus() {
     connect(mnu_Rotate, &QAction::triggered, this, [this] { ShowTextProperties(1); });
     connect(mnu_Font, &QAction::triggered, this, [this] { ShowTextProperties(2); });
     connect(mnu_Info, &QAction::triggered, this, [this] { EditObject(); });
+    for (size_t i = 0; i < mnu_Arrange.size(); ++i)
+        connect(mnu_Arrange[i], &QAction::triggered, this, [this, i] {
+            mEditor->Arrange(Arrangement(i));
+            UpdateCommandStates();
+        });
 
     // List.
     connect(mnu_DBNew, &QAction::triggered, this, [this] {
@@ -321,6 +380,7 @@ void frmDesign::buildToolbars() {
     general("keyCopy", 1537, mnu_Copy);
     general("keyPaste", 1538, mnu_Paste);
     general("keyUndo", 1539, mnu_Undo);
+    general("keyRedo", 4623, mnu_Redo);
     tbGeneric->insertSeparator(zoom);
     general("keyDBNew", 1540, mnu_DBNew);
     general("keyDBOpen", 1541, mnu_DBOpen);
@@ -373,6 +433,20 @@ void frmDesign::buildToolbars() {
         connect(a, &QAction::triggered, this, [this, tool = b.tool] { ChooseTool(tool); });
     }
     ToolButton(QStringLiteral("keyPointer"))->setChecked(true);
+
+    // The arrangement toolbar: the Format menu's 맞춤 items.
+    tbArrange = new QToolBar(wlGetText(4643), this);
+    tbArrange->setObjectName(QStringLiteral("tbArrange"));
+    tbArrange->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, tbArrange);
+    static const char* const arrangeKeys[] = {
+        "keyAlignLeft",    "keyAlignRight",   "keyAlignTop",     "keyAlignBottom",
+        "keyAlignCentreX", "keyAlignCentreY", "keySpreadX",      "keySpreadY",
+        "keySameWidth",    "keySameHeight",   "keyLabelCentreX", "keyLabelCentreY"};
+    for (size_t i = 0; i < mnu_Arrange.size(); ++i) {
+        if (i == 6 || i == 8 || i == 10) tbArrange->addSeparator();
+        addToolButton(tbArrange, arrangeKeys[i], ArrangementName(Arrangement(i)), mnu_Arrange[i]);
+    }
     tbObject->addSeparator();
     addToolButton(tbObject, "keySelAll", 1511, mnu_SelAll);
     addToolButton(tbObject, "keySelNext", 1512, mnu_SelNext);
@@ -407,6 +481,8 @@ void frmDesign::UpdateCommandStates() {
     const bool text = current && mDoc.Frames[size_t(mEditor->wlCurObj)].Type == kFrameText;
     for (QAction* a : {mnu_Align, mnu_Rotate, mnu_Font}) a->setEnabled(text);
     mnu_Info->setEnabled(current);
+    for (size_t i = 0; i < mnu_Arrange.size(); ++i)
+        if (mnu_Arrange[i]) mnu_Arrange[i]->setEnabled(mEditor->CanArrange(Arrangement(i)));
 }
 
 // "ODBC 열기...": the data sources of the system's ODBC set-up, then one of the chosen source's

@@ -100,7 +100,7 @@ void frmDesign::EditObject() {
     }
     // The frame list may have changed under a dialog only through this window; check anyway.
     if (changed && index < int(mDoc.Frames.size()) && mDoc.Frames[size_t(index)].Type == kind) {
-        ed.mPreUndo();
+        ed.mPreUndo(UndoStep::Properties);
         mDoc.Frames[size_t(index)] = std::move(copy);
         mDoc.DesignChanged = true;
     }

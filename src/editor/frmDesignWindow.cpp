@@ -288,7 +288,7 @@ bool frmDesign::RenameMemoFields() {
         if (renamed != f.Cont) changes.emplace_back(i, std::move(renamed));
     }
     if (changes.empty()) return false;
-    mEditor->mPreUndo();
+    mEditor->mPreUndo(UndoStep::FieldNames);
     for (auto& [i, content] : changes) mDoc.Frames[i].Cont = std::move(content);
     mDoc.DesignChanged = true;
     return true;

@@ -125,7 +125,7 @@ bool frmFieldInput::put(const QString& boxText, bool lineBreak, const QString& c
         return true;
     }
     if (mEd.HasCurrent() && doc.Frames[size_t(mEd.wlCurObj)].Type == kFrameText) {
-        mEd.mPreUndo();
+        mEd.mPreUndo(UndoStep::Field);
         QString& cont = doc.Frames[size_t(mEd.wlCurObj)].Cont;
         // An empty text starts as an empty line in the default font, so the token has a style.
         if (cont.isEmpty()) cont = QStringLiteral("0") + mCanvas.DefaultText.Header();

@@ -10,6 +10,8 @@
 #include "document/DesignStorage.h"
 #include "document/LabelDocument.h"
 #include "editor/DesignCanvas.h"
+#include "editor/PropertyBand.h"
+#include "editor/RtfInput.h"
 #include "editor/core/DesignEditor.h"
 #include "editor/frmDesign.h"
 #include "editor/frmReduceRatio.h"
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -69,6 +72,7 @@ struct Window {
 
     explicit Window(std::vector<FrameRecord> frames = {}) {
         env.NoLoadMode = true;
+        w.FitOpenedDesigns = false;  // the gestures aim at pixels of 100 %
         w.StartUp(nullptr, false);
         doc.Frames = std::move(frames);
         w.SetDesign();
@@ -122,6 +126,7 @@ struct Window {
 
 TEST(DesignCanvas, DraggingAFrameMovesItWithoutRepaintingFrames) {
     Window t({frame(kFrameRect, 1500, 750, 750, 750, 2), frame(kFrameText, 300, 300, 600, 300)});
+    t.ed().Snapping = false;  // exact pixel steps; snapping has a test of its own
     t.click(t.at({2000, 1000}));
     EXPECT_EQ(t.ed().wlCurObj, 0);
     // The handles stand on the corners and edge middles of the selected frame.
@@ -206,6 +211,7 @@ TEST(DesignCanvas, ToolsKeysAndEditCommands) {
 
 TEST(DesignCanvas, ResizingWithAHandle) {
     Window t({frame(kFrameRect, 1500, 750, 750, 750, 2)});
+    t.ed().Snapping = false;  // exact pixel steps; snapping has a test of its own
     t.click(t.at({2000, 1000}));
     QWidget* handle = t.w.picWork->lblHndl[6];
     ASSERT_TRUE(handle->isVisible());
@@ -289,10 +295,10 @@ TEST(DesignCanvas, ZoomBox) {
     Window t({frame(kFrameRect, 1500, 750, 1500, 750, 2)});
     const QSize full = t.canvas()->size();
     EXPECT_EQ(full, QSize(242, 144));
-    t.typeZoom(QStringLiteral("300"));
+    t.typeZoom(QStringLiteral("900"));
     EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("100%"));
     ASSERT_EQ(t.ui.shown.size(), 1u);
-    EXPECT_EQ(t.ui.shown[0].text, wlGetText(2110));
+    EXPECT_EQ(t.ui.shown[0].text, wlGetText(4662));
     t.typeZoom(QStringLiteral("abc"));
     ASSERT_EQ(t.ui.shown.size(), 2u);
     EXPECT_EQ(t.ui.shown[1].title, QStringLiteral("비율 입력 오류"));
@@ -427,4 +433,157 @@ TEST(DesignCanvas, LooksAtThreeZooms) {
     keep(QStringLiteral("canvas-200.png"));
     Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(t.ed().SelectedFrames(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(DesignCanvas, DraggedFrameSnapsToTheOtherWithAGuideUnlessAltIsHeld) {
+    for (bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt held" : "plain");
+        Window t(
+            {frame(kFrameRect, 1000, 300, 600, 450, 2), frame(kFrameRect, 300, 1200, 450, 450, 2)});
+        const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::NoModifier;
+        // Frame 1 dragged so that its left edge ends two pixels right of frame 0's left edge.
+        const QPoint from = t.at({500, 1400});
+        const QPoint to = from + QPoint((1000 - 300) / 15 + 2, 0);
+        Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                     mods);
+        for (int i = 1; i <= 4; ++i)
+            Window::send(t.canvas(), QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton,
+                         Qt::LeftButton, mods);
+        // While it holds, a guide runs down the whole label at the snapped edge.
+        const QImage shown = t.canvas()->grab().toImage();
+        const int guideX = int(std::floor(t.w.picWork->ToPixels({1000, 0}).x()));
+        const QColor guide = shown.pixelColor(guideX, shown.height() - 2);
+        EXPECT_EQ(guide == QColor(230, 0, 140), !alt);
+        Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                     mods);
+        EXPECT_EQ(t.rect(1).left(), alt ? 300 + (to - from).x() * 15 : 1000);
+        EXPECT_EQ(t.rect(1).top(), 1200);
+        EXPECT_TRUE(t.ed().SnapGuides.empty());
+    }
+}
+
+TEST(DesignCanvas, DesignsOpenFittedAndCtrlKeysAndWheelZoom) {
+    Window t({frame(kFrameRect, 1500, 750, 1500, 750, 2)});
+    t.w.FitOpenedDesigns = true;
+    const QString path = t.folder.file(QStringLiteral("Data/small.ald"));
+    LabelDocument small;
+    small.SheetSettings.Width = 100;
+    small.SheetSettings.Height = 70;
+    small.Frames = {frame(kFrameRect, 200, 200, 800, 400, 2)};
+    ASSERT_TRUE(DesignFile::Write(small, path).ok());
+    ASSERT_TRUE(t.w.Storage().OpenDesign(path, false));
+    // A 100 × 70 mm label fills the work area, never cut off.
+    const QSize view = t.w.picBorder->viewport()->size();
+    const double zoom = t.ed().State.Zoom;
+    EXPECT_GT(zoom, 1.2);
+    EXPECT_LT(zoom, 4.0);
+    EXPECT_LE(t.canvas()->width(), view.width());
+    EXPECT_LE(t.canvas()->height(), view.height());
+    EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("%1%").arg(qRound(zoom * 100)));
+
+    t.canvas()->setFocus();
+    QTest::keyClick(&t.w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(t.ed().State.Zoom, 1.0);
+    QTest::keyClick(&t.w, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(t.ed().State.Zoom, zoom);
+
+    // The zoom box's own entries: 800 % and 10 % are offered; 선택 영역 맞춤 fits the frame.
+    EXPECT_GE(t.w.cboReduce->findText(QStringLiteral("800%")), 0);
+    EXPECT_GE(t.w.cboReduce->findText(QStringLiteral("10%")), 0);
+    t.ed().SelectOnly(0);
+    t.w.cboReduce->setCurrentIndex(t.w.cboReduce->findText(wlGetText(4661)));
+    t.w.ApplyZoom();
+    EXPECT_GT(t.ed().State.Zoom, zoom);
+
+    // Ctrl+wheel: the next preset up; the design point under the mouse stays under it where the
+    // label is larger than the work area.
+    t.typeZoom(QStringLiteral("200"));
+    const QPointF point(2800, 2000);  // twips
+    const QPoint inView = t.canvas()->mapTo(t.w.picBorder->viewport(), t.at(point));
+    QWheelEvent wheel(QPointF(inView), QPointF(t.w.picBorder->viewport()->mapToGlobal(inView)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t.w.picBorder->viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(t.ed().State.Zoom, 3.0);
+    const QPoint after = t.canvas()->mapTo(t.w.picBorder->viewport(), t.at(point));
+    EXPECT_LE((after - inView).manhattanLength(), 2);
+}
+
+TEST(DesignCanvas, UndoAndRedoItemsNameTheirStepAndPlainClicksTakeNone) {
+    Window t({frame(kFrameRect, 1500, 750, 750, 750, 2), frame(kFrameRect, 300, 300, 600, 300, 2)});
+    t.ed().Snapping = false;
+    t.click(t.at({2000, 1000}));
+    EXPECT_FALSE(t.w.mnu_Undo->isEnabled());
+    EXPECT_FALSE(t.doc.DesignChanged);
+    t.drag(t.canvas(), t.at({2000, 1000}), t.at({2000, 1000}) + QPoint(10, 0));
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4601)));
+    // Format → 맞춤 → 왼쪽 맞춤 on both, the rectangle selected first.
+    t.click(t.at({400, 400}), Qt::ShiftModifier);
+    ASSERT_TRUE(t.w.mnu_Arrange[0]->isEnabled());
+    t.w.mnu_Arrange[0]->trigger();
+    EXPECT_EQ(t.rect(1).left(), 1650);
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4631)));
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(1).left(), 300);
+    EXPECT_EQ(t.w.mnu_Redo->text(), wlGetText(4621, wlGetText(4631)));
+    EXPECT_TRUE(t.w.ToolButton(QStringLiteral("keyRedo"))->isEnabled());
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(t.rect(1).left(), 1650);
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&t.w, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(1).left(), 1650);
+    EXPECT_FALSE(t.w.mnu_Redo->isEnabled());
+    EXPECT_EQ(t.w.mnu_Redo->text(), wlGetText(4622));
+    // Saving keeps the history; opening a design empties it.
+    const QString path = t.folder.file(QStringLiteral("Data/kept.ald"));
+    ASSERT_TRUE(t.w.Storage().SaveDesign(path));
+    EXPECT_TRUE(t.w.mnu_Undo->isEnabled());
+    QTest::keyClick(&t.w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.rect(1).left(), 300);
+    ASSERT_TRUE(t.w.Storage().OpenDesign(path, false));
+    EXPECT_FALSE(t.w.mnu_Undo->isEnabled());
+    EXPECT_FALSE(t.w.mnu_Redo->isEnabled());
+}
+
+TEST(DesignCanvas, TextTypedInTheBoxIsOneStepAndTheBandSetsExactSizes) {
+    FrameRecord text = frame(kFrameText, 300, 300, 1500, 600);
+    text.Cont = QStringLiteral("0{&,10,bius,0}가");
+    Window t({text});
+    t.ed().SelectOnly(0);
+    t.w.picWork->StartTextEdit();
+    ASSERT_TRUE(t.w.picWork->IsTextBoxOpen());
+    QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("abc"));
+    // While the box is open, Ctrl+Z is the box's own: the frame keeps its text.
+    QTest::keyClick(t.w.picWork->rtfInput, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t.doc.Frames[0].Cont, text.Cont);
+    QTest::keyClicks(t.w.picWork->rtfInput, QStringLiteral("de"));
+    t.w.picWork->EndRtfInput();
+    const QString typed = t.doc.Frames[0].Cont;
+    EXPECT_NE(typed, text.Cont);
+    EXPECT_EQ(t.ed().History().UndoCount(), 1);
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4613)));
+    t.w.mnu_Undo->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, text.Cont);
+    t.w.mnu_Redo->trigger();
+    EXPECT_EQ(t.doc.Frames[0].Cont, typed);
+
+    // The band's boxes show the selection in millimetres; a typed value moves it, one step.
+    t.ed().SelectOnly(0);
+    t.w.tbProperty->ShowPropertyBar();
+    QLineEdit* left = t.w.tbProperty->txtGeometry[0];
+    EXPECT_EQ(left->text(), QStringLiteral("5.3"));
+    EXPECT_EQ(t.w.tbProperty->txtGeometry[2]->text(), QStringLiteral("26.5"));
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("10"));
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_EQ(t.rect(0).left(), 567);
+    EXPECT_EQ(t.w.mnu_Undo->text(), wlGetText(4620, wlGetText(4601)));
+    // Past the label's edge: refused with a message, the frame stays.
+    left->selectAll();
+    QTest::keyClicks(left, QStringLiteral("60"));
+    QTest::keyClick(left, Qt::Key_Return);
+    EXPECT_EQ(t.rect(0).left(), 567);
+    EXPECT_EQ(t.ui.lastText(), wlGetText(4674, QStringLiteral("0.0"), QStringLiteral("37.5")));
+    EXPECT_EQ(left->text(), QStringLiteral("10.0"));
 }

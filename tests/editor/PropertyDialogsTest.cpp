@@ -103,6 +103,7 @@ struct Window {
 
     explicit Window(std::vector<FrameRecord> frames) {
         ctx.env.NoLoadMode = true;
+        w.FitOpenedDesigns = false;  // the gestures aim at pixels of 100 %
         w.StartUp(nullptr, false);
         doc.Frames = std::move(frames);
         w.SetDesign();

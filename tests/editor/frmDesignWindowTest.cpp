@@ -141,6 +141,7 @@ struct Window : ProgramContext {
 
     Window() {
         env.NoLoadMode = true;
+        w.FitOpenedDesigns = false;  // the gestures aim at pixels of 100 %
         w.StartUp(nullptr, false);
         w.resize(1000, 700);
     }
@@ -158,6 +159,7 @@ struct Window : ProgramContext {
         f.Width = 1500;
         f.Height = 600;
         doc.Frames.push_back(f);
+        doc.DesignChanged = true;  // as a frame drawn on the work area marks it
         w.SetDesign();
         // Clicked as a user would, on its left edge (a hollow shape is hit on its outline).
         QTest::mouseClick(w.picWork, Qt::LeftButton, {}, QPoint(21, 40 + 60 * row));
@@ -172,6 +174,7 @@ struct MenuEntry {
     const char* name;
     int message;
     QKeySequence key;
+    const char* text = nullptr;  // the caption, where it is the message with a value put in
 };
 
 const std::vector<MenuEntry>& menuTable() {
@@ -187,6 +190,7 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_PreView", 11008, {}},
         {"mnu_Exit", 11010, {}},
         {"mnu_Undo", 11012, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"mnu_Redo", 14622, QKeySequence(Qt::CTRL | Qt::Key_Y)},
         {"mnu_Cut", 11013, QKeySequence(Qt::CTRL | Qt::Key_X)},
         {"mnu_Copy", 11014, QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"mnu_Paste", 11015, QKeySequence(Qt::CTRL | Qt::Key_V)},
@@ -204,6 +208,14 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_Ruler", 11028, {}},
         {"mnu_Reduce", 11029, {}},
         {"mnuSetDFont", 11030, {}},
+        {"mnu_ZoomFit", 14663, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {"mnu_Zoom100", 14664, QKeySequence(Qt::CTRL | Qt::Key_1)},
+        {"mnu_ShowGrid", 14650, {}},
+        {"mnu_GridSize0", 14652, {}},
+        {"mnu_GridSize1", 14653, {}, "0.5 mm"},
+        {"mnu_GridSize2", 14653, {}, "1 mm"},
+        {"mnu_GridSize3", 14653, {}, "2 mm"},
+        {"mnu_GridSize4", 14653, {}, "5 mm"},
         {"mnu_Obj1", 11032, {}},
         {"mnu_Obj2", 11033, {}},
         {"mnu_Obj3", 11034, {}},
@@ -219,6 +231,18 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_Rotate", 11045, {}},
         {"mnu_Font", 11046, {}},
         {"mnu_Info", 11047, {}},
+        {"mnu_Arrange0", 14631, {}},
+        {"mnu_Arrange1", 14632, {}},
+        {"mnu_Arrange2", 14633, {}},
+        {"mnu_Arrange3", 14634, {}},
+        {"mnu_Arrange4", 14635, {}},
+        {"mnu_Arrange5", 14636, {}},
+        {"mnu_Arrange6", 14637, {}},
+        {"mnu_Arrange7", 14638, {}},
+        {"mnu_Arrange8", 14639, {}},
+        {"mnu_Arrange9", 14640, {}},
+        {"mnu_Arrange10", 14641, {}},
+        {"mnu_Arrange11", 14642, {}},
         {"mnu_DBNew", 11049, {}},
         {"mnu_DBOpen", 11050, {}},
         {"mnuODBCOpen", 11051, {}},
@@ -252,6 +276,7 @@ const std::vector<ButtonEntry>& buttonTable() {
         {"keyCopy", 11537, "mnu_Copy"},
         {"keyPaste", 11538, "mnu_Paste"},
         {"keyUndo", 11539, "mnu_Undo"},
+        {"keyRedo", 14623, "mnu_Redo"},
         {"keyDBNew", 11540, "mnu_DBNew"},
         {"keyDBOpen", 11541, "mnu_DBOpen"},
         {"keyManage", 11542, "mnu_DBInput"},
@@ -271,6 +296,18 @@ const std::vector<ButtonEntry>& buttonTable() {
         {"keySelPrev", 11513, "mnu_SelPrev"},
         {"keyZOrderF", 11514, "mnu_ZOrder0"},
         {"keyZOrderB", 11515, "mnu_ZOrder1"},
+        {"keyAlignLeft", 14631, "mnu_Arrange0"},
+        {"keyAlignRight", 14632, "mnu_Arrange1"},
+        {"keyAlignTop", 14633, "mnu_Arrange2"},
+        {"keyAlignBottom", 14634, "mnu_Arrange3"},
+        {"keyAlignCentreX", 14635, "mnu_Arrange4"},
+        {"keyAlignCentreY", 14636, "mnu_Arrange5"},
+        {"keySpreadX", 14637, "mnu_Arrange6"},
+        {"keySpreadY", 14638, "mnu_Arrange7"},
+        {"keySameWidth", 14639, "mnu_Arrange8"},
+        {"keySameHeight", 14640, "mnu_Arrange9"},
+        {"keyLabelCentreX", 14641, "mnu_Arrange10"},
+        {"keyLabelCentreY", 14642, "mnu_Arrange11"},
     };
     return table;
 }
@@ -295,7 +332,8 @@ TEST(frmDesignWindow, EveryMenuItemIsWiredWithItsCaptionAndShortcut) {
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(table[i].name);
         EXPECT_EQ(items[i]->objectName(), QLatin1String(table[i].name));
-        EXPECT_EQ(items[i]->text(), StoredMessage(table[i].message));
+        EXPECT_EQ(items[i]->text(), table[i].text ? QString::fromUtf8(table[i].text)
+                                                  : StoredMessage(table[i].message));
         EXPECT_EQ(items[i]->shortcut(), table[i].key);
         EXPECT_TRUE(wired(items[i]));
     }
@@ -315,7 +353,7 @@ TEST(frmDesignWindow, EveryToolbarButtonIsWiredWithItsTipAndPicture) {
     Window t;
     const auto& table = buttonTable();
     size_t buttons = 0;
-    for (QToolBar* bar : {t.w.tbGeneric, t.w.tbObject})
+    for (QToolBar* bar : {t.w.tbGeneric, t.w.tbObject, t.w.tbArrange})
         for (QAction* a : bar->actions())
             if (!a->isSeparator() && a->objectName().startsWith(QLatin1String("key"))) ++buttons;
     EXPECT_EQ(buttons, table.size());
@@ -962,7 +1000,7 @@ TEST(frmDesignWindow, LinkRequestsBindTheOtherProgramsDatabases) {
             EXPECT_TRUE(t.w.Editor().CanUndo());
             t.w.mnu_Undo->trigger();
             EXPECT_EQ(t.doc.Frames[0].Cont, before);
-            t.w.mnu_Undo->trigger();
+            t.w.mnu_Redo->trigger();
             EXPECT_EQ(t.doc.Frames[0].Cont, content);
         }
         EXPECT_EQ(t.ui.choosers.size(), c.chooser ? 1u : 0u);

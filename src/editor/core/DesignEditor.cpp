@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/Units.h"
 #include "document/LabelDocument.h"
+#include "editor/core/FrameArrange.h"
 #include "editor/core/FrameGeometry.h"
 #include "render/BarcodeFrame.h"
 #include "render/FieldReader.h"
@@ -257,7 +258,32 @@ void DesignEditor::limitMove() {
     }
 }
 
-void DesignEditor::MouseMove(const QPointF& p, Qt::MouseButtons buttons) {
+SnapTargets DesignEditor::snapTargets(const std::vector<int>& moving) const {
+    std::vector<QRectF> others;
+    others.reserve(mDoc.Frames.size());
+    for (int i = 0; i < FrameCount(); ++i)
+        if (std::find(moving.begin(), moving.end(), i) == moving.end())
+            others.push_back(ArrangeBox(mDoc.Frames[size_t(i)]));
+    const double gx = GridMm * State.TwipsPerMmX, gy = GridMm * State.TwipsPerMmY;
+    return MakeSnapTargets(others, WorkArea(), gx, gy);
+}
+
+void DesignEditor::snapMove(Qt::KeyboardModifiers modifiers) {
+    SnapGuides.clear();
+    // A click moves nothing, even next to a snap target.
+    if (!Snapping || (modifiers & Qt::AltModifier) || IsClick(DragStart, DragNow)) return;
+    const std::vector<int> moving = MovingFrames();
+    if (moving.empty()) return;
+    QRectF box = ArrangeBox(mDoc.Frames[size_t(moving.front())]);
+    for (int i : moving) box = box.united(ArrangeBox(mDoc.Frames[size_t(i)]));
+    const SnapResult r =
+        SnapMove(box, DragNow - DragStart, snapTargets(moving), snapReachX(), snapReachY());
+    DragNow = DragStart + r.offset;
+    SnapGuides = r.guides;
+}
+
+void DesignEditor::MouseMove(const QPointF& p, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers) {
     switch (Mode) {
         case MouseMode::Create: {
             const QSizeF area = WorkArea();
@@ -269,6 +295,7 @@ void DesignEditor::MouseMove(const QPointF& p, Qt::MouseButtons buttons) {
         case MouseMode::Move:
             if (mDoc.DesignLocked) break;
             DragNow = p;
+            snapMove(modifiers);
             limitMove();
             mHost->RefreshOverlay();
             break;
@@ -301,7 +328,6 @@ void DesignEditor::MouseUp(const QPointF& p, Qt::MouseButton button,
     if (Mode == MouseMode::Create && click)
         DragNow = DragStart + QPointF(0.8 * mDoc.SheetSettings.Width * State.TwipsPerMmX,
                                       0.8 * mDoc.SheetSettings.Height * State.TwipsPerMmY);
-    mPreUndo();
     if (Mode == MouseMode::Create) {
         // Released outside the work area: the frame ends at its edge. A click-made frame keeps
         // its size even where it reaches past the edge.
@@ -315,11 +341,13 @@ void DesignEditor::MouseUp(const QPointF& p, Qt::MouseButton button,
             DragNow.setY(area.height());
         CreateFrame();
     } else if (Mode == MouseMode::Move && !mDoc.DesignLocked) {
+        snapMove(modifiers);
         limitMove();
         const double dx = RoundHalfEven(DragNow.x() - DragStart.x());
         const double dy = RoundHalfEven(DragNow.y() - DragStart.y());
         if (dx != 0 || dy != 0) {
             mHost->EndRtfInput();
+            mPreUndo(UndoStep::Move);
             for (int i : MovingFrames()) {
                 mDoc.Frames[size_t(i)].Left += float(dx);
                 mDoc.Frames[size_t(i)].Top += float(dy);
@@ -331,6 +359,7 @@ void DesignEditor::MouseUp(const QPointF& p, Qt::MouseButton button,
     }
     RubberBand = false;
     Mode = MouseMode::Idle;
+    SnapGuides.clear();
     mHost->Repaint(-1);
     EditFrame = HasCurrent() && mDoc.Frames[size_t(wlCurObj)].Type == kFrameText ? wlCurObj : -1;
     if (!(modifiers & Qt::ControlModifier) && CurrentTool != 0) {
@@ -389,14 +418,38 @@ void DesignEditor::ApplyZoom(QString& boxText) {
     QString value = boxText.trimmed();
     if (value.endsWith(QLatin1Char('%'))) value.chop(1);
     const int percent = RoundHalfEven(value.trimmed().toDouble());
-    if (percent != 0 && (percent < 25 || percent > 200)) {
-        mUi.Tell(wlGetText(2110), wlGetText(2111), Interaction::Icon::Error);
+    if (percent != 0 && (percent < kMinZoomPercent || percent > kMaxZoomPercent)) {
+        mUi.Tell(wlGetText(4662), wlGetText(2111), Interaction::Icon::Error);
         boxText = QStringLiteral("100%");
     }
     const double dpiX = kTwipsPerInch / (State.TwipsPerPixelX * State.Zoom);
     const double dpiY = kTwipsPerInch / (State.TwipsPerPixelY * State.Zoom);
     State.SetZoomFromText(boxText);
     State.SetScreenScale(dpiX, dpiY);
+}
+
+int DesignEditor::FitZoomPercent(QSizeF viewPixels, const QRectF& content) const {
+    // Twips per pixel at 100 %.
+    const double baseX = State.TwipsPerPixelX * State.Zoom,
+                 baseY = State.TwipsPerPixelY * State.Zoom;
+    if (!(viewPixels.width() > 0) || !(viewPixels.height() > 0)) return 100;
+    double fit = kMaxFitPercent;
+    if (content.width() > 0)
+        fit = std::min(fit, 100 * viewPixels.width() * baseX / content.width());
+    if (content.height() > 0)
+        fit = std::min(fit, 100 * viewPixels.height() * baseY / content.height());
+    return std::clamp(int(std::floor(fit)), kMinZoomPercent, kMaxFitPercent);
+}
+
+QRectF DesignEditor::SelectionBox() const {
+    QRectF box;
+    bool any = false;
+    for (int i : SelectedFrames()) {
+        const QRectF b = FrameBounds(mDoc.Frames[size_t(i)]);
+        box = any ? box.united(b) : b;
+        any = true;
+    }
+    return box;
 }
 
 // ---- Handles -------------------------------------------------------------------------------
@@ -411,14 +464,30 @@ bool DesignEditor::HandleDown(int handle, Qt::MouseButton button) {
     return true;
 }
 
-void DesignEditor::HandleMove(const QPointF& c) {
+void DesignEditor::HandleMove(const QPointF& c, Qt::KeyboardModifiers modifiers) {
     if (Mode != MouseMode::Resize || mDoc.DesignLocked) return;
     double l = mResizeRect.left(), t = mResizeRect.top(), w = mResizeRect.width(),
            h = mResizeRect.height();
-    const double cx = c.x(), cy = c.y();
+    double cx = c.x(), cy = c.y();
     const bool top = mResizeHandle <= 2, bottom = mResizeHandle >= 4 && mResizeHandle <= 6;
     const bool left = mResizeHandle >= 2 && mResizeHandle <= 4;
     const bool right = mResizeHandle == 0 || mResizeHandle == 6 || mResizeHandle == 7;
+    // The edge the handle drags snaps like a moved frame's edges.
+    SnapGuides.clear();
+    if (Snapping && !(modifiers & Qt::AltModifier)) {
+        std::vector<int> moving{wlCurObj};
+        for (int m : groupMembers(wlCurObj)) moving.push_back(m);
+        const SnapTargets targets = snapTargets(moving);
+        std::optional<double> guide;
+        if (left || right) {
+            cx += SnapShift({cx}, targets.xs, targets.gridX, snapReachX(), &guide);
+            if (guide) SnapGuides.push_back({true, *guide});
+        }
+        if (top || bottom) {
+            cy += SnapShift({cy}, targets.ys, targets.gridY, snapReachY(), &guide);
+            if (guide) SnapGuides.push_back({false, *guide});
+        }
+    }
     if (top) {
         h = std::max(0.0, h + t - cy);
         t = cy;
@@ -441,6 +510,7 @@ void DesignEditor::HandleMove(const QPointF& c) {
 void DesignEditor::HandleUp() {
     if (Mode != MouseMode::Resize) return;
     Mode = MouseMode::Idle;
+    SnapGuides.clear();
     mResizeHandle = -1;
     if (mDoc.DesignLocked || !HasCurrent()) return;
     const QRectF r(RoundHalfEven(mResizeRect.left()), RoundHalfEven(mResizeRect.top()),
@@ -456,7 +526,7 @@ void DesignEditor::applyResize(const QRectF& r) {
         return;
     // A frame without extent would vanish when saved; one zero side is a thin line.
     if (r.width() + r.height() == 0) return;
-    mPreUndo();
+    mPreUndo(UndoStep::Resize);
     const float dl = float(r.left()) - f.Left, dt = float(r.top()) - f.Top;
     f.Left = float(r.left());
     f.Top = float(r.top());
@@ -471,14 +541,133 @@ void DesignEditor::applyResize(const QRectF& r) {
     }
 }
 
+// ---- Arrangement ---------------------------------------------------------------------------
+
+bool DesignEditor::CanArrange(Arrangement how) const {
+    if (mDoc.DesignLocked) return false;
+    const size_t n = SelectedFrames().size();
+    switch (how) {
+        case Arrangement::LabelCentreX:
+        case Arrangement::LabelCentreY:
+            return n >= 1;
+        case Arrangement::SpreadX:
+        case Arrangement::SpreadY:
+            return n >= 3;
+        default:
+            return n >= 2 && HasCurrent() && mDoc.Frames[size_t(wlCurObj)].IsSelected;
+    }
+}
+
+bool DesignEditor::Arrange(Arrangement how) {
+    if (!CanArrange(how)) return false;
+    mHost->EndRtfInput();
+    const std::vector<int> selected = SelectedFrames();
+    std::vector<QRectF> boxes;
+    int reference = -1;
+    for (int i : selected) {
+        if (i == wlCurObj) reference = int(boxes.size());
+        boxes.push_back(ArrangeBox(mDoc.Frames[size_t(i)]));
+    }
+    const std::vector<QRectF> placed = ArrangeBoxes(how, boxes, reference, WorkArea());
+    std::vector<FrameRecord> frames = mDoc.Frames;
+    for (size_t k = 0; k < selected.size(); ++k) {
+        FrameRecord& f = frames[size_t(selected[k])];
+        const QRectF &from = boxes[k], &to = placed[k];
+        // A size is taken by the frame's own side that makes the box's side: the other side of
+        // a text turned a quarter, none of a text at another angle or of a line across it.
+        const int angle = f.Type == kFrameText ? ((TextRotation(f) % 360) + 360) % 360 : 0;
+        const bool quarter = angle == 90 || angle == 270;
+        if (to.width() != from.width() && from.width() > 0 && (angle == 0 || quarter))
+            (quarter ? f.Height : f.Width) = float(to.width());
+        if (to.height() != from.height() && from.height() > 0 && (angle == 0 || quarter))
+            (quarter ? f.Width : f.Height) = float(to.height());
+        // Then the box's corner goes where it belongs (a turned text's box moves as it grows).
+        const QRectF now = ArrangeBox(f);
+        f.Left += float(RoundHalfEven(to.left() - now.left()));
+        f.Top += float(RoundHalfEven(to.top() - now.top()));
+    }
+    if (UndoHistory::SameFrames(frames, mDoc.Frames)) return false;
+    mPreUndo(ArrangementName(how));
+    mDoc.Frames = std::move(frames);
+    mHost->Repaint(-1);
+    mHost->ShowPropertyBar();
+    return true;
+}
+
+// ---- Exact position and size ---------------------------------------------------------------
+
+std::optional<QRectF> DesignEditor::SelectionRect() const {
+    std::optional<QRectF> box;
+    for (int i : SelectedFrames()) {
+        const FrameRecord& f = mDoc.Frames[size_t(i)];
+        const QRectF r(f.Left, f.Top, f.Width, f.Height);
+        box = box ? box->united(r) : r;
+    }
+    return box;
+}
+
+bool DesignEditor::SetSelectionRect(int side, double mm) {
+    const std::optional<QRectF> now = SelectionRect();
+    if (!now || side < 0 || side > 3 || mDoc.DesignLocked || !std::isfinite(mm)) return false;
+    // Text typed in the box is kept first, as its own step.
+    mHost->EndRtfInput();
+    const QRectF box = *now;
+    const bool across = side == 0 || side == 2;
+    const double perMm = across ? State.TwipsPerMmX : State.TwipsPerMmY;
+    const QSizeF area = WorkArea();
+    const double extent = across ? area.width() : area.height();
+    const double start = across ? box.left() : box.top();
+    const double length = across ? box.width() : box.height();
+    // The allowed range in twips: the box stays on the work area.
+    const double low = side < 2 ? 0 : 0.1 * perMm;
+    const double high = side < 2 ? extent - length : extent - start;
+    const double value = mm * perMm;
+    std::vector<int> frames = SelectedFrames();
+    if (!MultiSelect && HasCurrent())
+        for (int m : groupMembers(wlCurObj)) frames.push_back(m);
+    const bool postal = std::any_of(frames.begin(), frames.end(), [this](int i) {
+        return mDoc.Frames[size_t(i)].Type == kFramePostCode;
+    });
+    if (side >= 2 && postal) return false;
+    if (value < low - 0.5 || value > high + 0.5 || high < low) {
+        const auto mmText = [perMm](double twips) {
+            return QString::number(std::max(0.0, twips) / perMm, 'f', 1);
+        };
+        mUi.Tell(wlGetText(4674, mmText(low), mmText(std::max(low, high))), wlGetText(2117),
+                 Interaction::Icon::Warning);
+        return false;
+    }
+    const double target = RoundHalfEven(std::clamp(value, low, std::max(low, high)));
+    std::vector<FrameRecord> changed = mDoc.Frames;
+    const double k = length > 0 ? target / length : 1;
+    for (int i : frames) {
+        FrameRecord& f = changed[size_t(i)];
+        float& pos = across ? f.Left : f.Top;
+        float& size = across ? f.Width : f.Height;
+        if (side < 2) {
+            pos = float(RoundHalfEven(pos + (target - start)));
+        } else if (!MultiSelect) {
+            size = float(target);  // the frame and its copies take the size
+        } else {
+            pos = float(RoundHalfEven(start + (pos - start) * k));
+            size = float(RoundHalfEven(size * k));
+        }
+    }
+    if (UndoHistory::SameFrames(changed, mDoc.Frames)) return false;
+    mPreUndo(side < 2 ? UndoStep::Move : UndoStep::Resize);
+    mDoc.Frames = std::move(changed);
+    mHost->Repaint(-1);
+    return true;
+}
+
 // ---- Keyboard ------------------------------------------------------------------------------
 
-bool DesignEditor::ArrowKey(int key, bool ctrl) {
+bool DesignEditor::ArrowKey(int key, bool ctrl, bool shift) {
     if (!HasCurrent()) return false;
     const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
     if (!horizontal && key != Qt::Key_Up && key != Qt::Key_Down) return false;
-    double step =
-        RoundHalfEven(horizontal ? State.TwipsPerMmX : State.TwipsPerMmY) * (ctrl ? 5 : 1);
+    double step = RoundHalfEven(horizontal ? State.TwipsPerMmX : State.TwipsPerMmY) *
+                  (ctrl ? 5 : 1) * (shift ? 10 : 1);
     const QSizeF area = WorkArea();
     const std::vector<int> selected = SelectedFrames();
     for (int i : selected) {
@@ -503,6 +692,7 @@ bool DesignEditor::ArrowKey(int key, bool ctrl) {
     }
     if (step <= 0 || selected.empty()) return false;
     mHost->EndRtfInput();
+    mPreUndo(UndoStep::Move);
     const float sx = key == Qt::Key_Left ? -float(step) : key == Qt::Key_Right ? float(step) : 0;
     const float sy = key == Qt::Key_Up ? -float(step) : key == Qt::Key_Down ? float(step) : 0;
     for (int i : selected) {
@@ -574,7 +764,7 @@ bool DesignEditor::CreateFrame(bool textEditing) {
                 const QString rest = f.Cont.mid(close + 1);
                 const int cells = s.CellCount();
                 if (cells <= 0 || !limitFrames(cells)) return false;
-                mPreUndo();
+                mPreUndo(UndoStep::NewFrame);
                 const qint16 group = NewCopyGroup();
                 for (int row = 0, pos = 0; row < s.Rows; ++row)
                     for (int col = 0; col < s.Cols; ++col, ++pos) {
@@ -624,7 +814,7 @@ bool DesignEditor::CreateFrame(bool textEditing) {
             return false;
     }
     if (!limitFrames(1)) return false;
-    mPreUndo();
+    mPreUndo(UndoStep::NewFrame);
     mDoc.Frames.push_back(f);
     SelectOnly(FrameCount() - 1);
     mHost->Repaint(FrameCount() - 1);
@@ -714,7 +904,7 @@ bool DesignEditor::LoadPictures(const std::vector<int>& frames) {
         if (mDoc.Frames[size_t(index)].Type != kFramePicture) continue;
         FrameRecord edited = mDoc.Frames[size_t(index)];
         if (!LoadFramePicture(edited, true)) continue;
-        if (!changed) mPreUndo();
+        if (!changed) mPreUndo(UndoStep::Picture);
         changed = true;
         mDoc.Frames[size_t(index)] = edited;
     }
@@ -739,7 +929,7 @@ bool DesignEditor::InsertFrame(int item) {
         if (!code) return false;
         const int cells = s.CellCount();
         if (cells <= 0 || !limitFrames(cells)) return false;
-        mPreUndo();
+        mPreUndo(UndoStep::NewFrame);
         ClearSelection();
         const qint16 group = NewCopyGroup();
         for (int row = 0, pos = 0; row < s.Rows; ++row)
@@ -835,15 +1025,29 @@ void DesignEditor::sizeInsertedMatrixFrame(FrameRecord& f) const {
 
 // ---- Undo ----------------------------------------------------------------------------------
 
-void DesignEditor::mPreUndo() {
-    mUndo = mDoc.Frames;
-    mHasUndo = true;
+void DesignEditor::mPreUndo(int name) {
+    mHistory.DropUnchanged(mDoc.Frames);
+    mHistory.Push(name, mDoc.Frames);
     mDoc.DesignChanged = true;
 }
 
 bool DesignEditor::mTakeUndo() {
-    if (!mHasUndo || mHost->IsTextBoxOpen()) return false;
-    std::swap(mUndo, mDoc.Frames);
+    if (mHost->IsTextBoxOpen()) return false;
+    mHistory.DropUnchanged(mDoc.Frames);
+    if (!mHistory.Undo(mDoc.Frames)) return false;
+    restoreFrames();
+    return true;
+}
+
+bool DesignEditor::Redo() {
+    if (mHost->IsTextBoxOpen()) return false;
+    mHistory.DropUnchanged(mDoc.Frames);
+    if (!mHistory.Redo(mDoc.Frames)) return false;
+    restoreFrames();
+    return true;
+}
+
+void DesignEditor::restoreFrames() {
     for (FrameRecord& f : mDoc.Frames) f.IsSelected = false;
     MultiSelect = false;
     // The kept index could name a frame that the restored list does not have.
@@ -853,12 +1057,20 @@ bool DesignEditor::mTakeUndo() {
     mHost->Repaint(-1);
     mHost->ShowPropertyBar();
     mHost->UpdateEditCommands();
-    return true;
+}
+
+QString DesignEditor::UndoText() const {
+    const int name = mHistory.UndoName();
+    return name ? wlGetText(4620, wlGetText(name)) : wlGetText(1012);
+}
+
+QString DesignEditor::RedoText() const {
+    const int name = mHistory.RedoName();
+    return name ? wlGetText(4621, wlGetText(name)) : wlGetText(4622);
 }
 
 void DesignEditor::DesignReplaced() {
-    mUndo.clear();
-    mHasUndo = false;
+    mHistory.Clear();
     ++mDesignNumber;
     MultiSelect = false;
     Mode = MouseMode::Idle;
@@ -872,7 +1084,7 @@ void DesignEditor::DesignReplaced() {
 bool DesignEditor::DeleteSelection() {
     if (mHost->IsTextBoxOpen() || mDoc.DesignLocked) return false;
     if (SelectedFrames().empty()) return false;
-    mPreUndo();
+    mPreUndo(UndoStep::Delete);
     std::vector<FrameRecord> kept;
     kept.reserve(mDoc.Frames.size());
     for (FrameRecord& f : mDoc.Frames)
@@ -905,7 +1117,7 @@ bool DesignEditor::PasteFrames() {
     if (mClipboard.empty()) return false;
     if (!limitFrames(int(mClipboard.size()))) return false;
     mHost->EndRtfInput();
-    mPreUndo();
+    mPreUndo(UndoStep::Paste);
     float minLeft = mClipboard.front().Left, minTop = mClipboard.front().Top;
     for (const FrameRecord& f : mClipboard) {
         minLeft = std::min(minLeft, f.Left);
@@ -949,7 +1161,7 @@ bool DesignEditor::ChangeZOrder(int toBack) {
     const int c = wlCurObj;
     if (toBack == 0 ? c == FrameCount() - 1 : c == 0) return false;
     mHost->EndRtfInput();
-    mPreUndo();
+    mPreUndo(UndoStep::ZOrder);
     FrameRecord f = std::move(mDoc.Frames[size_t(c)]);
     mDoc.Frames.erase(mDoc.Frames.begin() + c);
     if (toBack == 0) {
@@ -971,7 +1183,7 @@ bool DesignEditor::CopyToAllLabels() {
     if (cells <= 1) return false;
     if (!limitFrames(cells - 1)) return false;
     mHost->EndRtfInput();
-    mPreUndo();
+    mPreUndo(UndoStep::CopyToAll);
     const int hp = RoundHalfEven((s.Width + s.HPitch) * State.TwipsPerMmX);
     const int vp = RoundHalfEven((s.Height + s.VPitch) * State.TwipsPerMmX);
     FrameRecord& f = mDoc.Frames[size_t(wlCurObj)];
@@ -1003,7 +1215,7 @@ void DesignEditor::UnlinkCopies() {
     if (!HasCurrent()) return;
     const qint16 g = mDoc.Frames[size_t(wlCurObj)].CopyGroup;
     if (g == 0) return;
-    mPreUndo();
+    mPreUndo(UndoStep::Unlink);
     for (FrameRecord& f : mDoc.Frames)
         if (f.CopyGroup == g) f.CopyGroup = 0;
     mHost->Repaint(-1);
@@ -1042,7 +1254,7 @@ bool DesignEditor::SetFrameStyle(int i) {
     const int entries = int(FrameStyleEntries().size());
     if (f.Type == kFrameText || i < 0 || i >= entries) return false;
     mHost->EndRtfInput();
-    mPreUndo();
+    mPreUndo(UndoStep::Style);
     f.Tag = qint16(i);
     mHost->Repaint(-1);
     return true;

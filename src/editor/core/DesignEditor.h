@@ -1,11 +1,13 @@
 #pragma once
 // The design window's editing state and rules on the open design's frame list: the current frame
 // and the selection, the tool, mouse gestures (create, move, rubber band), resizing with the eight
-// handles, arrow-key steps, the Insert commands, one-step undo, the frame clipboard and the
+// handles, arrow-key steps, the Insert commands, the undo history, the frame clipboard and the
 // arrangement commands. The window feeds it pointer positions in design twips and draws what it
 // reports; everything that would open a window goes through `CanvasHost` and `FrameDialogs`.
 
 #include "document/FrameRecord.h"
+#include "editor/core/FrameArrange.h"
+#include "editor/core/UndoHistory.h"
 #include "render/RenderState.h"
 #include "render/SerialNumber.h"
 
@@ -80,6 +82,27 @@ public:
 
 enum class MouseMode { Idle, Create, Move, Resize };
 
+// Names of undo steps: message numbers, shown in the Edit menu's undo and redo items.
+namespace UndoStep {
+constexpr int Edit = 4600;
+constexpr int Move = 4601;
+constexpr int Resize = 4602;
+constexpr int NewFrame = 4603;
+constexpr int Delete = 4604;
+constexpr int Paste = 4605;
+constexpr int ZOrder = 4606;
+constexpr int CopyToAll = 4607;
+constexpr int Unlink = 4608;
+constexpr int Style = 4609;
+constexpr int Picture = 4610;
+constexpr int Properties = 4611;
+constexpr int Font = 4612;
+constexpr int TextInput = 4613;
+constexpr int Field = 4614;
+constexpr int FieldNames = 4615;
+constexpr int TextProperties = 4616;
+}  // namespace UndoStep
+
 // One axis of the work area's scrolling, in pixels.
 struct ScrollAxis {
     bool enabled = false;
@@ -110,6 +133,13 @@ public:
     bool RubberBand = false;  // a left drag on empty space draws the selection rectangle
     bool GuideLines = true;   // "안내선"
     bool FrameAreas = true;   // "개체영역"
+    // The millimetre grid (0: none) that drags and resizes snap to, and whether it is drawn.
+    double GridMm = 0;
+    bool ShowGrid = false;
+    // Drags and resizes snap (to the frames, the label and the grid).
+    bool Snapping = true;
+    // The snap guides to draw while a drag or resize holds a snap.
+    std::vector<SnapGuide> SnapGuides;
 
     // The work area in design twips: the label, or the page of a whole-sheet design.
     QSizeF WorkArea() const;
@@ -129,7 +159,10 @@ public:
 
     // Mouse on the work area; points in design twips.
     void MouseDown(const QPointF& p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void MouseMove(const QPointF& p, Qt::MouseButtons buttons);
+    // While moving, the frames' edges and centres snap to the other frames, the label and the
+    // grid within four screen pixels; Alt held suspends snapping.
+    void MouseMove(const QPointF& p, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers = {});
     void MouseUp(const QPointF& p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // During a move: the frames that move and the (limited) offset.
     std::vector<int> MovingFrames() const;
@@ -141,13 +174,29 @@ public:
     // Resizing with handle `handle` (0-7); `centre` is where the handle's centre is now (design
     // twips). Refused (false) unless the left button, an unlocked design and a resizable frame.
     bool HandleDown(int handle, Qt::MouseButton button);
-    void HandleMove(const QPointF& centre);
+    void HandleMove(const QPointF& centre, Qt::KeyboardModifiers modifiers = {});
     void HandleUp();
     QRectF ResizeRect() const { return mResizeRect; }
     int ResizeHandle() const { return mResizeHandle; }
 
-    // Arrow keys (Qt::Key_Left ...): one millimetre, five with Ctrl. True when frames moved.
-    bool ArrowKey(int key, bool ctrl);
+    // Align, spread, size alike or centre on the label the selected frames (see Arrangement); the
+    // others align to the current frame, the one selected first. One undo step; false when
+    // nothing changed, the design is locked or too few frames are selected.
+    bool Arrange(Arrangement how);
+    bool CanArrange(Arrangement how) const;
+
+    // The box of the selected frames' own rectangles in design twips; nothing without a selection.
+    std::optional<QRectF> SelectionRect() const;
+    // Sets one side of that box (0 left, 1 top, 2 width, 3 height) to `mm` millimetres: the
+    // frames move, or are scaled about the box's top-left corner, together (a frame's copies on
+    // the other labels follow it). A value that would put the box past the work area, or a size
+    // under 0.1 mm, is refused with a message; postal barcodes keep their size. One undo step;
+    // false when refused or nothing changed.
+    bool SetSelectionRect(int side, double mm);
+
+    // Arrow keys (Qt::Key_Left ...): one millimetre, five with Ctrl, ten times as far with Shift.
+    // True when frames moved (one undo step).
+    bool ArrowKey(int key, bool ctrl, bool shift = false);
 
     // A new frame from DragStart-DragNow with CurrentTool. False when refused or cancelled.
     bool CreateFrame(bool textEditing = true);
@@ -163,11 +212,20 @@ public:
     bool LoadPictures(const std::vector<int>& frames);
     bool LoadSelectedPictures() { return LoadPictures(SelectedFrames()); }
 
-    // Undo.
-    void mPreUndo();
+    // Undo history. mPreUndo is called before a change to the frames, with the step's name
+    // (UndoStep); it marks the design changed. A step whose change left the frames as they were is
+    // dropped when the next step starts or an undo runs. Undo and redo are refused while the text
+    // box is open (the box has its own).
+    void mPreUndo(int name = UndoStep::Edit);
     bool mTakeUndo();
-    bool CanUndo() const { return mHasUndo; }
-    // A design was created, opened or replaced: the undo buffer is emptied, the first frame
+    bool Redo();
+    bool CanUndo() const { return mHistory.CanUndo(); }
+    bool CanRedo() const { return mHistory.CanRedo(); }
+    // The texts of the Edit menu's items, with the name of the step they act on.
+    QString UndoText() const;
+    QString RedoText() const;
+    const UndoHistory& History() const { return mHistory; }
+    // A design was created, opened or replaced: the history is emptied, the first frame
     // selected, and clipboard frames pasted later get their own copy groups.
     void DesignReplaced();
 
@@ -188,9 +246,14 @@ public:
     bool SetFrameStyle(int i);
 
     // The zoom box: Enter with its text (a "%" is appended when missing; a non-numeric text is
-    // refused with a message), and applying a zoom text (outside 25-200 % it becomes "100%").
+    // refused with a message), and applying a zoom text (outside 10-800 % it becomes "100%").
+    static constexpr int kMinZoomPercent = 10, kMaxZoomPercent = 800, kMaxFitPercent = 400;
     bool ZoomTextEntered(QString& boxText);
     void ApplyZoom(QString& boxText);
+    // The whole percentage at which `content` (design twips) fits `viewPixels`, 10-400 %.
+    int FitZoomPercent(QSizeF viewPixels, const QRectF& content) const;
+    // The box around the selected frames; empty when none is selected.
+    QRectF SelectionBox() const;
 
     // Scrolls one step (30 pixels) towards a point outside the visible part; true when it did.
     bool AutoScroll(const QPointF& p, ScrollAxis& h, ScrollAxis& v) const;
@@ -205,6 +268,11 @@ private:
     void sizeInsertedMatrixFrame(FrameRecord& f) const;
     bool mInsertingFromMenu = false;
     void limitMove();
+    // DragNow snapped for a move from DragStart, unless Alt is held; the guides set.
+    void snapMove(Qt::KeyboardModifiers modifiers);
+    SnapTargets snapTargets(const std::vector<int>& moving) const;
+    double snapReachX() const { return 4 * State.TwipsPerPixelX; }
+    double snapReachY() const { return 4 * State.TwipsPerPixelY; }
     void applyResize(const QRectF& rect);
     std::vector<int> groupMembers(int index) const;
     QString fillSerialPositions(const SerialCode& code, int position) const;
@@ -216,8 +284,8 @@ private:
     CanvasHost* mHost = &mNoHost;
     FrameDialogs* mDialogs = nullptr;
 
-    std::vector<FrameRecord> mUndo;
-    bool mHasUndo = false;
+    UndoHistory mHistory;
+    void restoreFrames();
     std::vector<FrameRecord> mClipboard;
     int mClipboardDesign = 0;  // the design the clipboard frames were copied from
     int mDesignNumber = 0;

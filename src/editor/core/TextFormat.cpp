@@ -56,7 +56,7 @@ bool changeTextFrames(DesignEditor& ed, Change change) {
             changed.emplace_back(i, std::move(f));
     }
     if (changed.empty()) return false;
-    ed.mPreUndo();
+    ed.mPreUndo(UndoStep::Font);
     for (auto& [i, f] : changed) frames[size_t(i)] = std::move(f);
     ed.Document().DesignChanged = true;
     return true;

@@ -104,7 +104,7 @@ bool ApplyTextProperties(DesignEditor& ed, const TextProperties& p, int bits) {
             changed.emplace_back(i, std::move(f));
     }
     if (changed.empty()) return false;
-    ed.mPreUndo();
+    ed.mPreUndo(UndoStep::TextProperties);
     for (auto& [i, f] : changed) frames[size_t(i)] = std::move(f);
     ed.Document().DesignChanged = true;
     return true;

@@ -2,10 +2,13 @@
 #include "app/Messages.h"
 #include "app/Units.h"
 #include "document/CurrentRecord.h"
+#include "document/DesignFile.h"
 #include "document/FrameFields.h"
 #include "document/LabelDocument.h"
 #include "editor/core/DesignEditor.h"
+#include "editor/core/FrameArrange.h"
 #include "editor/core/FrameGeometry.h"
+#include "editor/core/TextFormat.h"
 #include "render/barcode/BarcodeEncoder.h"
 #include "render/barcode/BarcodeSymbol.h"
 #include "render/barcode/SymbologyTable.h"
@@ -18,6 +21,7 @@
 
 #include <sys/stat.h>
 #include <deque>
+#include <functional>
 #include <set>
 
 namespace {
@@ -108,10 +112,12 @@ struct Editor {
     ScriptedDialogs dialogs;
     DesignEditor ed{doc, ui};
 
+    // Gestures land where they are aimed; the snapping tests switch snapping on.
     explicit Editor(std::vector<FrameRecord> frames = {}) {
         doc.Frames = std::move(frames);
         ed.SetHost(&host);
         ed.SetDialogs(&dialogs);
+        ed.Snapping = false;
     }
     void zoom(double z) { ed.State = RenderState::ForScreen(z); }
     void wholeSheet(int cols, int rows) {
@@ -404,8 +410,16 @@ TEST(DesignEditor, ArrowStepsNeverMoveTheWrongWay) {
         t.doc.DesignLocked = true;  // the keys move locked designs too
         t.ed.ArrowKey(c.key, c.ctrl);
         EXPECT_EQ(t.rect(0).topLeft(), c.expected) << c.frame.left() << " " << c.key;
-        EXPECT_FALSE(t.ed.CanUndo());
+        // A step that moved takes one undo step; one that could not move takes none.
+        EXPECT_EQ(t.ed.CanUndo(), c.expected != c.frame.topLeft());
     }
+    // Shift: ten steps, still stopped by the edge.
+    Editor t({frame(kFrameRect, 100, 100, 500, 500, 2)});
+    t.ed.SelectOnly(0);
+    t.ed.ArrowKey(Qt::Key_Right, false, true);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(100 + 570, 100));
+    t.ed.ArrowKey(Qt::Key_Down, true, true);
+    EXPECT_EQ(t.rect(0).topLeft(), QPointF(670, 2160 - 500));
 }
 
 TEST(DesignEditor, CopyGroupsMoveTogether) {
@@ -479,7 +493,11 @@ TEST(DesignEditor, ZoomText) {
         double zoom;
         int message;  // 0 none
     } cases[] = {
-        {QStringLiteral("300"), QStringLiteral("100%"), 1.0, 2110},
+        {QStringLiteral("300"), QStringLiteral("300%"), 3.0, 0},
+        {QStringLiteral("800"), QStringLiteral("800%"), 8.0, 0},
+        {QStringLiteral("801"), QStringLiteral("100%"), 1.0, 4662},
+        {QStringLiteral("9"), QStringLiteral("100%"), 1.0, 4662},
+        {QStringLiteral("10"), QStringLiteral("10%"), 0.1, 0},
         {QStringLiteral("abc"), QStringLiteral("abc%"), 1.0, 2107},
         {QStringLiteral("50"), QStringLiteral("50%"), 0.5, 0},
         {QStringLiteral("150%"), QStringLiteral("150%"), 1.5, 0},
@@ -502,40 +520,246 @@ TEST(DesignEditor, ZoomText) {
     }
 }
 
-TEST(DesignEditor, UndoSwapsOneSnapshot) {
+TEST(DesignEditor, UndoAndRedoRestoreFramesAndSelection) {
     Editor t({frame(kFrameRect, 100, 100, 500, 500, 2), frame(kFrameRect, 1000, 100, 500, 500, 2)});
     EXPECT_FALSE(t.ed.CanUndo());
     EXPECT_FALSE(t.ed.mTakeUndo());  // nothing to undo: the frames stay
+    EXPECT_FALSE(t.ed.Redo());
     EXPECT_EQ(t.doc.Frames.size(), 2u);
-    t.click({1100, 200});
     t.drag({1100, 200}, {1600, 700});
     EXPECT_EQ(t.rect(1).topLeft(), QPointF(1500, 600));
+    EXPECT_EQ(t.ed.UndoText(), wlGetText(4620, wlGetText(UndoStep::Move)));
     t.doc.DesignChanged = false;
     ASSERT_TRUE(t.ed.mTakeUndo());
     EXPECT_EQ(t.rect(1).topLeft(), QPointF(1000, 100));
     EXPECT_EQ(t.ed.wlCurObj, -1);
     EXPECT_TRUE(t.ed.SelectedFrames().empty());
     EXPECT_TRUE(t.doc.DesignChanged);
-    ASSERT_TRUE(t.ed.mTakeUndo());  // undo, undo: back where it was
+    EXPECT_FALSE(t.ed.mTakeUndo());  // one step only was taken
+    EXPECT_EQ(t.ed.RedoText(), wlGetText(4621, wlGetText(UndoStep::Move)));
+    ASSERT_TRUE(t.ed.Redo());
     EXPECT_EQ(t.rect(1).topLeft(), QPointF(1500, 600));
+    EXPECT_FALSE(t.ed.CanRedo());
 
     // After the undo of a deletion the kept index would point past the end.
     t.ed.SelectAll();
     t.ed.DeleteSelection();
     t.ed.mTakeUndo();
-    t.ed.mTakeUndo();
+    t.ed.Redo();
     EXPECT_EQ(t.ed.wlCurObj, -1);
     EXPECT_TRUE(t.doc.Frames.empty());
+    // A new step after an undo drops what could be redone.
+    t.ed.mTakeUndo();
+    t.ed.SelectOnly(0);
+    t.ed.ArrowKey(Qt::Key_Right, false);
+    EXPECT_FALSE(t.ed.CanRedo());
     // A design opened now cannot take the old frames back.
     t.doc.Frames = {frame(kFrameText, 0, 0, 500, 500)};
     t.ed.DesignReplaced();
     EXPECT_FALSE(t.ed.mTakeUndo());
+    EXPECT_FALSE(t.ed.Redo());
     EXPECT_EQ(t.doc.Frames.size(), 1u);
     EXPECT_EQ(t.ed.wlCurObj, 0);
-    // Refused while the text box is open.
-    t.ed.mPreUndo();
+    // Refused while the text box is open: the box has its own undo.
+    t.ed.ArrowKey(Qt::Key_Down, false);
     t.host.textBoxOpen = true;
     EXPECT_FALSE(t.ed.mTakeUndo());
+    EXPECT_EQ(t.doc.Frames[0].Top, 57);
+}
+
+namespace {
+
+QByteArray savedDesign(const LabelDocument& doc, const QString& path) {
+    EXPECT_TRUE(DesignFile::Write(doc, path).ok()) << path.toStdString();
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+}  // namespace
+
+TEST(DesignEditor, ThirtyMixedEditsUndoneAndRedoneGiveTheSameFiles) {
+    QTemporaryDir dir;
+    FrameRecord text = frame(kFrameText, 200, 200, 1500, 400);
+    text.Cont = QStringLiteral("0{&,10,bius,0}가나다");
+    FrameRecord line = frame(kFrameLine, 200, 1500, 2000, 0);
+    SetLineDirection(line, kLineHorizontal);
+    Editor t({text, frame(kFrameRect, 2000, 200, 800, 600, 2), line});
+    t.dialogs.barcodes = {QStringLiteral("12345"), QStringLiteral("67890"),
+                          QStringLiteral("13579")};
+    const QByteArray first = savedDesign(t.doc, dir.filePath(QStringLiteral("first.ald")));
+
+    // The first frame of one of `kinds`, selected alone.
+    const auto selectKind = [&](std::initializer_list<int> kinds) {
+        for (int i = 0; i < t.ed.FrameCount(); ++i)
+            if (std::find(kinds.begin(), kinds.end(), t.doc.Frames[size_t(i)].Type) != kinds.end())
+                return t.ed.SelectOnly(i);
+    };
+    // Each edit takes one step.
+    const std::vector<std::function<void()>> edits = {
+        [&] {
+            // The frame drawn last, dragged by its centre towards the label's centre.
+            const QRectF b = FrameBounds(t.doc.Frames.back());
+            const QPointF towards = QPointF(1814, 1080) - b.center();
+            t.drag(b.center(),
+                   b.center() + QPointF(towards.x() > 0 ? 150 : -150, towards.y() > 0 ? 90 : -90));
+        },
+        [&] { t.ed.ArrowKey(Qt::Key_Right, false); },
+        [&] { t.ed.ArrowKey(Qt::Key_Down, true); },
+        [&] {
+            selectKind({kFrameRect});
+            t.ed.HandleDown(6, Qt::LeftButton);
+            const QRectF r = t.rect(t.ed.wlCurObj);
+            t.ed.HandleMove(r.bottomRight() + QPointF(r.width() > 900 ? -300 : 300, 100));
+            t.ed.HandleUp();
+        },
+        [&] {
+            selectKind({kFrameRect, kFrameEllipse});
+            t.ed.SetFrameStyle((t.doc.Frames[size_t(t.ed.wlCurObj)].Tag + 1) % 4);
+        },
+        [&] { t.ed.ChangeZOrder(1); },
+        [&] {
+            t.ed.CurrentTool = kFrameEllipse;
+            t.drag({300, 1700}, {1200, 2100});
+        },
+        [&] {
+            t.ed.SelectOnly(0);
+            t.ed.CopySelection();
+            t.ed.PasteFrames();
+        },
+        [&] {
+            t.ed.SelectOnly(t.ed.FrameCount() - 1);
+            t.ed.DeleteSelection();
+        },
+        [&] {
+            selectKind({kFrameText});
+            SetTextAngle(t.ed, t.doc.Frames[size_t(t.ed.wlCurObj)].Tag + 90);
+        },
+        [&] {
+            selectKind({kFrameLine});
+            t.ed.ArrowKey(Qt::Key_Up, false, true);
+        },
+        [&] {
+            t.ed.SelectAll();
+            t.ed.ArrowKey(Qt::Key_Left, false);
+        },
+        [&] {
+            t.ed.CurrentTool = kFrameBarcode;
+            t.drag({2000, 1400}, {3400, 2000});
+        },
+        [&] { t.ed.ChangeZOrder(1); },
+    };
+    std::vector<QByteArray> saved{first};
+    for (int i = 0; i < 30; ++i) {
+        const int before = t.ed.History().UndoCount();
+        edits[size_t(i) % edits.size()]();
+        ASSERT_EQ(t.ed.History().UndoCount(), before + 1) << "edit " << i;
+        saved.push_back(savedDesign(t.doc, dir.filePath(QStringLiteral("%1.ald").arg(i))));
+        ASSERT_NE(saved.back(), saved[saved.size() - 2]) << "edit " << i << " changed nothing";
+    }
+    // Undone step by step, each file is the one saved before that edit.
+    for (int i = 29; i >= 0; --i) {
+        ASSERT_TRUE(t.ed.mTakeUndo());
+        EXPECT_EQ(savedDesign(t.doc, dir.filePath(QStringLiteral("u%1.ald").arg(i))),
+                  saved[size_t(i)])
+            << "undo to " << i;
+    }
+    EXPECT_FALSE(t.ed.CanUndo());
+    EXPECT_EQ(savedDesign(t.doc, dir.filePath(QStringLiteral("start.ald"))), first);
+    while (t.ed.Redo()) {
+    }
+    EXPECT_EQ(savedDesign(t.doc, dir.filePath(QStringLiteral("end.ald"))), saved.back());
+}
+
+TEST(DesignEditor, GesturesThatChangeNothingTakeNoStep) {
+    const struct Case {
+        const char* what;
+        std::function<void(Editor&)> gesture;
+    } cases[] = {
+        {"click on a frame",
+         [](Editor& t) {
+             t.click({1100, 200});
+         }},
+        {"shift-click on a frame",
+         [](Editor& t) {
+             t.click({200, 200}, Qt::ShiftModifier);
+         }},
+        {"click on empty space",
+         [](Editor& t) {
+             t.click({3000, 2000});
+         }},
+        {"drag back to where it started",
+         [](Editor& t) {
+             t.ed.MouseDown({1100, 200}, Qt::LeftButton, {});
+             t.ed.MouseMove({1400, 500}, Qt::LeftButton);
+             t.ed.MouseUp({1100, 200}, Qt::LeftButton, {});
+         }},
+        {"rubber band",
+         [](Editor& t) {
+             t.drag({50, 50}, {3000, 2000});
+         }},
+        {"handle pressed and released",
+         [](Editor& t) {
+             t.ed.SelectOnly(1);
+             t.ed.HandleDown(6, Qt::LeftButton);
+             t.ed.HandleUp();
+         }},
+        {"arrow against the edge",
+         [](Editor& t) {
+             t.ed.SelectOnly(0);
+             t.ed.ArrowKey(Qt::Key_Up, false);
+         }},
+        {"too small a new frame",
+         [](Editor& t) {
+             t.ed.CurrentTool = kFrameRect;
+             t.drag({3000, 1500}, {3030, 1520});
+         }},
+        {"picture dialog cancelled",
+         [](Editor& t) {
+             t.ed.SelectAll();
+             t.ed.LoadSelectedPictures();
+         }},
+    };
+    for (const Case& c : cases) {
+        Editor t({frame(kFrameRect, 100, 0, 500, 500, 2), frame(kFrameRect, 1000, 100, 500, 500, 2),
+                  frame(kFramePicture, 2000, 100, 500, 500)});
+        c.gesture(t);
+        EXPECT_FALSE(t.ed.CanUndo()) << c.what;
+        EXPECT_FALSE(t.doc.DesignChanged) << c.what;
+    }
+}
+
+TEST(DesignEditor, HistoryKeepsAHundredStepsAndItsMemoryBound) {
+    Editor t({frame(kFrameRect, 0, 0, 500, 500, 2)});
+    t.ed.SelectOnly(0);
+    for (int i = 0; i < 150; ++i) {
+        t.ed.ArrowKey(i % 2 ? Qt::Key_Left : Qt::Key_Right, false);
+        t.ed.SelectOnly(0);
+    }
+    EXPECT_EQ(t.ed.History().UndoCount(), UndoHistory::kMaxSteps);
+    int undone = 0;
+    while (t.ed.mTakeUndo()) ++undone;
+    EXPECT_EQ(undone, UndoHistory::kMaxSteps);
+    EXPECT_EQ(t.doc.Frames[0].Left, 0);  // 50 pairs of steps left and right are gone
+    // Undone steps count against the bound too: redo brings all of them back.
+    int redone = 0;
+    while (t.ed.Redo()) ++redone;
+    EXPECT_EQ(redone, UndoHistory::kMaxSteps);
+
+    // Large texts, each step a new one: the oldest go before the memory bound is passed, and the
+    // newest step can still be undone.
+    FrameRecord big = frame(kFrameText, 0, 0, 500, 500);
+    Editor m({big});
+    const int steps = 40;
+    for (int i = 0; i < steps; ++i) {
+        m.ed.mPreUndo(UndoStep::TextInput);
+        m.doc.Frames[0].Cont = QString(1 << 20, QChar(u'가' + i));  // 2 MB each
+    }
+    EXPECT_LE(m.ed.History().Bytes(), UndoHistory::kMaxBytes);
+    EXPECT_LT(m.ed.History().UndoCount(), steps);
+    EXPECT_GT(m.ed.History().UndoCount(), 10);
+    ASSERT_TRUE(m.ed.mTakeUndo());
+    EXPECT_EQ(m.doc.Frames[0].Cont.at(0), QChar(u'가' + steps - 2));
 }
 
 TEST(DesignEditor, DeleteSelection) {
@@ -964,4 +1188,244 @@ TEST(DesignEditor, ChoosingPicturesForSeveralFramesTakesOneSnapshot) {
     EXPECT_EQ(t.doc.Frames[1].Pic.bytes(), files.pngBytes);
     ASSERT_TRUE(t.ed.mTakeUndo());
     EXPECT_TRUE(t.doc.Frames[1].Pic.isNull());
+}
+
+TEST(FrameArrange, AlignSpreadAndSizeBoxes) {
+    const QSizeF label(3628, 2160);
+    // Reference is box 1; rounding to whole twips where centres fall between.
+    const std::vector<QRectF> three = {
+        {100, 100, 300, 200}, {1000, 500, 601, 401}, {500, 900, 200, 100}};
+    const struct Case {
+        Arrangement how;
+        std::vector<QRectF> in;
+        std::vector<QRectF> expected;
+    } cases[] = {
+        {Arrangement::Left,
+         three,
+         {{1000, 100, 300, 200}, {1000, 500, 601, 401}, {1000, 900, 200, 100}}},
+        {Arrangement::Right,
+         three,
+         {{1301, 100, 300, 200}, {1000, 500, 601, 401}, {1401, 900, 200, 100}}},
+        {Arrangement::Top,
+         three,
+         {{100, 500, 300, 200}, {1000, 500, 601, 401}, {500, 500, 200, 100}}},
+        {Arrangement::Bottom,
+         three,
+         {{100, 701, 300, 200}, {1000, 500, 601, 401}, {500, 801, 200, 100}}},
+        {Arrangement::CentreX,
+         three,
+         {{1150, 100, 300, 200}, {1000, 500, 601, 401}, {1200, 900, 200, 100}}},
+        {Arrangement::CentreY,
+         three,
+         {{100, 600, 300, 200}, {1000, 500, 601, 401}, {500, 650, 200, 100}}},
+        {Arrangement::SameWidth,
+         three,
+         {{100, 100, 601, 200}, {1000, 500, 601, 401}, {500, 900, 601, 100}}},
+        {Arrangement::SameHeight,
+         three,
+         {{100, 100, 300, 401}, {1000, 500, 601, 401}, {500, 900, 200, 401}}},
+        // Left to right 100..400, 500..700, 1000..1601: 400 twips of room, two gaps of 200.
+        {Arrangement::SpreadX,
+         three,
+         {{100, 100, 300, 200}, {1000, 500, 601, 401}, {600, 900, 200, 100}}},
+        // Top to bottom 100..300, 500..901, 900..1000: gaps of 99.5, the middle at 399.5 → 400.
+        {Arrangement::SpreadY,
+         three,
+         {{100, 100, 300, 200}, {1000, 400, 601, 401}, {500, 900, 200, 100}}},
+        // The selection's box (100..1601 × 100..1000) centred as a whole.
+        {Arrangement::LabelCentreX,
+         three,
+         {{1064, 100, 300, 200}, {1964, 500, 601, 401}, {1464, 900, 200, 100}}},
+        {Arrangement::LabelCentreY,
+         three,
+         {{100, 630, 300, 200}, {1000, 1030, 601, 401}, {500, 1430, 200, 100}}},
+        // Too few boxes: unchanged.
+        {Arrangement::SpreadX,
+         {{0, 0, 10, 10}, {50, 0, 10, 10}},
+         {{0, 0, 10, 10}, {50, 0, 10, 10}}},
+        {Arrangement::Left, {{300, 0, 10, 10}}, {{300, 0, 10, 10}}},
+    };
+    for (const Case& c : cases) {
+        const int reference = c.in.size() > 1 ? 1 : 0;
+        EXPECT_EQ(ArrangeBoxes(c.how, c.in, reference, label), c.expected) << int(c.how);
+    }
+}
+
+TEST(DesignEditor, ArrangeMovesFramesByTheirBoxesInOneStep) {
+    // A text turned a quarter (its box is its height wide), a horizontal line (its box is the
+    // line along its top), a rectangle; the rectangle is selected first.
+    FrameRecord turned = frame(kFrameText, 1000, 1000, 600, 200);
+    SetTextRotation(turned, 90);
+    FrameRecord line = frame(kFrameLine, 200, 1500, 1000, 300);
+    SetLineDirection(line, kLineHorizontal);
+    const auto make = [&] {
+        return std::vector<FrameRecord>{frame(kFrameRect, 300, 400, 500, 400, 2), turned, line};
+    };
+    const QRectF turnedBox = FrameBounds(turned);
+    const struct Case {
+        Arrangement how;
+        std::vector<QRectF> boxes;  // ArrangeBox of each frame afterwards
+    } cases[] = {
+        {Arrangement::Left,
+         {{300, 400, 500, 400},
+          {300, turnedBox.top(), turnedBox.width(), turnedBox.height()},
+          {300, 1500, 1000, 0}}},
+        {Arrangement::Bottom,
+         {{300, 400, 500, 400},
+          {turnedBox.left(), 800 - turnedBox.height(), turnedBox.width(), turnedBox.height()},
+          {200, 800, 1000, 0}}},
+        // The turned text takes the width with its height; the line keeps its thickness.
+        {Arrangement::SameWidth,
+         {{300, 400, 500, 400},
+          {turnedBox.left(), turnedBox.top(), 500, turnedBox.height()},
+          {200, 1500, 500, 0}}},
+    };
+    for (const Case& c : cases) {
+        Editor t(make());
+        t.ed.SelectOnly(0);
+        t.ed.AddToSelection(1);
+        t.ed.AddToSelection(2);
+        ASSERT_TRUE(t.ed.Arrange(c.how)) << int(c.how);
+        for (size_t i = 0; i < 3; ++i) {
+            const QRectF b = ArrangeBox(t.doc.Frames[i]);
+            EXPECT_NEAR(b.left(), c.boxes[i].left(), 1) << int(c.how) << " frame " << i;
+            EXPECT_NEAR(b.top(), c.boxes[i].top(), 1) << int(c.how) << " frame " << i;
+            EXPECT_NEAR(b.width(), c.boxes[i].width(), 1) << int(c.how) << " frame " << i;
+            EXPECT_NEAR(b.height(), c.boxes[i].height(), 1) << int(c.how) << " frame " << i;
+        }
+        EXPECT_EQ(t.ed.History().UndoCount(), 1);
+        EXPECT_EQ(t.ed.UndoText(), wlGetText(4620, wlGetText(ArrangementName(c.how))));
+        ASSERT_TRUE(t.ed.mTakeUndo());
+        EXPECT_TRUE(UndoHistory::SameFrames(t.doc.Frames, make()));
+    }
+    // Already aligned: no step. Locked or too few frames: refused.
+    Editor t({frame(kFrameRect, 300, 400, 500, 400, 2), frame(kFrameRect, 300, 1000, 500, 400, 2)});
+    t.ed.SelectAll();
+    EXPECT_FALSE(t.ed.Arrange(Arrangement::Left));
+    EXPECT_FALSE(t.ed.CanUndo());
+    EXPECT_FALSE(t.ed.CanArrange(Arrangement::SpreadX));
+    t.ed.SelectOnly(0);
+    EXPECT_FALSE(t.ed.CanArrange(Arrangement::Right));
+    EXPECT_TRUE(t.ed.Arrange(Arrangement::LabelCentreX));
+    t.doc.DesignLocked = true;
+    EXPECT_FALSE(t.ed.Arrange(Arrangement::LabelCentreY));
+}
+
+TEST(FrameArrange, SnapShiftPrefersTheNearestFrameOrLabelEdge) {
+    const SnapTargets targets = MakeSnapTargets({{1000, 500, 400, 300}}, {3628, 2160}, 56.7, 56.7);
+    const struct Case {
+        const char* what;
+        QRectF box;
+        QPointF offset;
+        QPointF expected;
+        std::vector<SnapGuide> guides;
+    } cases[] = {
+        {"left onto a frame's right edge, bottom onto its bottom",
+         {0, 0, 200, 100},
+         {1430, 700},
+         {1400, 700},
+         {{true, 1400}, {false, 800}}},
+        {"centre onto the label's centre, bottom onto its middle",
+         {0, 0, 200, 100},
+         {1700, 1000},
+         {1714, 980},
+         {{true, 1814}, {false, 1080}}},
+        // Grid lines at multiples of 56.7: 2494.8 and 1757.7 are the nearest.
+        {"out of reach of frames: the grid", {0, 0, 200, 100}, {2300, 1760}, {2294.8, 1757.7}, {}},
+        {"right onto the label's right edge; the grid across",
+         {0, 0, 200, 100},
+         {3400, 300},
+         {3428, 296.9},
+         {{true, 3628}}},
+    };
+    for (const Case& c : cases) {
+        const SnapResult r = SnapMove(c.box, c.offset, targets, 60, 60);
+        EXPECT_NEAR(r.offset.x(), c.expected.x(), 0.5) << c.what;
+        EXPECT_NEAR(r.offset.y(), c.expected.y(), 0.5) << c.what;
+        EXPECT_EQ(r.guides, c.guides) << c.what;
+    }
+}
+
+TEST(DesignEditor, DragsAndResizesSnapUnlessAltIsHeld) {
+    const auto make = [] {
+        return std::vector<FrameRecord>{frame(kFrameRect, 1000, 500, 500, 400, 2),
+                                        frame(kFrameRect, 200, 1400, 300, 300, 2)};
+    };
+    // Frame 1 dragged so that its left edge lands 2 pixels (30 twips) right of frame 0's left.
+    for (bool alt : {false, true}) {
+        Editor t(make());
+        t.ed.Snapping = true;
+        const Qt::KeyboardModifiers m = alt ? Qt::AltModifier : Qt::NoModifier;
+        t.ed.MouseDown({300, 1500}, Qt::LeftButton, m);
+        t.ed.MouseMove({1130, 1500}, Qt::LeftButton, m);
+        EXPECT_EQ(t.ed.SnapGuides.empty(), alt);
+        t.ed.MouseUp({1130, 1500}, Qt::LeftButton, m);
+        EXPECT_EQ(t.rect(1).left(), alt ? 1030 : 1000) << alt;
+        EXPECT_TRUE(t.ed.SnapGuides.empty());
+    }
+    // The top edge dragged to 20 twips below frame 0's bottom snaps onto it.
+    Editor t(make());
+    t.ed.Snapping = true;
+    t.ed.SelectOnly(1);
+    ASSERT_TRUE(t.ed.HandleDown(1, Qt::LeftButton));
+    t.ed.HandleMove({350, 920});
+    EXPECT_EQ(t.ed.SnapGuides, (std::vector<SnapGuide>{{false, 900}}));
+    t.ed.HandleUp();
+    EXPECT_EQ(t.rect(1), QRectF(200, 900, 300, 800));
+}
+
+TEST(DesignEditor, ExactPositionAndSizeOfTheSelection) {
+    // A 64 × 38.1 mm label (3628 × 2160 twips); 56.69 twips to the millimetre.
+    const auto two = [] {
+        return std::vector<FrameRecord>{frame(kFrameRect, 567, 567, 1134, 567, 2),
+                                        frame(kFrameRect, 1701, 1134, 567, 567, 2)};
+    };
+    const struct Case {
+        const char* what;
+        bool both;
+        int side;
+        double mm;
+        std::vector<QRectF> expected;  // empty: refused, the frames as they were
+        bool message;
+    } cases[] = {
+        {"X of one", false, 0, 5, {{283, 567, 1134, 567}, {1701, 1134, 567, 567}}, 0},
+        {"height of one", false, 3, 20.5, {{567, 567, 1134, 1162}, {1701, 1134, 567, 567}}, 0},
+        {"Y of both moves them together",
+         true,
+         1,
+         0,
+         {{567, 0, 1134, 567}, {1701, 567, 567, 567}},
+         0},
+        // The box 567..2268 (1701 twips, 30 mm) to 45 mm (2551): scaled about its left edge.
+        {"width of both scales them",
+         true,
+         2,
+         45,
+         {{567, 567, 1701, 567}, {2268, 1134, 850, 567}},
+         0},
+        {"past the right edge", false, 0, 50, {}, true},
+        {"too small", false, 2, 0.05, {}, true},
+        {"the box wider than the room left", true, 2, 60.1, {}, true},
+    };
+    for (const Case& c : cases) {
+        Editor t(two());
+        t.ed.SelectOnly(0);
+        if (c.both) t.ed.AddToSelection(1);
+        const bool done = t.ed.SetSelectionRect(c.side, c.mm);
+        EXPECT_EQ(done, !c.expected.empty()) << c.what;
+        const std::vector<QRectF> expected =
+            c.expected.empty() ? std::vector<QRectF>{t.rect(0), t.rect(1)} : c.expected;
+        if (c.expected.empty()) EXPECT_TRUE(UndoHistory::SameFrames(t.doc.Frames, two())) << c.what;
+        EXPECT_EQ(t.rect(0), expected[0]) << c.what;
+        EXPECT_EQ(t.rect(1), expected[1]) << c.what;
+        EXPECT_EQ(t.ed.History().UndoCount(), done ? 1 : 0) << c.what;
+        if (c.message) {
+            ASSERT_EQ(t.ui.shown.size(), 1u) << c.what;
+            EXPECT_EQ(t.ui.shown[0].title, wlGetText(2117)) << c.what;
+        }
+    }
+    Editor t(two());
+    ASSERT_FALSE(t.ed.SelectionRect());  // nothing selected
+    t.ed.SelectOnly(1);
+    EXPECT_EQ(*t.ed.SelectionRect(), QRectF(1701, 1134, 567, 567));
 }
