@@ -15,6 +15,9 @@ namespace ServerListCopy {
 
 namespace {
 
+// A snapshot copy may take this long per statement before the server stops it.
+constexpr int kSnapshotTimeoutMs = 600000;
+
 std::vector<ListFile::FieldDefinition> UserFields(const ListTable& t) {
     std::vector<ListFile::FieldDefinition> fields;
     for (const FieldDef& f : t.Fields())
@@ -75,29 +78,36 @@ DbError FileToServer(const QString& listFile, ServerDatabase& server, const QStr
     return e;
 }
 
-DbError ServerToFile(ServerDatabase& server, const QString& table, const QString& listFile,
-                     const Progress& progress) {
+DbError ServerToDatabase(ServerDatabase& server, const QString& table, Database& into,
+                         const QString& intoTable, const Progress& progress) {
     ListTable probe(server, table);
     if (DbError e = probe.Load()) return e;
+    // One snapshot of the server table for the whole copy.
+    if (DbError e = server.BeginReadOnly(kSnapshotTimeoutMs)) return e;
+    DbError e = into.BeginTrans();
+    if (!e) e = into.AppendTableDef(ListFile::TableDefinition(intoTable, UserFields(probe)));
+    if (!e) {
+        FileListStatements out(into);
+        e = CopyRecords(server, table, out, intoTable, progress);
+    }
+    if (!e) e = into.CommitTrans();
+    if (e && into.InTransaction()) into.Rollback();
+    server.Rollback();
+    return e;
+}
+
+DbError ServerToFile(ServerDatabase& server, const QString& table, const QString& listFile,
+                     const Progress& progress) {
     // Written beside the target and moved into place only when complete.
     const QFileInfo target(listFile);
     const QString temporary = target.absolutePath() + QStringLiteral("/.") +
                               QUuid::createUuid().toString(QUuid::Id128) +
                               QStringLiteral(".adb.part");
-    DbError e = ListFile::Create(temporary, UserFields(probe));
-    if (!e) {
-        auto file = Database::Open(temporary, true, false, {}, &e);
+    DbError e;
+    {
+        auto file = Database::Create(temporary, kLangGeneral, 0, &e);
         if (file) {
-            FileListStatements out(*file);
-            // One snapshot of the server table for the whole copy.
-            e = server.BeginReadOnly(600000);
-            if (!e) {
-                e = file->BeginTrans();
-                if (!e) e = CopyRecords(server, table, out, ListFile::kTable, progress);
-                if (!e) e = file->CommitTrans();
-                if (e && file->InTransaction()) file->Rollback();
-                server.Rollback();
-            }
+            e = ServerToDatabase(server, table, *file, ListFile::kTable, progress);
             file->Close();
         }
     }

@@ -10,6 +10,9 @@
 
 #include <functional>
 
+namespace db {
+class Database;
+}
 class ListStatements;
 class ServerDatabase;
 
@@ -28,6 +31,10 @@ db::DbError FileToServer(const QString& listFile, ServerDatabase& server, const 
 // when the copy succeeded).
 db::DbError ServerToFile(ServerDatabase& server, const QString& table, const QString& listFile,
                          const Progress& progress = {});
+// The server table copied, as one snapshot, into a new program-list table `intoTable` of an open
+// database (a private copy that the design window and printing read).
+db::DbError ServerToDatabase(ServerDatabase& server, const QString& table, db::Database& into,
+                             const QString& intoTable, const Progress& progress = {});
 // The records of `fromTable` appended to the program list `toTable` with their entry numbers,
 // in the caller's transaction on `to`.
 db::DbError CopyRecords(ListStatements& from, const QString& fromTable, ListStatements& to,
