@@ -134,3 +134,35 @@ TEST(ServerBindingTest, TavloPrintPrintsTheMarkedRecordsOfTheServerList) {
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
 }
+
+TEST(ServerBindingTest, HostileConditionFromADesignIsRefusedAndChangesNothing) {
+    TAVLO_REQUIRE_POSTGRES();
+    ServerProducts p;
+    ASSERT_TRUE(p.setUp());
+    ListTable t(*p.server, U("상품"));
+    ASSERT_TRUE(t.Load().ok());
+    const qint64 before = t.Count();
+    LabelDocument doc;
+    ASSERT_TRUE(DesignFile::Read(p.design, false, doc).ok());
+    doc.DataUsed = true;
+    doc.DBType = kListServer;
+    doc.DataDBPath = p.address.ToStored();
+    doc.DataTblName = U("상품");
+    const QString conditions[] = {
+        U("1=1); DELETE FROM [상품]; --"),
+        U("[상품명] IN (SELECT name FROM sqlite_master)"),
+        U("[상품명] = '' OR 1=1; DROP TABLE [상품]"),
+    };
+    for (const QString& condition : conditions) {
+        doc.DataFilter = condition;
+        ListBinding binding(doc);
+        EXPECT_EQ(binding.Reopen().number, kConditionSyntax) << condition.toStdString();
+        EXPECT_FALSE(binding.ListRecordset());
+    }
+    EXPECT_EQ(t.Count(), before);
+    // A condition on the list's own columns selects as it does on a list file.
+    doc.DataFilter = U("[상품명] LIKE '%주스%'");
+    ListBinding binding(doc);
+    ASSERT_TRUE(binding.Reopen().ok());
+    EXPECT_EQ(binding.ListRecordset()->RecordCount(), 1);
+}
