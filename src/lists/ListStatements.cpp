@@ -9,14 +9,25 @@ DbError FileListStatements::Run(const QString& sql, const QVariantList& params,
                                 std::vector<QVariantList>* rows, qint64* affected) {
     sqlite3* h = mDb.handle();
     if (!h) return DbError::make(kObjectClosed);
-    Statement st;
-    if (DbError e = st.prepare(h, sql)) return e;
+    if (mPrepared.size() > 16) mPrepared.clear();
+    Statement& st = mPrepared[sql];
+    if (!st || sqlite3_db_handle(st.get()) != h) {
+        if (DbError e = st.prepare(h, sql)) {
+            mPrepared.erase(sql);
+            return e;
+        }
+    }
+    sqlite3_reset(st.get());
     if (DbError e = st.bind(params)) return e;
     const qint64 before = sqlite3_total_changes64(h);
     while (true) {
         const int rc = sqlite3_step(st.get());
         if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return MapSqliteError(h, rc);
+        if (rc != SQLITE_ROW) {
+            DbError e = MapSqliteError(h, rc);
+            sqlite3_reset(st.get());
+            return e;
+        }
         if (rows) {
             QVariantList row;
             const int n = sqlite3_column_count(st.get());
@@ -25,7 +36,7 @@ DbError FileListStatements::Run(const QString& sql, const QVariantList& params,
             rows->push_back(std::move(row));
         }
     }
-    st.reset();
+    sqlite3_reset(st.get());
     if (affected) *affected = sqlite3_total_changes64(h) - before;
     return {};
 }

@@ -2,6 +2,7 @@
 // Where the statements of a program list run: a list file (SQLite) or a server (PostgreSQL).
 // The list code writes its statements once, through the dialect, and runs them here.
 
+#include "app/db/Connection.h"
 #include "app/db/DbError.h"
 #include "app/db/TableDef.h"
 #include "lists/ListDialect.h"
@@ -10,6 +11,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -52,4 +54,6 @@ public:
 
 private:
     db::Database& mDb;
+    // Prepared statements by text: a copy runs one INSERT per record.
+    std::unordered_map<QString, db::Statement> mPrepared;
 };
