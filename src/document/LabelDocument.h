@@ -34,7 +34,14 @@ enum ListKind : qint16 {
     kListPhoneMemo22 = 22,
     kListCompanyInfo = 23,
     kListPhoneMemo25 = 25,
+    kListServer = 30,  // a program list on a PostgreSQL server (DataDBPath holds its address)
 };
+
+// The program's own lists (a list file or a table on a server): wlIndex, wlPrnSel, wlPrnCount
+// and the user's fields.
+inline bool IsProgramList(int kind) {
+    return kind == kListProgramFile || kind == kListServer;
+}
 
 struct LabelDocument {
     ::SheetSettings SheetSettings;

@@ -8,6 +8,9 @@
 #include "lists/HtmlSource.h"
 #include "lists/MdbSource.h"
 #include "lists/OdbcSource.h"
+#include "lists/ServerAddress.h"
+#include "lists/ServerDatabase.h"
+#include "lists/ServerListCopy.h"
 #include "lists/TextSource.h"
 #include "lists/XlsSource.h"
 #include "lists/XlsxSource.h"
@@ -134,8 +137,8 @@ QStringList TableNames(int type, const QString& path, DbError* error) {
 
 bool IsSupported(int type) {
     return type == kListProgramFile || type == kListAvery || type == kListAccess ||
-           type == kListHtml || type == kListProtected || type == kListOdbc ||
-           IsLinkedDatabase(type) || IsWorkbook(type) || IsParadox(type) ||
+           type == kListServer || type == kListHtml || type == kListProtected ||
+           type == kListOdbc || IsLinkedDatabase(type) || IsWorkbook(type) || IsParadox(type) ||
            (type >= kListDBase3 && type <= kListDBase5) ||
            (type >= kListFoxPro20 && type <= kListFoxPro26) || type == kListText;
 }
@@ -148,6 +151,20 @@ std::unique_ptr<Database> Open(int type, const QString& folder, const QString& t
     };
     if (!ReadsIntoCopy(type))
         return fail(DbError::make(kNoInstallableFormat, QString::number(type)));
+    if (type == kListServer) {
+        // The "folder" is the server's address as the design stores it; the table is read as
+        // one snapshot into a private copy.
+        auto address = ServerAddress::FromStored(folder);
+        if (!address) return fail(DbError::make(kCannotOpenFile, folder));
+        DbError e;
+        auto server = ServerDatabase::Open(*address, &e);
+        if (!server) return fail(e);
+        auto database = Database::CreateTemporary(&e);
+        if (database) e = ServerListCopy::ServerToDatabase(*server, table, *database, table);
+        if (e) return fail(e);
+        if (error) *error = {};
+        return database;
+    }
     if (type == kListOdbc) {
         // The data source is named by the connect string, not by a path.
         const QString source = OdbcSource::DataSourceOf(connect);

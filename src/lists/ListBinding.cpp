@@ -76,8 +76,11 @@ DbError ListBinding::Connect(const QString& path, int type, const QString& conne
     } else if (ExternalSource::ReadsIntoCopy(type)) {
         // A database source read into a private copy: the chosen table.
         table = chosenTable;
-        // An ODBC source has no path: the list keeps the folder it had.
-        dbPath = type == kListOdbc ? mDoc.DataDBPath : QFileInfo(path).absoluteFilePath();
+        // An ODBC source has no path: the list keeps the folder it had. A server list's path is
+        // its address.
+        dbPath = type == kListOdbc     ? mDoc.DataDBPath
+                 : type == kListServer ? path
+                                       : QFileInfo(path).absoluteFilePath();
         database = ExternalSource::Open(type, dbPath, table, connect, &e);
     } else {
         // The program's own files hold DATA1; another program's database the named table.
@@ -149,7 +152,8 @@ DbError ListBinding::Reopen() {
             !designFolder.isEmpty() &&
             QFileInfo::exists(QDir(designFolder).filePath(mDoc.DataTblName)))
             mDoc.DataDBPath = designFolder;
-    } else if (!QFileInfo::exists(mDoc.DataDBPath) && !designFolder.isEmpty()) {
+    } else if (mDoc.DBType != kListServer && !QFileInfo::exists(mDoc.DataDBPath) &&
+               !designFolder.isEmpty()) {
         const QString beside = QDir(designFolder).filePath(lastComponent(mDoc.DataDBPath));
         if (!lastComponent(mDoc.DataDBPath).isEmpty() && QFileInfo::exists(beside))
             mDoc.DataDBPath = beside;
@@ -199,7 +203,7 @@ void ListBinding::Close() {
 
 void ListBinding::PositionCurrentRecord() {
     if (!mRecordset || mRecordset->RecordCount() == 0) return;
-    if (mDoc.ListSourceKind() == kListProgramFile) {
+    if (IsProgramList(mDoc.ListSourceKind())) {
         const DbError e = mRecordset->FindFirst(ListFile::kSelectedCondition);
         if (!e && !mRecordset->NoMatch()) return;
     }
@@ -222,8 +226,7 @@ QStringList ListBinding::FieldNames(bool includeAllTypes) const {
     if (!rs) return names;
     for (int i = 0; i < rs->FieldCount(); ++i) {
         const FieldDef& f = rs->Field(i).def;
-        if (mDoc.ListSourceKind() == kListProgramFile && ListFile::IsInternalColumn(f.name))
-            continue;
+        if (IsProgramList(mDoc.ListSourceKind()) && ListFile::IsInternalColumn(f.name)) continue;
         if (!includeAllTypes && isHiddenType(f.type)) continue;
         names << f.name;
     }

@@ -10,13 +10,9 @@ bool IsInternalColumn(const QString& name) {
     return name == kIndexColumn || name == kSelectColumn || name == kCountColumn;
 }
 
-db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fields) {
+db::TableDef TableDefinition(const QString& table, const std::vector<FieldDefinition>& fields) {
     using namespace db;
-    if (QFile::exists(path) && !QFile::remove(path)) return DbError::make(kCannotOpenFile, path);
-    DbError e;
-    auto database = Database::Create(path, kLangGeneral, 0, &e);
-    if (!database) return e;
-    TableDef t(kTable);
+    TableDef t(table);
     t.CreateField(kIndexColumn, FieldType::Long).attributes = dbAutoIncrField;
     t.CreateField(kSelectColumn, FieldType::Boolean).defaultValue = QStringLiteral("True");
     // A record added without a count (the first record of a new list, a row written by another
@@ -27,7 +23,16 @@ db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fiel
         d.allowZeroLength = true;
     }
     t.CreateIndex(kIndexColumn, {kIndexColumn}, true);
-    e = database->AppendTableDef(t);
+    return t;
+}
+
+db::DbError Create(const QString& path, const std::vector<FieldDefinition>& fields) {
+    using namespace db;
+    if (QFile::exists(path) && !QFile::remove(path)) return DbError::make(kCannotOpenFile, path);
+    DbError e;
+    auto database = Database::Create(path, kLangGeneral, 0, &e);
+    if (!database) return e;
+    e = database->AppendTableDef(TableDefinition(kTable, fields));
     database->Close();
     return e;
 }

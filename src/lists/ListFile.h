@@ -28,6 +28,10 @@ struct FieldDefinition {
     db::FieldType type = db::FieldType::Text;
 };
 
+// The program-list table `table`: the internal columns, then one column per field in order (size
+// 255, zero-length values allowed), and the primary index "wlIndex".
+db::TableDef TableDefinition(const QString& table, const std::vector<FieldDefinition>& fields);
+
 // Writes a new list file at `path` (an existing file is deleted first): DATA1 with the internal
 // columns, then one column per field in order (size 255, zero-length values allowed), and the
 // primary index "wlIndex". The file is closed again; it holds no record yet.

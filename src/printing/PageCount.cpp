@@ -61,7 +61,7 @@ qint64 CountPagesToPrint(const LabelDocument& doc, ListBinding* list, const Prin
         whole ? 1 : qint64(std::max<int>(sheet.Cols, 1)) * std::max<int>(sheet.Rows, 1);
     const qint64 start = whole ? 0 : qint64(sheet.StartCell) - 1;
     const bool listBound = doc.DataUsed;
-    const bool recordCopies = listBound && doc.DBType == kListProgramFile && o.UseRecordCopies;
+    const bool recordCopies = listBound && IsProgramList(doc.DBType) && o.UseRecordCopies;
     if (o.Copies < 1 && !recordCopies) return 0;
 
     PageTally tally(cells, start);

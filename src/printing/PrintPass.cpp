@@ -162,7 +162,7 @@ PassResult Pass::Run() {
         return mResult;
     }
     // 2. Nothing to print. Record copies come from the records, whatever Copies says.
-    const bool recordCopies = mListBound && kind == kListProgramFile && mOptions.UseRecordCopies;
+    const bool recordCopies = mListBound && IsProgramList(kind) && mOptions.UseRecordCopies;
     if (mOptions.Copies < 1 && !recordCopies) {
         if (mJob.clearHint) mJob.clearHint();
         mResult.outcome = PassOutcome::NoCopies;

@@ -19,7 +19,7 @@ RecordWalk::RecordWalk(Recordset& records, int sourceKind, const PrintOptions& o
 }
 
 QString RecordWalk::SelectionColumn(int sourceKind) {
-    if (sourceKind == kListProgramFile) return ListFile::kSelectColumn;
+    if (IsProgramList(sourceKind)) return ListFile::kSelectColumn;
     if (sourceKind == kListAvery) return QStringLiteral("PRCNT");
     return {};
 }

@@ -66,7 +66,7 @@ qint32 CountRecordsToPrint(const LabelDocument& doc, ListBinding* list, PrintOpt
     if (!records || !database || !records->IsOpen() || records->RecordCount() == 0) return 0;
 
     const ListKind kind = doc.ListSourceKind();
-    const bool recordCopies = kind == kListProgramFile && options.UseRecordCopies;
+    const bool recordCopies = IsProgramList(kind) && options.UseRecordCopies;
     if (!recordCopies) options.UseRecordCopies = false;
 
     std::optional<qint64> count;

@@ -376,7 +376,7 @@ Exit setOptions(const Arguments& a, LabelDocument& doc, PrintOptions& o,
                               : "--sheets is for printing without a list; use --copies");
     if ((a.recordCopies || a.byRun || a.range) && !listBound)
         return usageError("--record-copies, --by-run and --range need a list");
-    if (a.recordCopies && doc.ListSourceKind() != kListProgramFile)
+    if (a.recordCopies && !IsProgramList(doc.ListSourceKind()))
         return usageError("--record-copies needs one of the program's own list files");
     sheet.StartCell = qint16(a.startCell);
 

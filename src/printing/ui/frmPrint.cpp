@@ -386,7 +386,7 @@ void frmPrint::load() {
     Text1[7]->setText(QStringLiteral("10"));
     Text1[5]->setEnabled(false);
     Text1[7]->setEnabled(false);
-    const bool ownList = listBound && doc.DBType == kListProgramFile;
+    const bool ownList = listBound && IsProgramList(doc.DBType);
     Option1[4]->setEnabled(ownList);
     if (listBound) {
         db::Recordset* records = mSession.list ? mSession.list->ListRecordset() : nullptr;
