@@ -48,6 +48,12 @@ QString ProgramEnvironment::WlMdbPath() const {
 QString ProgramEnvironment::ZipMdbPath() const {
     return ResolvePath(ProgramFolder, QStringLiteral("system/ZIP") + QStringLiteral(".MDB"));
 }
+QString ProgramEnvironment::RoadZipPath() const {
+    return RoadPostalDatabasePath(ZipMdbPath());
+}
+QString RoadPostalDatabasePath(const QString& zipMdbPath) {
+    return ResolvePath(QFileInfo(zipMdbPath).absolutePath(), QStringLiteral("ROADZIP.DB"));
+}
 QString ProgramEnvironment::UserMdbPath() const {
     return ResolvePath(ProgramFolder, QStringLiteral("system/user.mdb"));
 }

@@ -24,6 +24,7 @@ struct ProgramEnvironment {
     QString UserFolder() const;
     QString WlMdbPath() const;
     QString ZipMdbPath() const;
+    QString RoadZipPath() const;  // RoadPostalDatabasePath(ZipMdbPath())
     QString UserMdbPath() const;
     // The name of a new design ("이름없음.ald") and its full path in the data folder.
     QString UntitledName() const;
@@ -33,6 +34,9 @@ struct ProgramEnvironment {
 // The path below `base` whose components match `relative` without regard to case; where nothing
 // matches, the path as written.
 QString ResolvePath(const QString& base, const QString& relative);
+// The road-name postal-code database (five-digit codes) that lives beside the six-digit one at
+// `zipMdbPath`: ROADZIP.DB in the same folder, matched without regard to case.
+QString RoadPostalDatabasePath(const QString& zipMdbPath);
 // Creates the data folder when missing.
 bool EnsureDataFolder(const ProgramEnvironment& env);
 
