@@ -154,6 +154,8 @@ RoadAddress addressFromRow(sqlite3_stmt* st) {
     return a;
 }
 
+constexpr qsizetype kMaxInput = 200;
+
 struct Parsed {
     QString key;     // the whole input without spaces
     QString prefix;  // before the number
@@ -216,6 +218,8 @@ void RoadFinder::Close() {
     if (mDb) sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
     if (mDb) sqlite3_close(mDb);
     mDb = nullptr;
+    mRoadKeys.clear();
+    mPlaceKeys.clear();
 }
 
 bool RoadFinder::Open(const QString& path, QString* error) {
@@ -238,6 +242,21 @@ bool RoadFinder::Open(const QString& path, QString* error) {
     if (rc != SQLITE_OK)
         return fail(QStringLiteral("%1 is not a road-name postal database: %2")
                         .arg(path, QString::fromUtf8(sqlite3_errmsg(mDb))));
+    // The names of roads and places in memory (a few hundred thousand for the whole country):
+    // a lookup then asks the database only about the endings of the input that are names.
+    mRoadKeys.clear();
+    mPlaceKeys.clear();
+    const std::pair<const char*, QSet<QString>*> keys[] = {
+        {"SELECT DISTINCT namekey FROM road", &mRoadKeys},
+        {"SELECT dongkey FROM place UNION SELECT rikey FROM place WHERE rikey <> ''", &mPlaceKeys}};
+    for (const auto& [sql, set] : keys) {
+        if (sqlite3_prepare_v2(mDb, sql, -1, &st, nullptr) != SQLITE_OK)
+            return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) set->insert(text(st, 0));
+        sqlite3_finalize(st);
+        if (step != SQLITE_DONE) return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
+    }
     return true;
 }
 
@@ -269,6 +288,9 @@ QString RoadFinder::ProvinceName(const QString& form) {
 
 bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int limit,
                          QString* error) const {
+    // An address is a few dozen characters; longer input is nothing this finder can match, and
+    // the work below grows with its length.
+    if (input.size() > kMaxInput) return true;
     const Parsed p = parse(input);
     auto failed = [&]() {
         if (error) *error = QString::fromUtf8(sqlite3_errmsg(mDb));
@@ -317,7 +339,9 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
                               "WHERE b.road = ?1 ORDER BY b.underground, b.main, b.sub LIMIT ?2"))
             return failed();
         for (qsizetype i = 0; i + 1 < prefix.size(); ++i) {
-            bindText(roads, 1, prefix.mid(i));
+            const QString suffix = prefix.mid(i);
+            if (!mRoadKeys.contains(suffix)) continue;
+            bindText(roads, 1, suffix);
             int rc;
             std::vector<std::pair<qint64, int>> matches;
             while ((rc = sqlite3_step(roads)) == SQLITE_ROW) {
@@ -354,17 +378,22 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
     if (p.hasNumber && !p.underground && !prefix.isEmpty()) {
         sqlite3_stmt*& places = mStatements[3];
         sqlite3_stmt*& lots = mStatements[4];
+        // Two halves rather than one OR, so that each uses its index.
         if (!prepare(places,
-                     "SELECT p.id, d.sido, d.sigungu, d.eupmyeon, p.dong, p.rikey = ?1 "
+                     "SELECT p.id, d.sido, d.sigungu, d.eupmyeon, p.dong, 0 "
+                     "FROM place p JOIN district d ON d.id = p.district WHERE p.dongkey = ?1 "
+                     "UNION ALL SELECT p.id, d.sido, d.sigungu, d.eupmyeon, p.dong, 1 "
                      "FROM place p JOIN district d ON d.id = p.district "
-                     "WHERE p.dongkey = ?1 OR p.rikey = ?1"))
+                     "WHERE p.rikey = ?1 AND p.rikey <> ''"))
             return failed();
         if (!prepare(lots, QByteArray(kBuildingColumns) +
                                "WHERE b.place = ?1 AND b.lotmain = ?2 AND b.san = ?3 "
                                "AND (b.lotsub = ?4 OR ?5) ORDER BY b.lotsub, b.id"))
             return failed();
         for (qsizetype i = 0; i + 1 < prefix.size(); ++i) {
-            bindText(places, 1, prefix.mid(i));
+            const QString suffix = prefix.mid(i);
+            if (!mPlaceKeys.contains(suffix)) continue;
+            bindText(places, 1, suffix);
             int rc;
             std::vector<std::pair<qint64, int>> matches;
             while ((rc = sqlite3_step(places)) == SQLITE_ROW) {

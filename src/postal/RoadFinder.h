@@ -9,6 +9,7 @@
 // spaces may be missing or doubled; digits may be full-width. Text in parentheses at the end
 // (the reference part of a canonical address) and "번지" after a lot number are ignored.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -73,4 +74,5 @@ private:
 
     sqlite3* mDb = nullptr;
     mutable std::array<sqlite3_stmt*, 6> mStatements{};
+    QSet<QString> mRoadKeys, mPlaceKeys;  // names without spaces
 };
