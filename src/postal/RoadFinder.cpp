@@ -49,15 +49,10 @@ const std::vector<QStringList>& provinceForms() {
     return forms;
 }
 
-// The forms of the province named `sido` in the data, longest first.
+// The forms of the province named `sido` in the data (every one is tried).
 QStringList formsOfProvince(const QString& sido) {
     for (const QStringList& group : provinceForms())
-        if (group.contains(sido)) {
-            QStringList l = group;
-            std::sort(l.begin(), l.end(),
-                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
-            return l;
-        }
+        if (group.contains(sido)) return group;
     return {sido};
 }
 
@@ -100,7 +95,7 @@ int consume(const QString& rest, const QString& sido, const QString& sigungu,
         }
         if (step == int(steps.size())) return;
         for (const QString& f : steps[size_t(step)])
-            if (!f.isEmpty() && rest.mid(pos).startsWith(f))
+            if (!f.isEmpty() && QStringView(rest).mid(pos).startsWith(f))
                 walk(step + 1, pos + f.size(), score + 1);
         walk(step + 1, pos, score);
     };
@@ -220,6 +215,8 @@ void RoadFinder::Close() {
     mDb = nullptr;
     mRoadKeys.clear();
     mPlaceKeys.clear();
+    mAreaForms.clear();
+    mLongestForm = 0;
 }
 
 bool RoadFinder::Open(const QString& path, QString* error) {
@@ -246,9 +243,13 @@ bool RoadFinder::Open(const QString& path, QString* error) {
     // a lookup then asks the database only about the endings of the input that are names.
     mRoadKeys.clear();
     mPlaceKeys.clear();
+    mAreaForms.clear();
     const std::pair<const char*, QSet<QString>*> keys[] = {
         {"SELECT DISTINCT namekey FROM road", &mRoadKeys},
-        {"SELECT dongkey FROM place UNION SELECT rikey FROM place WHERE rikey <> ''", &mPlaceKeys}};
+        {"SELECT dongkey FROM place UNION SELECT rikey FROM place WHERE rikey <> ''", &mPlaceKeys},
+        {"SELECT sido FROM district UNION SELECT sigungu FROM district UNION "
+         "SELECT eupmyeon FROM district",
+         &mAreaForms}};
     for (const auto& [sql, set] : keys) {
         if (sqlite3_prepare_v2(mDb, sql, -1, &st, nullptr) != SQLITE_OK)
             return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
@@ -257,6 +258,26 @@ bool RoadFinder::Open(const QString& path, QString* error) {
         sqlite3_finalize(st);
         if (step != SQLITE_DONE) return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
     }
+    // Every form in which a district part may be written: the provinces' short and former
+    // names, 시군구 whole, by part and by stem, 읍면 and their stems, and the places.
+    QSet<QString> forms;
+    for (const QStringList& group : provinceForms())
+        for (const QString& f : group) forms.insert(f);
+    for (const QString& area : std::as_const(mAreaForms)) {
+        QStringList list;
+        addForms(list, withoutSpaces(area));
+        for (const QString& part : area.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            addForms(list, part);
+        for (const QString& f : list) forms.insert(f);
+    }
+    forms.unite(mPlaceKeys);
+    forms.remove(QString());
+    mAreaForms = forms;
+    for (const QString& f : std::as_const(mAreaForms))
+        mLongestForm = std::max(mLongestForm, f.size());
+    // Pages read through memory mapping rather than a read call each.
+    sqlite3_exec(mDb, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    sqlite3_exec(mDb, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -269,6 +290,24 @@ qint64 RoadFinder::RowCount() const {
         n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return n;
+}
+
+std::vector<bool> RoadFinder::nameStarts(const QString& key) const {
+    // The positions reached from the start by eating district forms, at most four of them.
+    std::vector<bool> reached(size_t(key.size()) + 1, false);
+    reached[0] = true;
+    std::vector<qsizetype> frontier{0};
+    for (int step = 0; step < 4 && !frontier.empty(); ++step) {
+        std::vector<qsizetype> next;
+        for (qsizetype pos : frontier)
+            for (qsizetype n = 1; n <= mLongestForm && pos + n <= key.size(); ++n)
+                if (!reached[size_t(pos + n)] && mAreaForms.contains(key.mid(pos, n))) {
+                    reached[size_t(pos + n)] = true;
+                    next.push_back(pos + n);
+                }
+        frontier = std::move(next);
+    }
+    return reached;
 }
 
 void RoadFinder::BeginBatch() const {
@@ -428,7 +467,10 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
                                 "WHERE b.id IN (SELECT building FROM buildingname "
                                 "WHERE namekey = ?1) ORDER BY b.zip, b.id"))
             return failed();
+        // A name starts where the words before it are place names (or at the start).
+        const std::vector<bool> starts = nameStarts(p.key);
         for (qsizetype i = 0; i + 1 < p.key.size(); ++i) {
+            if (!starts[size_t(i)]) continue;
             bindText(names, 1, p.key.mid(i));
             int rc;
             const QString rest = p.key.left(i);

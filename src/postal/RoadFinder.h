@@ -74,5 +74,10 @@ private:
 
     sqlite3* mDb = nullptr;
     mutable std::array<sqlite3_stmt*, 6> mStatements{};
+    // Where after the district words of `key` a name may start.
+    std::vector<bool> nameStarts(const QString& key) const;
+
     QSet<QString> mRoadKeys, mPlaceKeys;  // names without spaces
+    QSet<QString> mAreaForms;             // the forms of provinces, 시군구, 읍면 and places
+    qsizetype mLongestForm = 0;
 };

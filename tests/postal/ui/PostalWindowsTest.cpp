@@ -15,6 +15,7 @@
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
 #include "postal/ui/frmZipAdd.h"
+#include "postal/ui/frmZipLookup.h"
 #include "postal/ui/frmZipManager.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -231,6 +233,35 @@ TEST(frmCheckZip, FiveDigitCodesAndRoadNameAddressesWhenTheTableIsLoaded) {
     EXPECT_EQ(t.column(u("상세주소")),
               (QStringList{u("서울특별시 중구 세종대로 110 (태평로1가)"),
                            u("강원특별자치도 홍천군 서석면 구룡령로 5000-3"), QString()}));
+}
+
+// The lookup window of F3 lists the road-name candidates first, each with its five-digit code.
+TEST(frmZipLookup, ListsRoadNameCandidatesFirst) {
+    Lists t;
+    const QString source = t.folder.file(QStringLiteral("invented.txt"));
+    ASSERT_TRUE(WriteBytes(source, InventedRoadRows()));
+    ASSERT_TRUE(ImportRoadTable({source}, t.env.RoadZipPath()).ok);
+    t.open({{u("가"), QString(), {}, {}}});
+    QStringList shown;
+    t.w->onPostalWindow = [&](QDialog* d) {
+        auto* lookup = qobject_cast<frmZipLookup*>(d);
+        ASSERT_TRUE(lookup);
+        QTimer::singleShot(0, lookup, [&, lookup] {
+            for (int i = 0; i < lookup->lstHits->count(); ++i)
+                shown << lookup->lstHits->item(i)->text();
+            shot(lookup, QStringLiteral("lookup-road.png"));
+            lookup->lstHits->setCurrentRow(1);
+            QTest::mouseClick(lookup->cmdOK, Qt::LeftButton);
+        });
+    };
+    const auto hit = t.w->Manager().LookupPostal(u("중구 중앙로 7"));
+    t.w->onPostalWindow = nullptr;
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], u("04531   서울특별시 중구 중앙로 7 (회현동2가)"));
+    EXPECT_EQ(shown[1], u("48940   부산광역시 중구 중앙로 7 (중앙동1가)"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->plainCode, u("48940"));
+    EXPECT_EQ(hit->address, u("부산광역시 중구 중앙로 7 (중앙동1가)"));
 }
 
 TEST(frmCheckZip, WithoutTheRoadNameTableTheWindowIsUnchanged) {
