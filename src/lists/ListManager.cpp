@@ -778,12 +778,12 @@ ZipWiz& ListManager::zip() {
     return *mZip;
 }
 
-RoadFinder* ListManager::roads() {
+RoadFinder* ListManager::roads(QString* error) {
     if (!mRoads) mRoads = std::make_unique<RoadFinder>();
     // Opened when needed, so a table loaded while the program runs is found.
     if (!mRoads->IsOpen()) {
         const QString path = mEnv.RoadZipPath();
-        if (!QFileInfo(path).isFile() || !mRoads->Open(path)) return nullptr;
+        if (!QFileInfo::exists(path) || !mRoads->Open(path, error)) return nullptr;
     }
     return mRoads->RowCount() > 0 ? mRoads.get() : nullptr;
 }
@@ -792,10 +792,20 @@ std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& t
                                                                 int* wordCount) {
     if (typed.trimmed().isEmpty()) return std::nullopt;
     // Road-name results (five-digit codes) first, when that table is loaded.
+    // A road-name table that is there but cannot be read is told, not taken for "not found".
     std::vector<RoadAddress> roadHits;
-    if (RoadFinder* road = roads()) {
+    QString roadError;
+    if (RoadFinder* road = roads(&roadError)) {
         RoadFinder::Result r = road->Find(typed, 50);
-        if (r.ok) roadHits = std::move(r.addresses);
+        if (r.ok)
+            roadHits = std::move(r.addresses);
+        else
+            roadError = r.error;
+    }
+    if (!roadError.isEmpty()) {
+        mRoads.reset();
+        mUi.Tell(wlGetText(4504, roadError), wlGetText(2253), Interaction::Icon::Error);
+        return std::nullopt;
     }
     const int roadCount = int(roadHits.size());
     ZipWiz& finder = zip();

@@ -195,8 +195,9 @@ private:
     bool changeStructure(const std::function<db::DbError(db::Database&)>& change);
     int fieldIndex(const QString& name) const;
     ZipWiz& zip();
-    // The road-name finder when its table is there and holds rows, else null.
-    RoadFinder* roads();
+    // The road-name finder when its table is there and holds rows, else null (with the reason
+    // in `error` when the file is there but cannot be read).
+    RoadFinder* roads(QString* error);
 
     ListBinding& mBinding;
     SettingsStore& mSettings;

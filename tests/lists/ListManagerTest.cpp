@@ -505,6 +505,18 @@ TEST(ListManager, PostalLookupOffersRoadNameResultsFirstWhenLoaded) {
     EXPECT_EQ(hit->plainCode, QStringLiteral("100-819"));
     EXPECT_TRUE(offered.first().startsWith(QStringLiteral("100-819")));
     EXPECT_TRUE(t.ui.shown.empty());
+
+    // A road-name table that cannot be read is told as such, not as an address not found.
+    {
+        QFile f(t.env.RoadZipPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ListManager fresh{t.binding, t.settings, t.ui, t.env};
+    EXPECT_FALSE(fresh.LookupPostal(QStringLiteral("서울 중구 세종대로 110")));
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_TRUE(t.ui.shown[0].text.contains(t.env.RoadZipPath()))
+        << t.ui.shown[0].text.toStdString();
 }
 
 TEST(ListManager, DeleteAsksAndMovesToTheNextOrTheNewLast) {
