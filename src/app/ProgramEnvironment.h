@@ -26,6 +26,7 @@ struct ProgramEnvironment {
     QString UserFolder() const { return Paths.UserFolder(); }
     QString WlMdbPath() const { return Paths.WlMdbPath(); }
     QString ZipMdbPath() const { return Paths.ZipMdbPath(); }
+    QString RoadZipPath() const { return Paths.RoadZipPath(); }
     QString UserMdbPath() const { return Paths.UserMdbPath(); }
     // The name of a new design ("이름없음.ald") and its full path in the data folder.
     QString UntitledName() const;

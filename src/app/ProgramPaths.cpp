@@ -156,6 +156,12 @@ QString ProgramPaths::UserMdbPath() const {
 QString ProgramPaths::ZipMdbPath() const {
     return userData(QStringLiteral("ZIP") + QStringLiteral(".MDB"));
 }
+QString ProgramPaths::RoadZipPath() const {
+    return RoadPostalDatabasePath(ZipMdbPath());
+}
+QString RoadPostalDatabasePath(const QString& zipMdbPath) {
+    return ResolvePath(QFileInfo(zipMdbPath).absolutePath(), QStringLiteral("ROADZIP.DB"));
+}
 QString ProgramPaths::PictureStartFolder() const {
     return mFolders.documents;
 }

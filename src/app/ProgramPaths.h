@@ -63,6 +63,8 @@ public:
     QString UserDataFolder() const;  // the folder of user.mdb and ZIP.MDB
     QString UserMdbPath() const;
     QString ZipMdbPath() const;
+    // The road-name postal-code database (five-digit codes), beside ZIP.MDB.
+    QString RoadZipPath() const;
     QString PictureStartFolder() const;
     // The sample list of the templates named `fileName`: the user's copy in the data folder when
     // installed (the shipped one is read-only), else the template folder's.
@@ -91,3 +93,6 @@ private:
 // The path below `base` whose components match `relative` without regard to case; where nothing
 // matches, the path as written.
 QString ResolvePath(const QString& base, const QString& relative);
+// The road-name postal-code database that lives beside the six-digit one at `zipMdbPath`:
+// ROADZIP.DB in the same folder, matched without regard to case.
+QString RoadPostalDatabasePath(const QString& zipMdbPath);

@@ -8,10 +8,12 @@
 #include "document/LabelDocument.h"
 #include "lists/ExternalSource.h"
 #include "lists/ListFile.h"
+#include "postal/RoadFinder.h"
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -776,19 +778,51 @@ ZipWiz& ListManager::zip() {
     return *mZip;
 }
 
+RoadFinder* ListManager::roads(QString* error) {
+    if (!mRoads) mRoads = std::make_unique<RoadFinder>();
+    // Opened when needed, so a table loaded while the program runs is found.
+    if (!mRoads->IsOpen()) {
+        const QString path = mEnv.RoadZipPath();
+        if (!QFileInfo::exists(path) || !mRoads->Open(path, error)) return nullptr;
+    }
+    return mRoads->RowCount() > 0 ? mRoads.get() : nullptr;
+}
+
 std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& typed,
                                                                 int* wordCount) {
     if (typed.trimmed().isEmpty()) return std::nullopt;
+    // Road-name results (five-digit codes) first, when that table is loaded.
+    // A road-name table that is there but cannot be read is told, not taken for "not found".
+    std::vector<RoadAddress> roadHits;
+    QString roadError;
+    if (RoadFinder* road = roads(&roadError)) {
+        RoadFinder::Result r = road->Find(typed, 50);
+        if (r.ok)
+            roadHits = std::move(r.addresses);
+        else
+            roadError = r.error;
+    }
+    if (!roadError.isEmpty()) {
+        mRoads.reset();
+        mUi.Tell(wlGetText(4504, roadError), wlGetText(2253), Interaction::Icon::Error);
+        return std::nullopt;
+    }
+    const int roadCount = int(roadHits.size());
     ZipWiz& finder = zip();
+    // With road-name results the six-digit finder does not say it found nothing.
+    if (roadCount > 0) finder.SetQuiet(true);
     finder.Find(typed);
-    const int count = finder.ListCount();
+    if (roadCount > 0) finder.SetQuiet(false);
+    const int count = roadCount + finder.ListCount();
     if (wordCount) *wordCount = finder.WordCount();
     if (count == 0) return std::nullopt;
     QString line;
     int chosen = 0;
     if (choosePostalHit || count > 1) {
         QStringList shown;
-        for (int i = 0; i < count; ++i) shown << finder.List(i);
+        for (const RoadAddress& a : roadHits)
+            shown << a.zip.leftJustified(7) + QLatin1Char(' ') + a.road;
+        for (int i = roadCount; i < count; ++i) shown << finder.List(i - roadCount);
         chosen = choosePostalHit ? choosePostalHit(shown)
                                  : mUi.SelectList(shown, false, wlGetText(2253)).toInt();
     }
@@ -796,11 +830,22 @@ std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& t
         finder.Cls();
         return std::nullopt;
     }
+    if (chosen < roadCount) {
+        // The road-name address is whole: it replaces what was typed.
+        finder.Cls();
+        if (wordCount) *wordCount = 0;
+        PostalHit hit;
+        hit.address = roadHits[size_t(chosen)].road;
+        hit.plainCode = roadHits[size_t(chosen)].zip;
+        hit.code = ToWideDigits(hit.plainCode);
+        return hit;
+    }
+    chosen -= roadCount;
     {
         QString unused;
         finder.List2(chosen, line, unused);
     }
-    if (count > 1) {
+    if (finder.ListCount() > 1) {
         // Keep what the user typed after the result's last place word (house numbers).
         QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         auto hasDigit = [](const QString& w) {

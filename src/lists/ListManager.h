@@ -19,6 +19,7 @@
 
 class Interaction;
 class SettingsStore;
+class RoadFinder;
 class ZipWiz;
 struct ProgramEnvironment;
 
@@ -194,6 +195,9 @@ private:
     bool changeStructure(const std::function<db::DbError(db::Database&)>& change);
     int fieldIndex(const QString& name) const;
     ZipWiz& zip();
+    // The road-name finder when its table is there and holds rows, else null (with the reason
+    // in `error` when the file is there but cannot be read).
+    RoadFinder* roads(QString* error);
 
     ListBinding& mBinding;
     SettingsStore& mSettings;
@@ -208,5 +212,6 @@ private:
     bool mLocked = false;
     QString mPostalField;
     std::unique_ptr<ZipWiz> mZip;
+    std::unique_ptr<RoadFinder> mRoads;
     quint64 mGeneration = 0;  // the binding's, when the manager recordset was taken
 };

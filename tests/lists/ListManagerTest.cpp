@@ -7,11 +7,13 @@
 #include "document/LabelDocument.h"
 #include "lists/ListBinding.h"
 #include "lists/ListManager.h"
+#include "postal/RoadTableImport.h"
 #include "postal/WideDigits.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 
 using namespace db;
 using Answer = Interaction::Answer;
@@ -461,6 +463,60 @@ TEST(ListManager, PostalLookupGivesTheStandardAddressAndAWideCode) {
         << hit->address.toStdString();
     EXPECT_TRUE(hit->address.endsWith(QStringLiteral("123"))) << hit->address.toStdString();
     EXPECT_FALSE(t.manager.LookupPostal(QStringLiteral("   ")));
+}
+
+// With the road-name table loaded, its results (five-digit codes) come first and a chosen one
+// replaces the typed address whole; a six-digit lookup without road-name results is unchanged.
+TEST(ListManager, PostalLookupOffersRoadNameResultsFirstWhenLoaded) {
+    Managed t;
+    t.open({kName, kCity, kZip}, {{QStringLiteral("김"), QString(), QString()}});
+    // INVENTED row for the test (made-up code, numbers and lot), not an address.
+    const QByteArray rows =
+        "우편번호|시도|시도영문|시군구|시군구영문|읍면|읍면영문|도로명코드|도로명|도로명영문|"
+        "지하여부|건물번호본번|건물번호부번|건물관리번호|다량배달처명|시군구용건물명|법정동코드|"
+        "법정동명|리명|행정동명|산여부|지번본번|읍면동일련번호|지번부번|구우편번호|"
+        "우편번호일련번호\n"
+        "04524|서울특별시|Seoul|중구|Jung-gu|||111402005001|세종대로|Sejong-daero|0|110|0|"
+        "1114010300100310000000001|||1114010300|태평로1가||소공동|0|31|01|0|100101|001\n";
+    const QString source = t.folder.path() + QStringLiteral("/road.txt");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rows);
+    }
+    ASSERT_TRUE(ImportRoadTable({source}, t.env.RoadZipPath()).ok);
+    QStringList offered;
+    t.manager.choosePostalHit = [&](const QStringList& lines) {
+        offered = lines;
+        return 0;
+    };
+    int words = -1;
+    auto hit = t.manager.LookupPostal(QStringLiteral("서울 중구 세종대로 110"), &words);
+    ASSERT_TRUE(hit);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), QStringLiteral("04524   서울특별시 중구 세종대로 110 (태평로1가)"));
+    EXPECT_EQ(hit->plainCode, QStringLiteral("04524"));
+    EXPECT_EQ(hit->code, ToWideDigits(QStringLiteral("04524")));
+    EXPECT_EQ(hit->address, QStringLiteral("서울특별시 중구 세종대로 110 (태평로1가)"));
+    EXPECT_EQ(words, 0);
+    t.ui.shown.clear();
+    hit = t.manager.LookupPostal(QStringLiteral("서울특별시 중구 신당1동 123"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->plainCode, QStringLiteral("100-819"));
+    EXPECT_TRUE(offered.first().startsWith(QStringLiteral("100-819")));
+    EXPECT_TRUE(t.ui.shown.empty());
+
+    // A road-name table that cannot be read is told as such, not as an address not found.
+    {
+        QFile f(t.env.RoadZipPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    ListManager fresh{t.binding, t.settings, t.ui, t.env};
+    EXPECT_FALSE(fresh.LookupPostal(QStringLiteral("서울 중구 세종대로 110")));
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_TRUE(t.ui.shown[0].text.contains(t.env.RoadZipPath()))
+        << t.ui.shown[0].text.toStdString();
 }
 
 TEST(ListManager, DeleteAsksAndMovesToTheNextOrTheNewLast) {

@@ -60,6 +60,8 @@ TEST(RegisteredMailLine, EveryValueIsCutOrPaddedToItsColumn) {
         {"", "홍길동", "서울 종로구 신당동", spaces(7), cp("홍길동") + spaces(24),
          cp("신당동") + spaces(64)},
         {"12345", "홍길동", "", "12345  ", cp("홍길동") + spaces(24), spaces(70)},
+        // A five-digit code, also in full-width digits, stands left-aligned.
+        {"０４５２４", "홍길동", "", "04524  ", cp("홍길동") + spaces(24), spaces(70)},
         {"123-4567", "홍길동", "", "123-456", cp("홍길동") + spaces(24), spaces(70)},
         // A 31-byte name is cut at the character that crosses byte 30.
         {"123-456", "A가나다라마바사아자차카타파하거", "", "123-456",

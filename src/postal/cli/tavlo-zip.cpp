@@ -7,6 +7,9 @@
 #include "app/db/Database.h"
 #include "postal/PostalTableImport.h"
 #include "postal/RegisteredMailFile.h"
+#include "postal/RoadBatchFill.h"
+#include "postal/RoadFinder.h"
+#include "postal/RoadTableImport.h"
 #include "postal/WideDigits.h"
 #include "postal/ZipWiz.h"
 
@@ -38,6 +41,9 @@ Korean six-digit postal codes (the pre-2015 123-456 system) from the postal-code
 commands:
   find ADDRESS...        look up one address the way the list manager does; prints one
                          "CODE<TAB>ADDRESS" line per result (exit 1 when nothing is found)
+  find --road ADDRESS... look up one address, road-name or lot, in the road-name database
+                         (five-digit codes); prints "CODE<TAB>ROAD ADDRESS<TAB>LOT ADDRESS"
+                         lines, best first (exit 1 when nothing is found)
   findall ADDRESS...     the strict search of the batch fill ("province city/district dong ...")
   fill LIST.adb          fill the postal-code field of every record of a list file (table DATA1)
                          in one transaction, and print the counts
@@ -49,6 +55,10 @@ commands:
       --not-found TEXT     value written when no code is found (default: "000-000")
       --keep               when no code is found, keep a code the record already holds
       --wide               write full-width digits ("１２３－４５６")
+      --system SYSTEM      "road": five-digit codes from the road-name database (the default
+                           when it holds rows); "six": six-digit codes from ZIP.MDB
+      --road-address FIELD with --system road, also write the road-name address of each
+                           record found into FIELD (lot-to-road conversion)
   darang LIST.adb -o FILE.sam
                          write the post office's bulk registered-mail receipt file for every
                          record of a list file (table DATA1, in entry order): CP949 fixed-width
@@ -63,12 +73,17 @@ commands:
   import TABLE.txt       load a postal table (tab-separated, UTF-8 or CP949) into the database,
                          replacing its rows; the database is created when missing
       --append             add the rows to those already there
+  import-road FILE...    load the post office's road-name postal-code files ('|'-separated,
+                         26 columns, UTF-8 or CP949, one file per province) into the road-name
+                         database ROADZIP.DB beside ZIP.MDB, replacing what it held; a refused
+                         line (named by file and line) or Ctrl-C leaves the old database
   wide TEXT              print TEXT with full-width digits and hyphens
   narrow TEXT            print TEXT with full-width digits and hyphens made ASCII
 
 options:
   --db ZIP.MDB           the postal-code database (default: System/ZIP.MDB beside this program;
-                         installed: ~/.local/share/Tavlo/ZIP.MDB, a copy of the shipped one)
+                         installed: ~/.local/share/Tavlo/ZIP.MDB, a copy of the shipped one);
+                         the road-name database is ROADZIP.DB in the same folder
   -h, --help             show this help
 
 exit status: 0 success, 1 nothing found or the operation failed, 2 wrong usage,
@@ -165,14 +180,17 @@ struct Options {
     QCommandLineOption out{{"o", "out"}, {}, "FILE"};
     QCommandLineOption name{"name", {}, "FIELD"};
     QCommandLineOption append{"append"};
+    QCommandLineOption system{"system", {}, "SYSTEM"};
+    QCommandLineOption roadAddress{"road-address", {}, "FIELD"};
 
     QList<QCommandLineOption> all() const {
-        return {help, db, address, address2, zip, notFound, replace, keep, wide, out, name, append};
+        return {help, db,   address, address2, zip,    notFound, replace,
+                keep, wide, out,     name,     append, system,   roadAddress};
     }
     // The options a command takes besides --db and --help.
     QList<QCommandLineOption> of(const QString& command) const {
         if (command == QLatin1String("fill"))
-            return {address, address2, zip, notFound, replace, keep, wide};
+            return {address, address2, zip, notFound, replace, keep, wide, system, roadAddress};
         if (command == QLatin1String("darang")) return {out, zip, name, address, address2};
         if (command == QLatin1String("import")) return {append};
         return {};
@@ -209,10 +227,26 @@ int fill(const QString& dbPath, const QCommandLineParser& p, const Options& o,
         return 1;
     }
 
+    // The five-digit system is the default once the road-name table holds rows.
+    RoadFinder roads;
+    const QString system = p.value(o.system);
+    if (!system.isEmpty() && system != QLatin1String("road") && system != QLatin1String("six"))
+        return usageError(QStringLiteral("--system takes \"road\" or \"six\""));
+    const QString roadPath = RoadPostalDatabasePath(dbPath);
+    QString roadWhy;
+    const bool road = system == QLatin1String("road") ||
+                      (system.isEmpty() && roads.Open(roadPath) && roads.RowCount() > 0);
+    if (road && !roads.IsOpen() && !roads.Open(roadPath, &roadWhy)) {
+        err(QStringLiteral("tavlo-zip: %1 (load it with tavlo-zip import-road)").arg(roadWhy));
+        return kDatabaseError;
+    }
+    if (!road && p.isSet(o.roadAddress))
+        return usageError(QStringLiteral("--road-address needs the road-name system"));
+
     ConsoleInteraction ui;
     ZipWiz finder(ui);
     ui.finder = &finder;
-    if (!openFinder(finder, dbPath)) return 1;
+    if (!road && !openFinder(finder, dbPath)) return 1;
 
     db::DbError e;
     auto list = db::Database::Open(listPath, false, false, {}, &e);
@@ -238,7 +272,8 @@ int fill(const QString& dbPath, const QCommandLineParser& p, const Options& o,
     if (address.isEmpty())
         return usageError(
             QStringLiteral("the list has no field whose name contains \"주소\"; use --address"));
-    for (const QString& f : {address, addr2, zipField})
+    const QString roadField = p.value(o.roadAddress);
+    for (const QString& f : {address, addr2, zipField, roadField})
         if (!f.isEmpty() && rs->FieldIndex(f) < 0)
             return usageError(QStringLiteral("the list has no field \"%1\" (fields: %2)")
                                   .arg(f, names.join(QStringLiteral(", "))));
@@ -255,8 +290,32 @@ int fill(const QString& dbPath, const QCommandLineParser& p, const Options& o,
         err(QStringLiteral("tavlo-zip: %1").arg(b.description));
         return 1;
     }
-    const ZipWiz::BatchResult r =
-        finder.BatchFind(*rs, address, addr2, zipField, replaceAll, notFound, keep, progress, wide);
+    ZipWiz::BatchResult r;
+    if (road) {
+        RoadFillOptions options;
+        options.addressField = address;
+        options.address2Field = addr2;
+        options.zipField = zipField;
+        options.roadField = roadField;
+        options.replace = replaceAll;
+        options.notFound = p.isSet(o.notFound) ? notFound : QStringLiteral("00000");
+        options.keep = keep;
+        options.wide = wide;
+        const RoadFillResult f =
+            RoadBatchFill(roads, *rs, options, [&](qint64) { return !ConsoleTool::Interrupted(); });
+        r.ran = f.ran;
+        r.found = int(f.found);
+        r.failed = int(f.failed);
+        r.stopped = f.stopped;
+        r.error = f.error;
+        last = QStringLiteral("일괄 입력 끝 : %1개의 우편번호를 찾고, %2개 실패했습니다.")
+                   .arg(f.found)
+                   .arg(f.failed);
+        if (!f.ran) err(QStringLiteral("tavlo-zip: 주어진 데이타베이스에 자료가 없습니다."));
+    } else {
+        r = finder.BatchFind(*rs, address, addr2, zipField, replaceAll, notFound, keep, progress,
+                             wide);
+    }
     if (terminal && shown >= 500) std::fputc('\n', stderr);
     if (!r.ran) {
         list->Rollback();
@@ -361,11 +420,61 @@ int import(const QString& dbPath, const QCommandLineParser& p, const Options& o,
     return 0;
 }
 
+int importRoad(const QString& dbPath, const QStringList& files) {
+    if (files.isEmpty()) return usageError(QStringLiteral("import-road needs one or more files"));
+    const QString target = RoadPostalDatabasePath(dbPath);
+    ConsoleTool::CatchInterrupts();
+    const bool terminal = isatty(fileno(stderr));
+    bool shown = false;
+    auto progress = [&](qint64 rows) {
+        if (!terminal) return;
+        std::fprintf(stderr, "\r%lld rows", static_cast<long long>(rows));
+        shown = true;
+    };
+    const RoadImportResult r =
+        ImportRoadTable(files, target, progress, [] { return ConsoleTool::Interrupted(); });
+    if (shown) std::fputc('\n', stderr);
+    if (r.interrupted) {
+        err(QStringLiteral("tavlo-zip: interrupted; %1 was not changed").arg(target));
+        return 130;
+    }
+    if (!r.ok) {
+        err(QStringLiteral("tavlo-zip: %1; %2 was not changed").arg(r.error, target));
+        return 1;
+    }
+    out(QStringLiteral("%1 rows loaded into %2").arg(r.rows).arg(target));
+    return 0;
+}
+
+int findRoad(const QString& dbPath, const QStringList& words) {
+    if (words.isEmpty()) return usageError(QStringLiteral("find --road needs an address"));
+    RoadFinder finder;
+    QString why;
+    if (!finder.Open(RoadPostalDatabasePath(dbPath), &why)) {
+        err(QStringLiteral("tavlo-zip: %1 (load it with tavlo-zip import-road)").arg(why));
+        return kDatabaseError;
+    }
+    const QString address = words.join(QLatin1Char(' '));
+    const RoadFinder::Result r = finder.Find(address);
+    if (!r.ok) {
+        err(QStringLiteral("tavlo-zip: ") + r.error);
+        return kDatabaseError;
+    }
+    if (r.addresses.empty()) {
+        err(QStringLiteral("tavlo-zip: no address matches \"%1\"").arg(address));
+        return 1;
+    }
+    for (const RoadAddress& a : r.addresses)
+        out(a.zip + QLatin1Char('\t') + a.road + QLatin1Char('\t') + a.lot);
+    return 0;
+}
+
 // What a value option left without its value is told.
 QString needsValue(const QString& command, const QString& option, const QString& typed) {
     if (option == QLatin1String("--db")) return QStringLiteral("--db needs a file");
     if (command == QLatin1String("darang")) return QStringLiteral("%1 needs a value").arg(typed);
     if (option == QLatin1String("--not-found")) return QStringLiteral("--not-found needs a value");
+    if (option == QLatin1String("--system")) return QStringLiteral("--system needs road or six");
     return QStringLiteral("%1 needs a field name").arg(option);
 }
 
@@ -395,6 +504,8 @@ int textCommand(const QString& dbPath, const QString& command, const QStringList
         out(command == QLatin1String("wide") ? ToWideDigits(text) : FromWideDigits(text));
         return 0;
     }
+    if (command == QLatin1String("find") && words.value(0) == QLatin1String("--road"))
+        return findRoad(dbPath, words.mid(1));
     if (words.isEmpty()) return usageError(QStringLiteral("%1 needs an address").arg(command));
     ConsoleInteraction ui;
     ZipWiz finder(ui);
@@ -455,6 +566,7 @@ int main(int argc, char** argv) {
     const QStringList files = p.positionalArguments().mid(1);
     if (command == QLatin1String("fill")) return fill(dbPath, p, o, files);
     if (command == QLatin1String("import")) return import(dbPath, p, o, files);
+    if (command == QLatin1String("import-road")) return importRoad(dbPath, files);
     if (command == QLatin1String("darang")) return darang(p, o, files);
     return usageError(QStringLiteral("unknown command %1").arg(command));
 }

@@ -3,9 +3,12 @@
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "lists/ListManager.h"
+#include "postal/RoadBatchFill.h"
+#include "postal/RoadFinder.h"
 #include "postal/ui/PostalFieldBoxes.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,6 +57,17 @@ frmCheckZip::frmCheckZip(ListManager& manager, const ProgramEnvironment& env, In
     : QDialog(parent), mManager(manager), mEnv(env), mUi(ui) {
     setObjectName(QStringLiteral("frmCheckZip"));
     setWindowTitle(wlGetText(2531));
+    optFiveDigit = new QRadioButton(wlGetText(4501), this);
+    optFiveDigit->setObjectName(QStringLiteral("optFiveDigit"));
+    optSixDigit = new QRadioButton(wlGetText(4502), this);
+    optSixDigit->setObjectName(QStringLiteral("optSixDigit"));
+    // A group of their own: the window's other pair of radio buttons stays apart.
+    auto* systemGroup = new QButtonGroup(this);
+    systemGroup->addButton(optFiveDigit);
+    systemGroup->addButton(optSixDigit);
+    lblRoadAddress = label(wlGetText(4503), "lblRoadAddress", this);
+    cboRoadAddress = new QComboBox(this);
+    cboRoadAddress->setObjectName(QStringLiteral("cboRoadAddress"));
     lblNote = label(wlGetText(2537), "lblNote", this);
     lblStep1 = label(wlGetText(2541), "lblStep1", this);
     cboAddress = new QComboBox(this);
@@ -102,8 +116,31 @@ frmCheckZip::frmCheckZip(ListManager& manager, const ProgramEnvironment& env, In
     const QStringList textFields = PostalFieldBoxes::TextFields(mManager);
     PostalFieldBoxes::Fill(cboZip, textFields,
                            PostalFieldBoxes::DefaultPostalField(mManager, textFields));
+    PostalFieldBoxes::Fill(cboRoadAddress, textFields, QString());
+    // The five-digit system is the default once its table holds rows; without it the window is
+    // as it always was.
+    RoadFinder roads;
+    const bool roadLoaded = roads.Open(mEnv.RoadZipPath()) && roads.RowCount() > 0;
+    optFiveDigit->setChecked(roadLoaded);
+    optSixDigit->setChecked(!roadLoaded);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{optFiveDigit, optSixDigit, lblRoadAddress, cboRoadAddress})
+        w->setVisible(roadLoaded);
+    if (roadLoaded) txtNotFound->setText(QStringLiteral("00000"));
+    connect(optFiveDigit, &QRadioButton::toggled, this, [this](bool five) {
+        // The not-found value follows the system while it is the other one's default.
+        if (txtNotFound->text() == (five ? QStringLiteral("000-000") : QStringLiteral("00000")))
+            txtNotFound->setText(five ? QStringLiteral("00000") : QStringLiteral("000-000"));
+        lblRoadAddress->setEnabled(five);
+        cboRoadAddress->setEnabled(five);
+    });
 
     auto* layout = new QVBoxLayout(this);
+    auto* system = new QHBoxLayout;
+    system->addWidget(optFiveDigit);
+    system->addWidget(optSixDigit);
+    system->addStretch(1);
+    layout->addLayout(system);
     layout->addWidget(lblNote);
     layout->addWidget(lblStep1);
     auto* addresses = new QHBoxLayout;
@@ -111,7 +148,11 @@ frmCheckZip::frmCheckZip(ListManager& manager, const ProgramEnvironment& env, In
     addresses->addWidget(cboAddress2, 1);
     layout->addLayout(addresses);
     layout->addWidget(lblStep2);
-    layout->addWidget(cboZip);
+    auto* codeFields = new QHBoxLayout;
+    codeFields->addWidget(cboZip, 1);
+    codeFields->addWidget(lblRoadAddress);
+    codeFields->addWidget(cboRoadAddress, 1);
+    layout->addLayout(codeFields);
     layout->addWidget(lblStep3);
     auto* options = new QHBoxLayout;
     options->addWidget(optReplaceAll);
@@ -155,6 +196,7 @@ void frmCheckZip::reject() {
 void frmCheckZip::onStart() {
     if (mRunning) {
         if (mFinder) mFinder->BatchFindStop();
+        mStopRoad = true;
         cmdStart->setText(wlGetText(6008));
         return;
     }
@@ -175,6 +217,10 @@ void frmCheckZip::run() {
     db::Database* database = mManager.Binding().ListDatabase();
     if (!shown || !database || mManager.Locked() || mManager.RefuseReadOnly()) return;
 
+    if (optFiveDigit->isChecked()) {
+        runRoad();
+        return;
+    }
     BatchInteraction quietUi(mUi);
     ZipWiz finder(quietUi);
     if (!finder.SetDBPath(mEnv.ZipMdbPath())) {
@@ -253,6 +299,95 @@ void frmCheckZip::run() {
     cmdStart->setText(wlGetText(6010));
     cmdStart->setEnabled(false);
     // The manager's view shows the new codes; its current record stays.
+    if (mManager.HasCurrent()) mManager.MoveTo(mManager.Recordset()->AbsolutePosition());
+    if (e) mUi.Tell(e.description, title, Interaction::Icon::Error);
+}
+
+void frmCheckZip::runRoad() {
+    const QString title = wlGetText(2531);
+    RoadFillOptions options;
+    options.addressField = PostalFieldBoxes::Chosen(cboAddress);
+    options.address2Field = PostalFieldBoxes::Chosen(cboAddress2);
+    options.zipField = PostalFieldBoxes::Chosen(cboZip);
+    options.roadField = PostalFieldBoxes::Chosen(cboRoadAddress);
+    options.replace = optReplaceAll->isChecked();
+    options.notFound = txtNotFound->text();
+    options.keep = chkKeepExisting->isChecked();
+    options.wide = chkWide->isChecked();
+    db::Recordset* shown = mManager.Recordset();
+    db::Database* database = mManager.Binding().ListDatabase();
+    if (!shown || !database || mManager.Locked() || mManager.RefuseReadOnly()) return;
+    RoadFinder finder;
+    QString why;
+    if (!finder.Open(mEnv.RoadZipPath(), &why)) {
+        mUi.Tell(wlGetText(4504, why), title, Interaction::Icon::Error);
+        return;
+    }
+    db::DbError e;
+    std::unique_ptr<db::Recordset> walk = shown->Clone(&e);
+    if (!walk) {
+        mUi.Tell(e.description, title, Interaction::Icon::Error);
+        return;
+    }
+    const qint64 count = mManager.RecordCount();
+    mRunning = true;
+    mStopRoad = false;
+    cmdStart->setText(wlGetText(6009));
+    cmdClose->setEnabled(false);
+    prgRun->setRange(0, int(std::min<qint64>(count, INT_MAX)));
+    prgRun->setValue(0);
+    RoadFillResult r;
+    {
+        ListManager::LongOperation hold(mManager);
+        const bool own = !database->InTransaction();
+        if (own) e = database->BeginTrans();
+        QElapsedTimer sinceEvents, sinceCommit;
+        sinceEvents.start();
+        sinceCommit.start();
+        db::DbError checkpoint;
+        // The same rules as the six-digit run: events about 30 times a second, a commit every
+        // few seconds, Stop between records.
+        auto passed = [&](qint64 n) {
+            if (onRecord) onRecord(n);
+            if (sinceEvents.elapsed() >= 30 || n == count) {
+                prgRun->setValue(int(std::min<qint64>(n, INT_MAX)));
+                QApplication::processEvents();
+                sinceEvents.restart();
+            }
+            if (own && sinceCommit.elapsed() >= commitIntervalMs) {
+                checkpoint = database->CommitTrans();
+                if (!checkpoint) checkpoint = database->BeginTrans();
+                if (checkpoint) return false;
+                sinceCommit.restart();
+            }
+            return !mStopRoad;
+        };
+        if (!e) {
+            r = RoadBatchFill(finder, *walk, options, passed);
+            e = checkpoint ? checkpoint : r.error;
+        }
+        if (own && database->InTransaction()) {
+            if (e)
+                database->Rollback();
+            else
+                e = database->CommitTrans();
+            if (e && database->InTransaction()) database->Rollback();
+        }
+        walk.reset();
+    }
+    mResult = {};
+    mResult.found = int(r.found);
+    mResult.failed = int(r.failed);
+    mResult.stopped = r.stopped;
+    mResult.ran = r.ran;
+    mResult.error = e;
+    lblHelp->setText(QStringLiteral("일괄 입력 끝 : ") + QString::number(r.found) +
+                     QStringLiteral("개의 우편번호를 찾고, ") + QString::number(r.failed) +
+                     QStringLiteral("개 실패했습니다."));
+    mRunning = false;
+    cmdClose->setEnabled(true);
+    cmdStart->setText(wlGetText(6010));
+    cmdStart->setEnabled(false);
     if (mManager.HasCurrent()) mManager.MoveTo(mManager.Recordset()->AbsolutePosition());
     if (e) mUi.Tell(e.description, title, Interaction::Icon::Error);
 }

@@ -39,6 +39,12 @@ public:
     // events run); tests press Stop from here.
     std::function<void(qint64)> onRecord;
 
+    // The system: five-digit codes from the road-name table (shown, and chosen, only when that
+    // table holds rows) or six-digit codes; with five digits, a field for the road-name address.
+    QRadioButton* optFiveDigit = nullptr;
+    QRadioButton* optSixDigit = nullptr;
+    QLabel* lblRoadAddress = nullptr;
+    QComboBox* cboRoadAddress = nullptr;
     QLabel* lblNote = nullptr;
     QLabel* lblStep1 = nullptr;
     QComboBox* cboAddress = nullptr;
@@ -68,7 +74,10 @@ private:
     ListManager& mManager;
     const ProgramEnvironment& mEnv;
     Interaction& mUi;
+    void runRoad();
+
     ZipWiz* mFinder = nullptr;  // while a run lasts
+    bool mStopRoad = false;     // Stop pressed during a five-digit run
     ZipWiz::BatchResult mResult;
     bool mRunning = false;
 };

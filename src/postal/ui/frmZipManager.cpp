@@ -2,6 +2,7 @@
 
 #include "app/Interaction.h"
 #include "app/Messages.h"
+#include "app/ProgramEnvironment.h"
 #include "postal/ui/frmZipAdd.h"
 
 #include <QHBoxLayout>
@@ -75,6 +76,14 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     tvwZip->setHeaderHidden(true);
     tvwZip->setColumnCount(1);
     tvwZip->setItemDelegate(new RowTextDelegate(tvwZip));
+    lblRoad = new QLabel(wlGetText(4505), this);
+    lblRoad->setObjectName(QStringLiteral("lblRoad"));
+    tvwRoad = new QTreeWidget(this);
+    tvwRoad->setObjectName(QStringLiteral("tvwRoad"));
+    tvwRoad->setHeaderHidden(true);
+    tvwRoad->setColumnCount(1);
+    lblRoad->hide();
+    tvwRoad->hide();
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     auto button = [this](const QString& text, const char* name) {
@@ -93,6 +102,8 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(lblAddress);
     layout->addWidget(tvwZip, 1);
+    layout->addWidget(lblRoad);
+    layout->addWidget(tvwRoad, 1);
     auto* bar = new QHBoxLayout;
     bar->addWidget(txtFind, 1);
     for (QPushButton* b : {cmdFind, cmdAdd, cmdDelete, cmdClose}) bar->addWidget(b);
@@ -107,6 +118,27 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     connect(tvwZip, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { NodeClicked(node); });
     connect(tvwZip, &QTreeWidget::itemExpanded, this, &frmZipManager::LoadChildren);
+    connect(tvwRoad, &QTreeWidget::itemExpanded, this, &frmZipManager::LoadRoadChildren);
+}
+
+void frmZipManager::LoadRoadChildren(QTreeWidgetItem* node) {
+    if (!node || node->data(0, LoadedRole).toBool()) return;
+    node->setData(0, LoadedRole, true);
+    QString why;
+    if (!node->parent()) {
+        for (const QString& d : mRoads.Districts(node->text(0), &why)) {
+            auto* child = new QTreeWidgetItem(node, {d.isEmpty() ? node->text(0) : d});
+            child->setData(0, KeyRole, d);
+            child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    } else if (!node->parent()->parent()) {
+        for (const QString& r :
+             mRoads.Roads(node->parent()->text(0), node->data(0, KeyRole).toString(), &why))
+            new QTreeWidgetItem(node, {r});
+    }
+    if (node->childCount() == 0)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (!why.isEmpty()) mUi.Tell(why, title(), Interaction::Icon::Error);
 }
 
 void frmZipManager::tellError(const db::DbError& e) {
@@ -124,6 +156,17 @@ bool frmZipManager::Load() {
         tellError(e);
         return false;
     }
+    // The road-name table, when it is there and holds rows.
+    tvwRoad->clear();
+    const bool roads = mRoads.Open(RoadPostalDatabasePath(mPath)) && mRoads.RowCount() > 0;
+    if (roads) {
+        for (const QString& p : mRoads.Provinces()) {
+            auto* node = new QTreeWidgetItem(tvwRoad, {p});
+            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    }
+    lblRoad->setVisible(roads);
+    tvwRoad->setVisible(roads);
     tvwZip->clear();
     for (const QString& p : provinces) {
         auto* node = new QTreeWidgetItem(tvwZip, {p});

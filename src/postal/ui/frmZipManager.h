@@ -3,6 +3,7 @@
 // rows, with find, add and delete. A row node keeps the row id of its table row, so a delete
 // removes exactly that row.
 
+#include "postal/RoadFinder.h"
 #include "postal/ZipBook.h"
 
 #include <QDialog>
@@ -48,6 +49,11 @@ public:
 
     QLabel* lblAddress = nullptr;
     QTreeWidget* tvwZip = nullptr;
+    // The road-name table (five-digit codes) beside it, read-only: 시도 → 시군구 [읍면] → 도로명;
+    // shown only when that table holds rows.
+    QLabel* lblRoad = nullptr;
+    QTreeWidget* tvwRoad = nullptr;
+    void LoadRoadChildren(QTreeWidgetItem* node);
     QLineEdit* txtFind = nullptr;
     QPushButton* cmdFind = nullptr;
     QPushButton* cmdAdd = nullptr;
@@ -62,4 +68,5 @@ private:
     QString mPath;
     Interaction& mUi;
     ZipBook mBook;
+    RoadFinder mRoads;
 };

@@ -48,7 +48,8 @@ std::optional<std::array<int, 7>> PostalBarcodeCells(const QString& codeText) {
         ++count;
         sum += d;
     }
-    if (sum == 0) return std::nullopt;
+    // Five digits are the code of the road-name system, for which this barcode is not defined.
+    if (sum == 0 || count == 5) return std::nullopt;
     cells[6] = (10 - sum % 10) % 10;
     return cells;
 }

@@ -14,7 +14,8 @@ class QPainter;
 
 // Digits of each cell from left to right (the first digit of the code in cell 6, the sixth in
 // cell 1, the check digit in cell 7). Digits count in ASCII or full width; every other character
-// is skipped. Nothing when the digits add up to 0 (no digits, or only zeros).
+// is skipped. Nothing when the digits add up to 0 (no digits, or only zeros), and nothing for
+// exactly five digits: the five-digit code has no postal barcode.
 std::optional<std::array<int, 7>> PostalBarcodeCells(const QString& codeText);
 
 // The bars of a code text as device rectangles; the barcode's top-left corner at `topLeftPx`,

@@ -1,5 +1,6 @@
 // The postal windows driven headless, reached as users reach them: from the list manager's tools
 // menu.
+#include "../RoadFixtures.h"
 #include "ScriptedInteraction.h"
 #include "TestPaths.h"
 #include "app/Cp949.h"
@@ -10,9 +11,11 @@
 #include "lists/ListBinding.h"
 #include "lists/ListFile.h"
 #include "lists/ui/frmDataInput.h"
+#include "postal/RoadTableImport.h"
 #include "postal/ui/frmCheckZip.h"
 #include "postal/ui/frmDarang.h"
 #include "postal/ui/frmZipAdd.h"
+#include "postal/ui/frmZipLookup.h"
 #include "postal/ui/frmZipManager.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +202,79 @@ TEST(frmCheckZip, StopsAfterTheRecordsItPassedAndCommitsThem) {
                                                     u("100-885"), u("100-885"), u("000-000")}));
 }
 
+// With the road-name table loaded the window offers the five-digit system first, and can write
+// each record's road-name address into a field of its own; without it the choice is not shown.
+TEST(frmCheckZip, FiveDigitCodesAndRoadNameAddressesWhenTheTableIsLoaded) {
+    Lists t;
+    const QString source = t.folder.file(QStringLiteral("invented.txt"));
+    ASSERT_TRUE(WriteBytes(source, InventedRoadRows()));
+    ASSERT_TRUE(ImportRoadTable({source}, t.env.RoadZipPath()).ok);
+    t.open({{u("가"), u("서울 중구 태평로1가 31"), {}, {}},
+            {u("나"), u("홍천군 서석면 풍암리 산 45-3"), {}, {}},
+            {u("다"), u("중앙로 7"), {}, {}}});
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        EXPECT_TRUE(z->optFiveDigit->isVisible());
+        EXPECT_TRUE(z->optFiveDigit->isChecked());
+        EXPECT_EQ(z->txtNotFound->text(), u("00000"));
+        z->optSixDigit->setChecked(true);
+        EXPECT_EQ(z->txtNotFound->text(), u("000-000"));
+        EXPECT_FALSE(z->cboRoadAddress->isEnabled());
+        z->optFiveDigit->setChecked(true);
+        EXPECT_EQ(z->txtNotFound->text(), u("00000"));
+        z->cboAddress2->setCurrentIndex(0);
+        z->cboRoadAddress->setCurrentText(u("상세주소"));
+        shot(z, QStringLiteral("checkzip-road.png"));
+        QTest::mouseClick(z->cmdStart, Qt::LeftButton);
+        EXPECT_EQ(z->LastResult().found, 2);
+        EXPECT_EQ(z->LastResult().failed, 1);
+    });
+    EXPECT_EQ(t.column(u("우편번호")),
+              (QStringList{u("０４５２４"), u("２５１５０"), u("０００００")}));
+    EXPECT_EQ(t.column(u("상세주소")),
+              (QStringList{u("서울특별시 중구 세종대로 110 (태평로1가)"),
+                           u("강원특별자치도 홍천군 서석면 구룡령로 5000-3"), QString()}));
+}
+
+// The lookup window of F3 lists the road-name candidates first, each with its five-digit code.
+TEST(frmZipLookup, ListsRoadNameCandidatesFirst) {
+    Lists t;
+    const QString source = t.folder.file(QStringLiteral("invented.txt"));
+    ASSERT_TRUE(WriteBytes(source, InventedRoadRows()));
+    ASSERT_TRUE(ImportRoadTable({source}, t.env.RoadZipPath()).ok);
+    t.open({{u("가"), QString(), {}, {}}});
+    QStringList shown;
+    t.w->onPostalWindow = [&](QDialog* d) {
+        auto* lookup = qobject_cast<frmZipLookup*>(d);
+        ASSERT_TRUE(lookup);
+        QTimer::singleShot(0, lookup, [&, lookup] {
+            for (int i = 0; i < lookup->lstHits->count(); ++i)
+                shown << lookup->lstHits->item(i)->text();
+            shot(lookup, QStringLiteral("lookup-road.png"));
+            lookup->lstHits->setCurrentRow(1);
+            QTest::mouseClick(lookup->cmdOK, Qt::LeftButton);
+        });
+    };
+    const auto hit = t.w->Manager().LookupPostal(u("중구 중앙로 7"));
+    t.w->onPostalWindow = nullptr;
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], u("04531   서울특별시 중구 중앙로 7 (회현동2가)"));
+    EXPECT_EQ(shown[1], u("48940   부산광역시 중구 중앙로 7 (중앙동1가)"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->plainCode, u("48940"));
+    EXPECT_EQ(hit->address, u("부산광역시 중구 중앙로 7 (중앙동1가)"));
+}
+
+TEST(frmCheckZip, WithoutTheRoadNameTableTheWindowIsUnchanged) {
+    Lists t;
+    t.open({{u("가"), k서울중구, u("신당1동 193"), {}}});
+    t.throughMenu<frmCheckZip>(t.w->mnuBatchZip, [&](frmCheckZip* z) {
+        EXPECT_FALSE(z->optFiveDigit->isVisible());
+        EXPECT_FALSE(z->cboRoadAddress->isVisible());
+        EXPECT_TRUE(z->optSixDigit->isChecked());
+        EXPECT_EQ(z->txtNotFound->text(), u("000-000"));
+    });
+}
+
 TEST(frmCheckZip, AFullDiskEndsTheRunAndSaysWhy) {
     Lists t;
     // Rows packed by appending fill their pages: the first code written needs a new page.
@@ -291,6 +368,37 @@ protected:
     ScriptedInteraction ui;
     std::unique_ptr<frmZipManager> window;
 };
+
+// The road-name table shows as a second, read-only tree (시도 → 시군구 [읍면] → 도로명) once it is
+// loaded; before, the window is as it was.
+TEST_F(ZipManagerWindow, ShowsTheRoadNameTableAsATreeWhenLoaded) {
+    EXPECT_FALSE(window->tvwRoad->isVisible());
+    const QString source = folder.file(QStringLiteral("invented.txt"));
+    ASSERT_TRUE(WriteBytes(source, InventedRoadRows()));
+    ASSERT_TRUE(ImportRoadTable({source}, env.RoadZipPath()).ok);
+    ASSERT_TRUE(window->Load());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->tvwRoad->isVisible());
+    EXPECT_EQ(window->lblRoad->text(), wlGetText(4505));
+    const auto found = window->tvwRoad->findItems(u("강원특별자치도"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    found.front()->setExpanded(true);
+    QTreeWidgetItem* district = node(found.front(), u("홍천군 서석면"));
+    ASSERT_TRUE(district);
+    district->setExpanded(true);
+    ASSERT_EQ(district->childCount(), 1);
+    EXPECT_EQ(district->child(0)->text(0), u("구룡령로"));
+    // 세종 has no 시군구: its roads hang under the province's name.
+    const auto sejong = window->tvwRoad->findItems(u("세종특별자치시"), Qt::MatchExactly);
+    ASSERT_EQ(sejong.size(), 1);
+    sejong.front()->setExpanded(true);
+    ASSERT_EQ(sejong.front()->childCount(), 1);
+    sejong.front()->child(0)->setExpanded(true);
+    ASSERT_EQ(sejong.front()->child(0)->childCount(), 1);
+    EXPECT_EQ(sejong.front()->child(0)->child(0)->text(0), u("한누리대로"));
+    EXPECT_TRUE(ui.shown.empty());
+    shot(window.get(), QStringLiteral("zipbook-road.png"));
+}
 
 TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
     EXPECT_EQ(window->windowTitle(), u("우편번호부"));

@@ -78,7 +78,10 @@ TEST(PostalBarcode, DigitsRightToLeftWithCheckDigit) {
     } cases[] = {
         {"135-792", {2, 9, 7, 5, 3, 1, 3}},
         {"135792", {2, 9, 7, 5, 3, 1, 3}},
-        {"12345", {0, 5, 4, 3, 2, 1, 5}},
+        {"12345", {}},  // a five-digit code has no postal barcode
+        {"04524", {}},
+        {"０４５２４", {}},
+        {"1234", {0, 0, 4, 3, 2, 1, 0}},
         {"1234567", {6, 5, 4, 3, 2, 1, 2}},  // the seventh digit only counts in the sum
         {"１３５－７９２",
          {2, 9, 7, 5, 3, 1, 3}},  // full-width digits, as the batch fill writes them
@@ -125,8 +128,8 @@ TEST(PostalBarcode, MeasuresInMillimetresOfTheDevice) {
                   std::nearbyint(20 + 69.96 * c.pxPerMm));
     }
     // At twice the scale every distance from the corner doubles (scales where 1.66 mm is whole).
-    const auto at1 = PostalBarcodeBars(QStringLiteral("12345"), QPointF(0, 0), 50, 50);
-    const auto at2 = PostalBarcodeBars(QStringLiteral("12345"), QPointF(0, 0), 100, 100);
+    const auto at1 = PostalBarcodeBars(QStringLiteral("123456"), QPointF(0, 0), 50, 50);
+    const auto at2 = PostalBarcodeBars(QStringLiteral("123456"), QPointF(0, 0), 100, 100);
     ASSERT_EQ(at1.size(), at2.size());
     for (size_t i = 0; i < at1.size(); ++i) {
         EXPECT_EQ(at2[i].left() + at2[i].width() / 2, 2 * (at1[i].left() + at1[i].width() / 2));

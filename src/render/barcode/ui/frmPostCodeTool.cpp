@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,10 @@ frmPostCodeTool::frmPostCodeTool(Interaction& ui, ListFieldChoice list, QWidget*
     lstField = new QListWidget(this);
     lstField->setObjectName(QStringLiteral("lstField"));
     lstField->addItems(mList.fields);
+    // The barcode is defined for six-digit codes only; the five-digit code draws nothing.
+    lblFiveDigits = new QLabel(wlGetText(4500), this);
+    lblFiveDigits->setObjectName(QStringLiteral("lblFiveDigits"));
+    lblFiveDigits->setWordWrap(true);
     cmdOK = new QPushButton(QStringLiteral("확인(&O)"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -43,6 +48,7 @@ frmPostCodeTool::frmPostCodeTool(Interaction& ui, ListFieldChoice list, QWidget*
     main->addWidget(txtValue);
     main->addWidget(optField);
     main->addWidget(lstField);
+    main->addWidget(lblFiveDigits);
     main->addLayout(buttons);
 
     connect(txtValue, &QLineEdit::textEdited, this, [this] { optValue->setChecked(true); });
@@ -73,6 +79,10 @@ void frmPostCodeTool::Accept() {
             return;
         }
         mResult = txtValue->text();
+        int digits = 0;
+        for (QChar c : mResult)
+            if (c.isDigit()) ++digits;
+        if (digits == 5) mUi.Tell(wlGetText(4500), wlGetText(2681), Interaction::Icon::Information);
     } else {
         // A field choice without a field would give a content that names no field.
         if (!mList.bound || !lstField->currentItem()) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class Interaction;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -29,6 +30,7 @@ public:
     QLineEdit* txtValue = nullptr;
     QRadioButton* optField = nullptr;
     QListWidget* lstField = nullptr;
+    QLabel* lblFiveDigits = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -57,13 +58,29 @@ TEST(frmPostCodeTool, TypedCodeOrListField) {
                           EXPECT_TRUE(dlg.optField->isChecked());
                           EXPECT_EQ(dlg.lstField->currentItem()->text(),
                                     QStringLiteral("우편번호"));
-                          QTest::keyClicks(dlg.txtValue, QStringLiteral("01234"));
+                          QTest::keyClicks(dlg.txtValue, QStringLiteral("012345"));
                           EXPECT_TRUE(dlg.optValue->isChecked());
                           dlg.Accept();
                       }),
-                  QStringLiteral("01234"));
+                  QStringLiteral("012345"));
     }
     EXPECT_TRUE(ui.shown.empty());
+}
+
+// The postal barcode is defined for six digits: the dialog says so, and says it again when a
+// five-digit code is typed (the frame then draws nothing).
+TEST(frmPostCodeTool, SaysWhyFiveDigitCodesDrawNothing) {
+    ScriptedInteraction ui;
+    frmPostCodeTool dlg(ui, kList);
+    EXPECT_EQ(dlg.lblFiveDigits->text(), wlGetText(4500));
+    EXPECT_EQ(run(dlg, QString(),
+                  [&] {
+                      QTest::keyClicks(dlg.txtValue, QStringLiteral("04524"));
+                      dlg.Accept();
+                  }),
+              QStringLiteral("04524"));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, wlGetText(4500));
 }
 
 TEST(frmPostCodeTool, RefusalsAndCancel) {
