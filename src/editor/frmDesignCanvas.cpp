@@ -317,8 +317,10 @@ void frmDesign::layoutWorkArea() {
     if (!picWork) return;
     const SheetSettings& s = mDoc.SheetSettings;
     picWork->LayoutSize();
-    // The label casts a shadow to the lower right, 0.2 pixel per millimetre of its shorter side.
-    const int shadow = RoundHalfEven(0.2 * std::min(s.Width, s.Height) * mEditor->State.Zoom);
+    // The label casts a shadow to the lower right, 0.2 pixel per millimetre of its shorter side,
+    // at most 8 pixels: zoomed in, a deeper shadow would be a black slab beside the label.
+    const int shadow =
+        std::min(8, RoundHalfEven(0.2 * std::min(s.Width, s.Height) * mEditor->State.Zoom));
     shpShadow->shape = s.IsWholeSheet() ? kLabelRectangle : s.LabelOutline();
     shpShadow->setGeometry(shadow, shadow, picWork->width(), picWork->height());
     picWork->move(0, 0);

@@ -319,6 +319,12 @@ TEST(DesignCanvas, ZoomBox) {
     EXPECT_EQ(t.w.cboReduce->currentText(), QStringLiteral("200%"));
     EXPECT_EQ(t.canvas()->size(), QSize(484, 288));
     EXPECT_GT(t.w.hscBorder->maximum(), -1);
+    // The shadow grows with the zoom up to 8 pixels, never a slab beside a zoomed-in label.
+    EXPECT_EQ(t.w.shpShadow->pos(), QPoint(8, 8));
+    t.typeZoom(QStringLiteral("50"));
+    EXPECT_EQ(t.w.shpShadow->pos(), QPoint(4, 4));
+    t.typeZoom(QStringLiteral("400"));
+    EXPECT_EQ(t.w.shpShadow->pos(), QPoint(8, 8));
 }
 
 TEST(DesignCanvas, TextWhoseFirstLineDoesNotFitIsMarkedOnlyOnTheWorkArea) {
