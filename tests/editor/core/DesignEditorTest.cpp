@@ -1415,7 +1415,9 @@ TEST(DesignEditor, ExactPositionAndSizeOfTheSelection) {
         EXPECT_EQ(done, !c.expected.empty()) << c.what;
         const std::vector<QRectF> expected =
             c.expected.empty() ? std::vector<QRectF>{t.rect(0), t.rect(1)} : c.expected;
-        if (c.expected.empty()) EXPECT_TRUE(UndoHistory::SameFrames(t.doc.Frames, two())) << c.what;
+        if (c.expected.empty()) {
+            EXPECT_TRUE(UndoHistory::SameFrames(t.doc.Frames, two())) << c.what;
+        }
         EXPECT_EQ(t.rect(0), expected[0]) << c.what;
         EXPECT_EQ(t.rect(1), expected[1]) << c.what;
         EXPECT_EQ(t.ed.History().UndoCount(), done ? 1 : 0) << c.what;
