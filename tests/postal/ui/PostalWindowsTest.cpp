@@ -523,7 +523,7 @@ TEST_F(ZipManagerWindow, AddDialogStaysOpenOnARefusedRow) {
         {u("100-450"), u("신당동"), "txtZip", u("이미 같은 우편번호")},  // already in the table
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.focused + (" " + c.code.toStdString()));
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.focused), c.code).toStdString());
         bool driven = false;
         window->onAddDialog = [&](QDialog* dialog) {
             auto* add = qobject_cast<frmZipAdd*>(dialog);
