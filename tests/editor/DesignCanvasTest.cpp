@@ -593,3 +593,53 @@ TEST(DesignCanvas, TextTypedInTheBoxIsOneStepAndTheBandSetsExactSizes) {
     EXPECT_EQ(t.ui.lastText(), wlGetText(4674, QStringLiteral("0.0"), QStringLiteral("37.5")));
     EXPECT_EQ(left->text(), QStringLiteral("10.0"));
 }
+
+TEST(DesignCanvas, SmallLabelStandsCentredWithTheRulersZeroAtItsEdge) {
+    Window t({frame(kFrameRect, 0, 0, 1500, 750, 2)});
+    QWidget* view = t.w.picBorder->viewport();
+    struct Case {
+        const char* zoom;
+        int scroll;  // pixels scrolled right and down when the label is larger than the view
+    };
+    for (const Case& c : {Case{"50", 0}, Case{"100", 0}, Case{"800", 100}}) {
+        SCOPED_TRACE(c.zoom);
+        t.typeZoom(QString::fromLatin1(c.zoom));
+        QApplication::processEvents();
+        t.w.hscBorder->setValue(c.scroll);
+        t.w.vscBorder->setValue(c.scroll);
+        const QPoint label = t.canvas()->mapTo(view, QPoint(0, 0));
+        const QSize size = t.canvas()->size();
+        // Smaller than the view: as much grey on either side, give or take the shadow.
+        if (size.width() < view->width())
+            EXPECT_LE(std::abs(label.x() - (view->width() - label.x() - size.width())), 9);
+        else
+            EXPECT_EQ(label.x(), -c.scroll);
+        if (size.height() < view->height())
+            EXPECT_LE(std::abs(label.y() - (view->height() - label.y() - size.height())), 9);
+        else
+            EXPECT_EQ(label.y(), -c.scroll);
+
+        // Each ruler's zero stands over the label's edge, and its centimetre ticks over theirs.
+        for (RulerBar* ruler : {t.w.picHRuler, t.w.picVRuler}) {
+            const bool h = ruler == t.w.picHRuler;
+            const int origin =
+                h ? t.canvas()->mapTo(&t.w, QPoint(0, 0)).x() - ruler->mapTo(&t.w, QPoint(0, 0)).x()
+                  : t.canvas()->mapTo(&t.w, QPoint(0, 0)).y() -
+                        ruler->mapTo(&t.w, QPoint(0, 0)).y();
+            EXPECT_EQ(ruler->Origin(), origin);
+            const QImage img = ruler->grab().toImage();
+            auto ink = [&](int along) {
+                const QPoint p =
+                    h ? QPoint(along, img.height() - 2) : QPoint(img.width() - 2, along);
+                return img.pixelColor(p) != QColor(Qt::white);
+            };
+            const double cm = t.w.picWork->ToPixels({1440 / 2.54, 0}).x();
+            for (int k = 0; k < 3; ++k) {
+                const int at = origin + int(std::lround(k * cm));
+                if (at < 1 || at + 1 >= (h ? img.width() : img.height())) continue;
+                EXPECT_TRUE(ink(at - 1) || ink(at) || ink(at + 1)) << "cm " << k;
+            }
+            if (origin > 2) EXPECT_FALSE(ink(origin - 2));
+        }
+    }
+}
