@@ -168,7 +168,8 @@ TEST(DesignCanvas, ToolsKeysAndEditCommands) {
     t.ed().CurrentTool = kFrameEllipse;
     t.drag(t.canvas(), QPoint(20, 20), QPoint(120, 80));
     ASSERT_EQ(t.doc.Frames.size(), 1u);
-    EXPECT_EQ(t.rect(0), QRectF(300, 300, 1500, 900));
+    // The right edge, released a pixel short of the label's middle, snaps onto it.
+    EXPECT_EQ(t.rect(0), QRectF(300, 300, 1514, 900));
     EXPECT_EQ(t.ed().CurrentTool, 0);
     EXPECT_TRUE(t.w.mnu_Delete->isEnabled());
 
@@ -184,12 +185,12 @@ TEST(DesignCanvas, ToolsKeysAndEditCommands) {
     QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(t.doc.Frames.size(), 3u);
-    EXPECT_EQ(t.rect(2), QRectF(0, 0, 1500, 900));
+    EXPECT_EQ(t.rect(2), QRectF(0, 0, 1514, 900));
     t.click(t.at({1000, 1000}));  // frame 0, which lies apart from the pasted ones at the corner
     EXPECT_EQ(t.ed().wlCurObj, 0);
     QTest::keyClick(&t.w, Qt::Key_Delete);
     ASSERT_EQ(t.doc.Frames.size(), 2u);
-    EXPECT_EQ(t.rect(0), QRectF(0, 0, 1500, 900));
+    EXPECT_EQ(t.rect(0), QRectF(0, 0, 1514, 900));
 
     // A rubber band over both, then select next.
     t.drag(t.canvas(), QPoint(230, 130), QPoint(50, 30));
@@ -464,6 +465,30 @@ TEST(DesignCanvas, DraggedFrameSnapsToTheOtherWithAGuideUnlessAltIsHeld) {
                      mods);
         EXPECT_EQ(t.rect(1).left(), alt ? 300 + (to - from).x() * 15 : 1000);
         EXPECT_EQ(t.rect(1).top(), 1200);
+        EXPECT_TRUE(t.ed().SnapGuides.empty());
+    }
+}
+
+TEST(DesignCanvas, NewFrameDrawnSnapsItsCornersUnlessAltIsHeld) {
+    for (bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt held" : "plain");
+        Window t({frame(kFrameRect, 1000, 300, 600, 450, 2)});
+        const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::NoModifier;
+        t.ed().CurrentTool = kFrameRect;
+        // Pressed 2.3 pixels right of the rectangle's left edge, released in open space.
+        const QPoint from(69, 65), to(160, 127);
+        Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                     mods);
+        for (int i = 1; i <= 4; ++i)
+            Window::send(t.canvas(), QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton,
+                         Qt::LeftButton, mods);
+        const QImage shown = t.canvas()->grab().toImage();
+        const int guideX = int(std::floor(t.w.picWork->ToPixels({1000, 0}).x()));
+        EXPECT_EQ(shown.pixelColor(guideX, shown.height() - 2) == QColor(230, 0, 140), !alt);
+        Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                     mods);
+        ASSERT_EQ(t.doc.Frames.size(), 2u);
+        EXPECT_EQ(t.rect(1), QRectF(alt ? 1035 : 1000, 975, alt ? 1365 : 1400, 930));
         EXPECT_TRUE(t.ed().SnapGuides.empty());
     }
 }
