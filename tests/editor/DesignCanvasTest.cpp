@@ -493,6 +493,43 @@ TEST(DesignCanvas, NewFrameDrawnSnapsItsCornersUnlessAltIsHeld) {
     }
 }
 
+TEST(DesignCanvas, GridSizeAndShowingAreKeptBetweenSessions) {
+    Window t;
+    EXPECT_EQ(t.ed().GridMm, 0);
+    EXPECT_FALSE(t.w.mnu_ShowGrid->isEnabled());
+    t.w.mnu_GridSize[3]->trigger();  // 2 mm
+    t.w.mnu_ShowGrid->trigger();
+    ASSERT_TRUE(t.ed().ShowGrid);
+    t.settings.Sync();
+    struct Case {
+        QString storedMm, storedShow;
+        double gridMm;
+        size_t item;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{}, {}, 2, 3, true},  // as the window above left them
+        {QStringLiteral("5"), QStringLiteral("0"), 5, 4, false},
+        {QStringLiteral("3"), QStringLiteral("1"), 0, 0, true},  // not a size the menu offers
+        {QStringLiteral("1e308"), QStringLiteral("x"), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedMm.toStdString());
+        SettingsStore settings(t.settings.FileName());
+        if (!c.storedMm.isNull()) {
+            settings.Write(QStringLiteral("View"), QStringLiteral("GridMm"), c.storedMm);
+            settings.Write(QStringLiteral("View"), QStringLiteral("ShowGrid"), c.storedShow);
+        }
+        LabelDocument doc;
+        frmDesign next{doc, t.env, settings, t.recent, t.ui};
+        EXPECT_EQ(next.Editor().GridMm, c.gridMm);
+        EXPECT_TRUE(next.mnu_GridSize[c.item]->isChecked());
+        EXPECT_EQ(next.mnu_ShowGrid->isEnabled(), c.gridMm > 0);
+        EXPECT_EQ(next.mnu_ShowGrid->isChecked(), c.shown);
+        EXPECT_EQ(next.Editor().ShowGrid, c.shown);
+    }
+}
+
 TEST(DesignCanvas, DesignsOpenFittedAndCtrlKeysAndWheelZoom) {
     Window t({frame(kFrameRect, 1500, 750, 1500, 750, 2)});
     t.w.FitOpenedDesigns = true;
