@@ -425,17 +425,31 @@ RulerBar::RulerBar(const DesignEditor& editor, bool horizontal, QWidget* parent)
         setFixedWidth(20);
 }
 
-void RulerBar::SetStartPixels(int pixels) {
-    mStartPixels = pixels;
+void RulerBar::SetOrigin(int pixels) {
+    if (pixels == mOrigin) return;
+    mOrigin = pixels;
     update();
 }
 
 void RulerBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.fillRect(rect(), Qt::white);
     const RenderState& s = mEd.State;
-    const double twipsPerPixel = mHorizontal ? s.TwipsPerPixelX : s.TwipsPerPixelY;
-    const int startMm = RoundHalfEven(mStartPixels * twipsPerPixel / s.TwipsPerMmX);
-    DrawRuler(p, size(), mHorizontal, startMm, s);
+    const double pixelsPerMm =
+        (mHorizontal ? s.TwipsPerMmX / s.TwipsPerPixelX : s.TwipsPerMmY / s.TwipsPerPixelY);
+    // Scrolled: the ruler starts at the last whole millimetre before its start, drawn that many
+    // pixels earlier, so each tick stands exactly over its place on the label. Nothing is drawn
+    // before the label's edge.
+    const int startMm = mOrigin >= 0 ? 0 : int(std::floor(-mOrigin / pixelsPerMm));
+    const int shift = mOrigin + RoundHalfEven(startMm * pixelsPerMm);
+    const int length = (mHorizontal ? width() : height()) - shift;
+    if (length <= 0) return;
+    if (mHorizontal)
+        p.translate(shift, 0);
+    else
+        p.translate(0, shift);
+    DrawRuler(p, mHorizontal ? QSize(length, height()) : QSize(width(), length), mHorizontal,
+              startMm, s);
 }
 
 void ShadowShape::paintEvent(QPaintEvent*) {

@@ -146,7 +146,10 @@ private:
 class RulerBar : public QWidget {
 public:
     RulerBar(const DesignEditor& editor, bool horizontal, QWidget* parent = nullptr);
-    void SetStartPixels(int pixels);
+    // Where the label's edge, the ruler's zero, stands in the ruler, in pixels: beyond the start
+    // when the label is centred in a larger work area, before it when the work area is scrolled.
+    void SetOrigin(int pixels);
+    int Origin() const { return mOrigin; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -154,7 +157,7 @@ protected:
 private:
     const DesignEditor& mEd;
     bool mHorizontal;
-    int mStartPixels = 0;
+    int mOrigin = 0;
 };
 
 // The label's drop shadow.

@@ -192,8 +192,7 @@ PropertyBand::PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolb
         bool ok = false;
         const double v = t.trimmed().toDouble(&ok);
         // While typing, only a value in range is applied ("7" of "70" is; "70" waits).
-        if (ok && v >= 1 && v <= 50)
-            applyToSelected([v](FrameRecord& f) { f.Cont = QString::number(qRound(v)); });
+        if (ok && v >= 1 && v <= 50) applyRoundRadius(QString::number(qRound(v)));
     });
     connect(txtRoundRadius, &QLineEdit::editingFinished, this, [this] { RoundRadiusEntered(); });
     connect(lblColor1, &QPushButton::clicked, this, [this] { swatchClicked(true); });
@@ -206,12 +205,12 @@ PropertyBand::PropertyBand(DesignEditor& editor, DesignCanvas& canvas, FontToolb
     mCanvas.KeepTextBoxFor(this);
 }
 
-void PropertyBand::applyToSelected(const std::function<void(FrameRecord&)>& change) {
+void PropertyBand::applyToSelected(const std::function<void(FrameRecord&)>& change, bool newStep) {
     if (UpdatingBar) return;
     const std::vector<int> selected = mEd.SelectedFrames();
     if (selected.empty()) return;
     mCanvas.EndRtfInput();
-    mEd.mPreUndo(UndoStep::Properties);
+    if (newStep) mEd.mPreUndo(UndoStep::Properties);
     for (int i : selected) change(mEd.Document().Frames[size_t(i)]);
     mEd.Document().DesignChanged = true;
     mCanvas.wlPaintObj(-1, true);
@@ -446,8 +445,19 @@ void PropertyBand::RoundRadiusEntered() {
         txtRoundRadius->setText(QStringLiteral("20"));
     }
     const QString value = message.isEmpty() ? QString::number(qRound(v)) : QStringLiteral("20");
+    applyRoundRadius(value);
+    mRadiusStep = -1;  // the edit is over: the next keystroke starts a new step
+}
+
+void PropertyBand::applyRoundRadius(const QString& value) {
     const std::vector<int> selected = mEd.SelectedFrames();
     bool same = true;
     for (int i : selected) same = same && mEd.Document().Frames[size_t(i)].Cont == value;
-    if (!same) applyToSelected([value](FrameRecord& f) { f.Cont = value; });
+    if (same) return;
+    // The edit's step holds while nothing else took or undid a step since.
+    const UndoHistory& history = mEd.History();
+    const bool joining = mRadiusStep >= 0 && history.UndoCount() == mRadiusStep &&
+                         history.UndoName() == UndoStep::Properties && !history.CanRedo();
+    applyToSelected([value](FrameRecord& f) { f.Cont = value; }, !joining);
+    if (!UpdatingBar) mRadiusStep = history.UndoCount();
 }

@@ -75,7 +75,13 @@ private:
     void barcodeFontChosen(int part, const QString& value);
     void swatchClicked(bool line);
     // Applies `change` to the selected frames after one undo snapshot; ignored while filling.
-    void applyToSelected(const std::function<void(FrameRecord&)>& change);
+    // With `newStep` false the change joins the newest step instead.
+    void applyToSelected(const std::function<void(FrameRecord&)>& change, bool newStep = true);
+    // The corner ratio typed in the box, applied as it is typed; one edit of the box, from its
+    // first keystroke until it is left, is one undo step.
+    void applyRoundRadius(const QString& value);
+    // The history's step count after the box's edit took its step; -1 when no edit is open.
+    int mRadiusStep = -1;
 
     DesignEditor& mEd;
     DesignCanvas& mCanvas;

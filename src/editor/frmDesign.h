@@ -308,6 +308,7 @@ private:
     void buildPropertyCommands();
     void loadDefaultFont();
     void layoutWorkArea();
+    void placeRulerOrigins();
     void saveSettings();
     void buildDataSideList();
     void showDataListStatus();

@@ -81,17 +81,18 @@ private:
     std::function<void(QWheelEvent*)> mAction;
 };
 
-// A widget resized: runs an action after the widget's own handling.
-class ResizeHook : public QObject {
+// A widget resized or moved: runs an action after the widget's own handling.
+class GeometryHook : public QObject {
 public:
-    ResizeHook(QObject* parent, std::function<void()> action)
-        : QObject(parent), mAction(std::move(action)) {}
+    GeometryHook(QObject* parent, QEvent::Type type, std::function<void()> action)
+        : QObject(parent), mType(type), mAction(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize) mAction();
+        if (e->type() == mType) mAction();
         return false;
     }
 
 private:
+    QEvent::Type mType;
     std::function<void()> mAction;
 };
 
@@ -118,7 +119,8 @@ void frmDesign::buildCanvas() {
     central->setObjectName(QStringLiteral("fraWorkArea"));
     picBorder = new QScrollArea(central);
     picBorder->setObjectName(QStringLiteral("picBorder"));
-    picBorder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label smaller than the work area stands in its middle.
+    picBorder->setAlignment(Qt::AlignCenter);
     picBorder->setBackgroundRole(QPalette::Dark);
     QPalette pal = picBorder->palette();
     pal.setColor(QPalette::Dark, QColor(128, 128, 128));
@@ -138,7 +140,7 @@ void frmDesign::buildCanvas() {
     });
     picBorder->viewport()->installEventFilter(borderPress);
     // While the zoom is "맞춤", the label is fitted again when the work area changes size.
-    picBorder->viewport()->installEventFilter(new ResizeHook(picBorder, [this] {
+    picBorder->viewport()->installEventFilter(new GeometryHook(picBorder, QEvent::Resize, [this] {
         if (mZoomFits)
             QTimer::singleShot(0, this, [this] {
                 if (mZoomFits) ZoomToFit(false);
@@ -152,6 +154,9 @@ void frmDesign::buildCanvas() {
             WheelZoom(steps, picWork->mapFrom(picBorder->viewport(), e->position()));
         }));
     mSheet->installEventFilter(borderPress);
+    // Scrolling and centring move the label: the rulers' zero follows its edge.
+    mSheet->installEventFilter(
+        new GeometryHook(mSheet, QEvent::Move, [this] { placeRulerOrigins(); }));
     hscBorder = picBorder->horizontalScrollBar();
     hscBorder->setObjectName(QStringLiteral("hscBorder"));
     vscBorder = picBorder->verticalScrollBar();
@@ -167,8 +172,6 @@ void frmDesign::buildCanvas() {
     grid->addWidget(picBorder, 1, 1);
     setCentralWidget(central);
 
-    connect(hscBorder, &QScrollBar::valueChanged, picHRuler, &RulerBar::SetStartPixels);
-    connect(vscBorder, &QScrollBar::valueChanged, picVRuler, &RulerBar::SetStartPixels);
     connect(picWork, &DesignCanvas::frameMenuRequested, this, &frmDesign::ShowFrameMenu);
     connect(picWork, &DesignCanvas::editCommandsChanged, this, &frmDesign::RefreshEditCommands);
 
@@ -294,7 +297,7 @@ void frmDesign::WheelZoom(int steps, const QPointF& at) {
     if (percent == now) return;
     // The design point under the mouse stays under it.
     const QPointF twips = picWork->ToTwips(at);
-    const QPointF inView = at - QPointF(hscBorder->value(), vscBorder->value());
+    const QPointF inView = at + QPointF(picWork->mapTo(picBorder->viewport(), QPoint(0, 0)));
     cboReduce->setEditText(QStringLiteral("%1%").arg(percent));
     ApplyZoom();
     const QPointF after = picWork->ToPixels(twips);
@@ -329,8 +332,15 @@ void frmDesign::layoutWorkArea() {
     const int step = std::max(1, RoundHalfEven(100 / mEditor->State.TwipsPerPixelX));
     hscBorder->setSingleStep(step);
     vscBorder->setSingleStep(step);
-    picHRuler->SetStartPixels(hscBorder->value());
-    picVRuler->SetStartPixels(vscBorder->value());
+    placeRulerOrigins();
+}
+
+void frmDesign::placeRulerOrigins() {
+    if (!picHRuler) return;
+    QWidget* central = picHRuler->parentWidget();
+    const QPoint label = picWork->mapTo(central, QPoint(0, 0));
+    picHRuler->SetOrigin(label.x() - picHRuler->x());
+    picVRuler->SetOrigin(label.y() - picVRuler->y());
 }
 
 void frmDesign::SetDesign() {

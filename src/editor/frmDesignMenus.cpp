@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
 #include "app/RecentFiles.h"
+#include "app/SettingsStore.h"
 #include "app/Units.h"
 #include "app/WebPage.h"
 #include "document/DesignStorage.h"
@@ -27,6 +28,8 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace {
 
@@ -277,17 +280,30 @@ void frmDesign::buildMenus() {
         cboReduce->setEditText(QStringLiteral("100%"));
         ApplyZoom();
     });
+    // The grid's size and whether it shows are kept between sessions.
     connect(mnu_ShowGrid, &QAction::toggled, this, [this](bool on) {
         mEditor->ShowGrid = on;
+        mSettings.Write(Settings::View, QStringLiteral("ShowGrid"), on ? 1 : 0);
         picWork->update();
     });
     for (size_t i = 0; i < kGridSizesMm.size(); ++i)
         connect(mnu_GridSize[i], &QAction::triggered, this, [this, i] {
             mEditor->GridMm = kGridSizesMm[i];
             mnu_ShowGrid->setEnabled(kGridSizesMm[i] > 0);
+            mSettings.Write(Settings::View, QStringLiteral("GridMm"), kGridSizesMm[i]);
             picWork->update();
         });
-    mnu_ShowGrid->setEnabled(false);
+    // A stored size that is not one of the menu's is no grid.
+    const double storedMm = mSettings.ReadDouble(Settings::View, QStringLiteral("GridMm"), 0);
+    size_t grid = 0;
+    for (size_t i = 1; i < kGridSizesMm.size(); ++i)
+        if (std::abs(storedMm - kGridSizesMm[i]) < 1e-6) grid = i;
+    mnu_GridSize[grid]->setChecked(true);
+    mEditor->GridMm = kGridSizesMm[grid];
+    mnu_ShowGrid->setEnabled(grid > 0);
+    const bool showGrid = mSettings.ReadInt(Settings::View, QStringLiteral("ShowGrid"), 0) == 1;
+    mnu_ShowGrid->setChecked(showGrid);
+    mEditor->ShowGrid = showGrid;
 
     // Insert.
     for (int i = 1; i <= 10; ++i)

@@ -168,7 +168,8 @@ TEST(DesignCanvas, ToolsKeysAndEditCommands) {
     t.ed().CurrentTool = kFrameEllipse;
     t.drag(t.canvas(), QPoint(20, 20), QPoint(120, 80));
     ASSERT_EQ(t.doc.Frames.size(), 1u);
-    EXPECT_EQ(t.rect(0), QRectF(300, 300, 1500, 900));
+    // The right edge, released a pixel short of the label's middle, snaps onto it.
+    EXPECT_EQ(t.rect(0), QRectF(300, 300, 1514, 900));
     EXPECT_EQ(t.ed().CurrentTool, 0);
     EXPECT_TRUE(t.w.mnu_Delete->isEnabled());
 
@@ -184,12 +185,12 @@ TEST(DesignCanvas, ToolsKeysAndEditCommands) {
     QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&t.w, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(t.doc.Frames.size(), 3u);
-    EXPECT_EQ(t.rect(2), QRectF(0, 0, 1500, 900));
+    EXPECT_EQ(t.rect(2), QRectF(0, 0, 1514, 900));
     t.click(t.at({1000, 1000}));  // frame 0, which lies apart from the pasted ones at the corner
     EXPECT_EQ(t.ed().wlCurObj, 0);
     QTest::keyClick(&t.w, Qt::Key_Delete);
     ASSERT_EQ(t.doc.Frames.size(), 2u);
-    EXPECT_EQ(t.rect(0), QRectF(0, 0, 1500, 900));
+    EXPECT_EQ(t.rect(0), QRectF(0, 0, 1514, 900));
 
     // A rubber band over both, then select next.
     t.drag(t.canvas(), QPoint(230, 130), QPoint(50, 30));
@@ -468,6 +469,67 @@ TEST(DesignCanvas, DraggedFrameSnapsToTheOtherWithAGuideUnlessAltIsHeld) {
     }
 }
 
+TEST(DesignCanvas, NewFrameDrawnSnapsItsCornersUnlessAltIsHeld) {
+    for (bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt held" : "plain");
+        Window t({frame(kFrameRect, 1000, 300, 600, 450, 2)});
+        const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::NoModifier;
+        t.ed().CurrentTool = kFrameRect;
+        // Pressed 2.3 pixels right of the rectangle's left edge, released in open space.
+        const QPoint from(69, 65), to(160, 127);
+        Window::send(t.canvas(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                     mods);
+        for (int i = 1; i <= 4; ++i)
+            Window::send(t.canvas(), QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton,
+                         Qt::LeftButton, mods);
+        const QImage shown = t.canvas()->grab().toImage();
+        const int guideX = int(std::floor(t.w.picWork->ToPixels({1000, 0}).x()));
+        EXPECT_EQ(shown.pixelColor(guideX, shown.height() - 2) == QColor(230, 0, 140), !alt);
+        Window::send(t.canvas(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                     mods);
+        ASSERT_EQ(t.doc.Frames.size(), 2u);
+        EXPECT_EQ(t.rect(1), QRectF(alt ? 1035 : 1000, 975, alt ? 1365 : 1400, 930));
+        EXPECT_TRUE(t.ed().SnapGuides.empty());
+    }
+}
+
+TEST(DesignCanvas, GridSizeAndShowingAreKeptBetweenSessions) {
+    Window t;
+    EXPECT_EQ(t.ed().GridMm, 0);
+    EXPECT_FALSE(t.w.mnu_ShowGrid->isEnabled());
+    t.w.mnu_GridSize[3]->trigger();  // 2 mm
+    t.w.mnu_ShowGrid->trigger();
+    ASSERT_TRUE(t.ed().ShowGrid);
+    t.settings.Sync();
+    struct Case {
+        QString storedMm, storedShow;
+        double gridMm;
+        size_t item;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{}, {}, 2, 3, true},  // as the window above left them
+        {QStringLiteral("5"), QStringLiteral("0"), 5, 4, false},
+        {QStringLiteral("3"), QStringLiteral("1"), 0, 0, true},  // not a size the menu offers
+        {QStringLiteral("1e308"), QStringLiteral("x"), 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedMm.toStdString());
+        SettingsStore settings(t.settings.FileName());
+        if (!c.storedMm.isNull()) {
+            settings.Write(QStringLiteral("View"), QStringLiteral("GridMm"), c.storedMm);
+            settings.Write(QStringLiteral("View"), QStringLiteral("ShowGrid"), c.storedShow);
+        }
+        LabelDocument doc;
+        frmDesign next{doc, t.env, settings, t.recent, t.ui};
+        EXPECT_EQ(next.Editor().GridMm, c.gridMm);
+        EXPECT_TRUE(next.mnu_GridSize[c.item]->isChecked());
+        EXPECT_EQ(next.mnu_ShowGrid->isEnabled(), c.gridMm > 0);
+        EXPECT_EQ(next.mnu_ShowGrid->isChecked(), c.shown);
+        EXPECT_EQ(next.Editor().ShowGrid, c.shown);
+    }
+}
+
 TEST(DesignCanvas, DesignsOpenFittedAndCtrlKeysAndWheelZoom) {
     Window t({frame(kFrameRect, 1500, 750, 1500, 750, 2)});
     t.w.FitOpenedDesigns = true;
@@ -592,4 +654,54 @@ TEST(DesignCanvas, TextTypedInTheBoxIsOneStepAndTheBandSetsExactSizes) {
     EXPECT_EQ(t.rect(0).left(), 567);
     EXPECT_EQ(t.ui.lastText(), wlGetText(4674, QStringLiteral("0.0"), QStringLiteral("37.5")));
     EXPECT_EQ(left->text(), QStringLiteral("10.0"));
+}
+
+TEST(DesignCanvas, SmallLabelStandsCentredWithTheRulersZeroAtItsEdge) {
+    Window t({frame(kFrameRect, 0, 0, 1500, 750, 2)});
+    QWidget* view = t.w.picBorder->viewport();
+    struct Case {
+        const char* zoom;
+        int scroll;  // pixels scrolled right and down when the label is larger than the view
+    };
+    for (const Case& c : {Case{"50", 0}, Case{"100", 0}, Case{"800", 100}}) {
+        SCOPED_TRACE(c.zoom);
+        t.typeZoom(QString::fromLatin1(c.zoom));
+        QApplication::processEvents();
+        t.w.hscBorder->setValue(c.scroll);
+        t.w.vscBorder->setValue(c.scroll);
+        const QPoint label = t.canvas()->mapTo(view, QPoint(0, 0));
+        const QSize size = t.canvas()->size();
+        // Smaller than the view: as much grey on either side, give or take the shadow.
+        if (size.width() < view->width())
+            EXPECT_LE(std::abs(label.x() - (view->width() - label.x() - size.width())), 9);
+        else
+            EXPECT_EQ(label.x(), -c.scroll);
+        if (size.height() < view->height())
+            EXPECT_LE(std::abs(label.y() - (view->height() - label.y() - size.height())), 9);
+        else
+            EXPECT_EQ(label.y(), -c.scroll);
+
+        // Each ruler's zero stands over the label's edge, and its centimetre ticks over theirs.
+        for (RulerBar* ruler : {t.w.picHRuler, t.w.picVRuler}) {
+            const bool h = ruler == t.w.picHRuler;
+            const int origin =
+                h ? t.canvas()->mapTo(&t.w, QPoint(0, 0)).x() - ruler->mapTo(&t.w, QPoint(0, 0)).x()
+                  : t.canvas()->mapTo(&t.w, QPoint(0, 0)).y() -
+                        ruler->mapTo(&t.w, QPoint(0, 0)).y();
+            EXPECT_EQ(ruler->Origin(), origin);
+            const QImage img = ruler->grab().toImage();
+            auto ink = [&](int along) {
+                const QPoint p =
+                    h ? QPoint(along, img.height() - 2) : QPoint(img.width() - 2, along);
+                return img.pixelColor(p) != QColor(Qt::white);
+            };
+            const double cm = t.w.picWork->ToPixels({1440 / 2.54, 0}).x();
+            for (int k = 0; k < 3; ++k) {
+                const int at = origin + int(std::lround(k * cm));
+                if (at < 1 || at + 1 >= (h ? img.width() : img.height())) continue;
+                EXPECT_TRUE(ink(at - 1) || ink(at) || ink(at + 1)) << "cm " << k;
+            }
+            if (origin > 2) EXPECT_FALSE(ink(origin - 2));
+        }
+    }
 }

@@ -587,6 +587,33 @@ TEST(PropertyBand, ControlsChangeTheirFieldsWithOneUndoSnapshot) {
     EXPECT_EQ(t.ui.shown[0].title, wlGetText(2116));
     EXPECT_EQ(band->txtRoundRadius->text(), QStringLiteral("20"));
     EXPECT_EQ(t.doc.Frames[6].Cont, QStringLiteral("20"));
+
+    // Each edit of the corner box is one undo step, however many keys it took.
+    struct Edit {
+        const char* keys;
+        const char* stored;
+    };
+    const int before = t.ed().History().UndoCount();
+    for (const Edit& e : {Edit{"12", "12"}, Edit{"34", "34"}, Edit{"8", "8"}}) {
+        band->txtRoundRadius->selectAll();
+        QTest::keyClicks(band->txtRoundRadius, QString::fromLatin1(e.keys));
+        QTest::keyClick(band->txtRoundRadius, Qt::Key_Return);
+        EXPECT_EQ(t.doc.Frames[6].Cont, QString::fromLatin1(e.stored));
+    }
+    EXPECT_EQ(t.ed().History().UndoCount(), before + 3);
+    for (const char* back : {"34", "12", "20"}) {
+        ASSERT_TRUE(t.ed().mTakeUndo());
+        EXPECT_EQ(t.doc.Frames[6].Cont, QString::fromLatin1(back));
+    }
+    // Typing again after an undo is a new step; the undone one waits to be redone no more.
+    select(6);
+    band->txtRoundRadius->setFocus();
+    band->txtRoundRadius->selectAll();
+    QTest::keyClicks(band->txtRoundRadius, QStringLiteral("5"));
+    EXPECT_FALSE(t.ed().History().CanRedo());
+    EXPECT_EQ(t.ed().History().UndoCount(), before + 1);
+    QTest::keyClick(band->txtRoundRadius, Qt::Key_Return);
+    EXPECT_EQ(t.ed().History().UndoCount(), before + 1);
     // Filling the band changes nothing.
     t.doc.DesignChanged = false;
     select(6);

@@ -198,6 +198,9 @@ void DesignEditor::MouseDown(const QPointF& p, Qt::MouseButton button,
     if (CurrentTool != 0) {
         ClearSelection();
         Mode = MouseMode::Create;
+        mCreatePress = p;
+        mCreateGuides.clear();
+        DragStart = DragNow = snapCorner(p, modifiers, mCreateGuides);
         mHost->RefreshOverlay();
         return;
     }
@@ -282,13 +285,29 @@ void DesignEditor::snapMove(Qt::KeyboardModifiers modifiers) {
     SnapGuides = r.guides;
 }
 
+QPointF DesignEditor::snapCorner(QPointF p, Qt::KeyboardModifiers modifiers,
+                                 std::vector<SnapGuide>& guides) const {
+    if (!Snapping || (modifiers & Qt::AltModifier)) return p;
+    const SnapTargets targets = snapTargets({});
+    std::optional<double> guide;
+    p.rx() += SnapShift({p.x()}, targets.xs, targets.gridX, snapReachX(), &guide);
+    if (guide) guides.push_back({true, *guide});
+    guide.reset();
+    p.ry() += SnapShift({p.y()}, targets.ys, targets.gridY, snapReachY(), &guide);
+    if (guide) guides.push_back({false, *guide});
+    const QSizeF area = WorkArea();
+    return {std::clamp(p.x(), 0.0, area.width()), std::clamp(p.y(), 0.0, area.height())};
+}
+
 void DesignEditor::MouseMove(const QPointF& p, Qt::MouseButtons buttons,
                              Qt::KeyboardModifiers modifiers) {
     switch (Mode) {
         case MouseMode::Create: {
             const QSizeF area = WorkArea();
-            DragNow = QPointF(std::clamp(p.x(), 0.0, area.width()),
-                              std::clamp(p.y(), 0.0, area.height()));
+            SnapGuides = mCreateGuides;
+            DragNow = snapCorner(QPointF(std::clamp(p.x(), 0.0, area.width()),
+                                         std::clamp(p.y(), 0.0, area.height())),
+                                 modifiers, SnapGuides);
             mHost->RefreshOverlay();
             break;
         }
@@ -314,7 +333,7 @@ void DesignEditor::MouseUp(const QPointF& p, Qt::MouseButton button,
                            Qt::KeyboardModifiers modifiers) {
     const QPointF released = p;
     DragNow = p;
-    const bool click = IsClick(DragStart, DragNow);
+    const bool click = IsClick(Mode == MouseMode::Create ? mCreatePress : DragStart, DragNow);
     if (click && Mode == MouseMode::Move && button == Qt::LeftButton && HasCurrent() &&
         mDoc.Frames[size_t(wlCurObj)].Type == kFrameText && wlCurObj == EditFrame &&
         !mHost->IsTextBoxOpen()) {
@@ -325,6 +344,10 @@ void DesignEditor::MouseUp(const QPointF& p, Qt::MouseButton button,
         return;
     }
     const QSizeF area = WorkArea();
+    if (Mode == MouseMode::Create && !click) {
+        std::vector<SnapGuide> guides;
+        DragNow = snapCorner(p, modifiers, guides);
+    }
     if (Mode == MouseMode::Create && click)
         DragNow = DragStart + QPointF(0.8 * mDoc.SheetSettings.Width * State.TwipsPerMmX,
                                       0.8 * mDoc.SheetSettings.Height * State.TwipsPerMmY);

@@ -160,7 +160,8 @@ public:
     // Mouse on the work area; points in design twips.
     void MouseDown(const QPointF& p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // While moving, the frames' edges and centres snap to the other frames, the label and the
-    // grid within four screen pixels; Alt held suspends snapping.
+    // grid within four screen pixels; a new frame's corners being drawn snap the same way. Alt
+    // held suspends snapping.
     void MouseMove(const QPointF& p, Qt::MouseButtons buttons,
                    Qt::KeyboardModifiers modifiers = {});
     void MouseUp(const QPointF& p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -270,6 +271,12 @@ private:
     void limitMove();
     // DragNow snapped for a move from DragStart, unless Alt is held; the guides set.
     void snapMove(Qt::KeyboardModifiers modifiers);
+    // `p` snapped on both axes to the frames, the label and the grid, unless Alt is held; the
+    // guides of the snaps that hold are added to `guides`.
+    QPointF snapCorner(QPointF p, Qt::KeyboardModifiers modifiers,
+                       std::vector<SnapGuide>& guides) const;
+    QPointF mCreatePress;                  // where the button went down for a new frame
+    std::vector<SnapGuide> mCreateGuides;  // the guides its snapped first corner holds
     SnapTargets snapTargets(const std::vector<int>& moving) const;
     double snapReachX() const { return 4 * State.TwipsPerPixelX; }
     double snapReachY() const { return 4 * State.TwipsPerPixelY; }
