@@ -701,7 +701,9 @@ TEST(DesignCanvas, SmallLabelStandsCentredWithTheRulersZeroAtItsEdge) {
                 if (at < 1 || at + 1 >= (h ? img.width() : img.height())) continue;
                 EXPECT_TRUE(ink(at - 1) || ink(at) || ink(at + 1)) << "cm " << k;
             }
-            if (origin > 2) EXPECT_FALSE(ink(origin - 2));
+            if (origin > 2) {
+                EXPECT_FALSE(ink(origin - 2));
+            }
         }
     }
 }
