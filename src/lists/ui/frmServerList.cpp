@@ -63,18 +63,17 @@ frmServerList::frmServerList(Interaction& ui, bool newList, QWidget* parent)
     auto* connectRow = new QHBoxLayout;
     connectRow->addWidget(lblPassword, 1);
     connectRow->addWidget(cmdConnect, 0, Qt::AlignTop);
-    auto* tables = new QFormLayout;
-    tables->addRow(wlGetText(4720), lstTables);
-    if (mNewList) tables->addRow(wlGetText(4721), txtNewTable);
+    // One form, so that the table list lines up with the server's fields.
+    server->addRow(connectRow);
+    server->addRow(wlGetText(4720), lstTables);
+    if (mNewList) server->addRow(wlGetText(4721), txtNewTable);
     txtNewTable->setVisible(mNewList);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(server);
-    layout->addLayout(connectRow);
-    layout->addLayout(tables, 1);
+    layout->addLayout(server, 1);
     layout->addLayout(buttons);
     resize(440, 460);
 
