@@ -9,6 +9,7 @@
 #include "lists/ListHost.h"
 #include "lists/ui/frmCreateData.h"
 #include "lists/ui/frmDataInput.h"
+#include "lists/ui/frmServerList.h"
 #include "lists/ui/frmTextformat.h"
 #include "render/KoreanFonts.h"
 
@@ -25,6 +26,16 @@ public:
     bool CreateDB() override {
         frmCreateData dialog(commands, mP.listManager.get());
         return dialog.CreateDB();
+    }
+    bool CreateServerList(const ServerAddress& address, const QString& table) override {
+        frmCreateData dialog(commands, mP.listManager.get());
+        return dialog.CreateServerList(address, table);
+    }
+    std::optional<ServerChoice> AskServerList(bool newList) override {
+        frmServerList dialog(*mP.ui, newList, mP.listManager.get());
+        const auto choice = dialog.Ask();
+        if (!choice) return std::nullopt;
+        return ServerChoice{choice->address, choice->table};
     }
     bool ListManagerLoaded() const override {
         return mP.listManager && mP.listManager->isVisible();

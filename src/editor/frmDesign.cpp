@@ -21,6 +21,7 @@
 #include "lists/ListCommands.h"
 #include "lists/ui/frmCreateData.h"
 #include "lists/ui/frmDataInput.h"
+#include "lists/ui/frmServerList.h"
 #include "lists/ui/frmTextformat.h"
 #include "printing/ui/PrintSession.h"
 #include "render/FramePainter.h"
@@ -205,6 +206,21 @@ void frmDesign::UpdateListCommands() {
 bool frmDesign::CreateDB() {
     frmCreateData dialog(*mListCommands, this);
     return dialog.CreateDB();
+}
+
+bool frmDesign::CreateServerList(const ServerAddress& address, const QString& table) {
+    QWidget* active = QApplication::activeWindow();
+    frmCreateData dialog(*mListCommands, active ? active : this);
+    return dialog.CreateServerList(address, table);
+}
+
+std::optional<ListHost::ServerChoice> frmDesign::AskServerList(bool newList) {
+    // Over the window the command was given in (the list manager or this one).
+    QWidget* active = QApplication::activeWindow();
+    frmServerList dialog(mUi, newList, active ? active : this);
+    const auto choice = dialog.Ask();
+    if (!choice) return std::nullopt;
+    return ServerChoice{choice->address, choice->table};
 }
 
 TextSource::Format frmDesign::GetSepText() {

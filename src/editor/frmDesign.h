@@ -89,6 +89,8 @@ public:
 
     // ListHost
     bool CreateDB() override;
+    bool CreateServerList(const ServerAddress& address, const QString& table) override;
+    std::optional<ServerChoice> AskServerList(bool newList) override;
     TextSource::Format GetSepText() override;
     std::optional<TextSource::Format> AskTextFormat(const QString& path) override;
     void ShowListStatus() override;
@@ -227,6 +229,8 @@ public:
     QAction* mnu_Font = nullptr;
     QAction* mnu_Info = nullptr;
     QAction* mnuODBCOpen = nullptr;
+    QAction* mnuNewServerList = nullptr;
+    QAction* mnuOpenServerList = nullptr;
     QAction* mnu_DBComb = nullptr;
     QAction* mnu_HelpManual = nullptr;            // hidden
     std::array<QAction*, 5> mnuExternalSource{};  // hidden: phone directory, company list

@@ -177,6 +177,8 @@ void frmDesign::buildMenus() {
     mnu_DBNew = item(list, 1049, "mnu_DBNew");
     mnu_DBOpen = item(list, 1050, "mnu_DBOpen");
     mnuODBCOpen = item(list, 1051, "mnuODBCOpen");
+    mnuNewServerList = item(list, 4710, "mnuNewServerList");
+    mnuOpenServerList = item(list, 4711, "mnuOpenServerList");
     for (int i = 0; i < 5; ++i) {
         mnuExternalSource[size_t(i)] =
             menuItem(list, 1052 + i, QStringLiteral("mnuExternalSource%1").arg(i));
@@ -337,6 +339,12 @@ void frmDesign::buildMenus() {
     connect(mnu_DBOpen, &QAction::triggered, this,
             [this] { mListCommands->OpenDataSource({}, 0, true); });
     connect(mnuODBCOpen, &QAction::triggered, this, &frmDesign::OpenOdbcSource);
+    connect(mnuNewServerList, &QAction::triggered, this, [this] {
+        FinishTextEditing();
+        mListCommands->OpenServerList(true);
+    });
+    connect(mnuOpenServerList, &QAction::triggered, this,
+            [this] { mListCommands->OpenServerList(false); });
     connect(mnu_DBClose, &QAction::triggered, this, [this] { mListCommands->CloseList(); });
     connect(mnu_DBInput, &QAction::triggered, this, [this] { mListCommands->ShowListManager(); });
     connect(mnu_DBComb, &QAction::triggered, this, &frmDesign::FieldCombine);

@@ -5,6 +5,8 @@
 #include "document/LabelDocument.h"
 #include "lists/DbfSource.h"
 #include "lists/ExternalSource.h"
+#include "lists/ListTable.h"
+#include "lists/ServerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +141,29 @@ DbError ListBinding::CreateAndBind(const QString& path,
     mDoc.DataUsed = true;
     PositionCurrentRecord();
     return {};
+}
+
+DbError ListBinding::CreateServerListAndBind(const ServerAddress& address, const QString& table,
+                                             const std::vector<ListFile::FieldDefinition>& fields) {
+    DbError e;
+    {
+        auto server = ServerDatabase::Open(address, &e);
+        if (!server) return e;
+        e = server->Begin();
+        if (!e) e = server->CreateListTable(table, fields);
+        if (!e) {
+            ListTable created(*server, table);
+            e = created.Load();
+            if (!e) e = created.Add({});
+        }
+        if (!e) e = server->Commit();
+        if (e) {
+            if (server->InTransaction()) server->Rollback();
+            return e;
+        }
+    }
+    SelectFields = QStringLiteral("*");
+    return Connect(address.ToStored(), kListServer, {}, table);
 }
 
 DbError ListBinding::Reopen() {

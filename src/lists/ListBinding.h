@@ -7,6 +7,7 @@
 #include "app/db/Database.h"
 #include "document/CurrentRecord.h"
 #include "lists/ListFile.h"
+#include "lists/ServerAddress.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,11 @@ public:
     // record. On failure the previous binding is left as it was, unless it was the same file.
     db::DbError CreateAndBind(const QString& path,
                               const std::vector<ListFile::FieldDefinition>& fields);
+    // The same for a new table `table` on the server at `address`: the table and its first,
+    // empty record are written in one transaction (a failure leaves no table behind), then the
+    // table is bound as a server list.
+    db::DbError CreateServerListAndBind(const ServerAddress& address, const QString& table,
+                                        const std::vector<ListFile::FieldDefinition>& fields);
 
     // Re-opens the list that a loaded design names, with its record condition. A list missing at
     // its recorded path is looked for in the design's folder. A record condition that is not a

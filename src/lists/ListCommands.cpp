@@ -69,6 +69,10 @@ bool ListCommands::NewList() {
         mHost.ClearHelperText();
         return false;
     }
+    return showNewList();
+}
+
+bool ListCommands::showNewList() {
     LabelDocument& doc = mBinding.Document();
     doc.DataFilter.clear();
     doc.DataUsed = true;
@@ -82,6 +86,19 @@ bool ListCommands::NewList() {
     return true;
 }
 
+bool ListCommands::OpenServerList(bool newList) {
+    const std::optional<ListHost::ServerChoice> choice = mHost.AskServerList(newList);
+    if (!choice) return false;
+    if (newList) {
+        if (!mHost.CreateServerList(choice->address, choice->table)) {
+            mHost.ClearHelperText();
+            return false;
+        }
+        return showNewList();
+    }
+    return openSource(choice->address.ToStored(), kListServer, choice->table, true, true);
+}
+
 bool ListCommands::OpenDataSource(const QString& source, int type, bool showManager) {
     QString path;
     if (source == QLatin1String("ODBC")) {
@@ -92,7 +109,11 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
         return false;
     }
     if (path.isEmpty() && type != kListOdbc) return false;
+    return openSource(path, type, {}, showManager, source.isEmpty());
+}
 
+bool ListCommands::openSource(const QString& path, int type, const QString& table, bool showManager,
+                              bool chosen) {
     LabelDocument& doc = mBinding.Document();
     const bool wasBound = doc.DataUsed;
     const QStringList used = wasBound ? CollectFieldReferences(doc) : QStringList();
@@ -100,7 +121,7 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     const bool managerShown = wasBound && showManager && mHost.ListManagerLoaded();
     if (wasBound && showManager) mHost.CloseListManager();
 
-    if (!ConnectSource(path, type)) {
+    if (!ConnectSource(path, type, table)) {
         // A failed open leaves the list bound before as it was (the binding lets go of it only
         // once the new one is open), with its list manager.
         if (managerShown) mHost.LoadListManager();
@@ -110,7 +131,7 @@ bool ListCommands::OpenDataSource(const QString& source, int type, bool showMana
     doc.DataUsed = true;
     doc.DesignChanged = true;
     if (showManager) mHost.LoadListManager();
-    if (wasBound && source.isEmpty()) tellMissingFields(used, type);
+    if (wasBound && chosen) tellMissingFields(used, type);
     mHost.ShowListStatus();
     if (showManager) mHost.BringListManagerToFront();
     return true;

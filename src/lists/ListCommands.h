@@ -33,6 +33,11 @@ public:
     // Returns whether a list is bound afterwards.
     bool OpenDataSource(const QString& source, int type, bool showManager);
 
+    // "서버 목록(PostgreSQL)": asks for a server and one of its program-list tables and binds it
+    // as "목록 열기" does; with `newList`, asks for a new table and its fields, creates it and
+    // binds it as "새 목록" does. Returns whether a list was bound.
+    bool OpenServerList(bool newList);
+
     // A database another program names in a link request (phone directory, company
     // information): binds `path` as `type` with the named table, or the one the file holds, or
     // the one chosen. `adjust` runs on the design once the list is bound, before the fields the
@@ -71,6 +76,12 @@ public:
     static Failure ConnectFailure(const db::DbError& error);
 
 private:
+    // Binds `path` as `type` (with `table` for a server list), reloading the list manager when
+    // `showManager`; `chosen`: the user picked the source, so missing design fields are told.
+    bool openSource(const QString& path, int type, const QString& table, bool showManager,
+                    bool chosen);
+    // After a new list was created and bound: the design keeps it, the manager shows it.
+    bool showNewList();
     // The design's fields that the newly bound list lacks, told in one message.
     void tellMissingFields(const QStringList& used, int type);
     // The table of a linked database: the named one, the only one, or the one chosen; empty

@@ -3,6 +3,7 @@
 // and status bar, the field definition dialog, the list manager window and the print options.
 // Every hook does nothing until the window that owns it overrides it.
 
+#include "lists/ServerAddress.h"
 #include "lists/TextSource.h"
 
 #include <optional>
@@ -14,6 +15,19 @@ public:
     // The field definition dialog: asks for a new list file and its fields, creates the file and
     // binds it. True when a list was created and bound.
     virtual bool CreateDB() { return false; }
+    // The same dialog for a new table `table` on the server at `address`: creates the table with
+    // the fields named and binds it. True when a list was created and bound.
+    virtual bool CreateServerList(const ServerAddress& /*address*/, const QString& /*table*/) {
+        return false;
+    }
+
+    // The server list dialog: a server and one of its program-list tables (or, for `newList`, a
+    // name for a new table), or nothing when cancelled.
+    struct ServerChoice {
+        ServerAddress address;
+        QString table;
+    };
+    virtual std::optional<ServerChoice> AskServerList(bool /*newList*/) { return std::nullopt; }
 
     // Design window: enables the list-dependent commands and shows the list's name
     // (ShowListStatus); clears the hint panel; switches "데이터 목록 보기" off through its own

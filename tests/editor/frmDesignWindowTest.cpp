@@ -246,6 +246,8 @@ const std::vector<MenuEntry>& menuTable() {
         {"mnu_DBNew", 11049, {}},
         {"mnu_DBOpen", 11050, {}},
         {"mnuODBCOpen", 11051, {}},
+        {"mnuNewServerList", 14710, {}},
+        {"mnuOpenServerList", 14711, {}},
         {"mnu_DBClose", 11057, {}},
         {"mnu_DBInput", 11058, {}},
         {"mnu_DBComb", 11059, {}},

@@ -103,8 +103,21 @@ frmCreateData::frmCreateData(ListCommands& commands, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool frmCreateData::CreateServerList(const ServerAddress& address, const QString& table) {
+    mCreated = false;
+    mServer = address;
+    mServerTable = table;
+    mPath.clear();
+    lblPath->setText(address.Display() + QStringLiteral(" : ") + table);
+    cboType->setCurrentIndex(0);
+    txtName->setFocus();
+    exec();
+    return mCreated;
+}
+
 bool frmCreateData::CreateDB() {
     mCreated = false;
+    mServer.reset();
     mPath = mCommands.PickNewListFile();
     if (mPath.isEmpty()) return false;
     lblPath->setText(mPath);
@@ -172,7 +185,10 @@ void frmCreateData::onOK() {
                             Interaction::Icon::Warning);
         return;
     }
-    if (db::DbError e = mCommands.Binding().CreateAndBind(mPath, Fields())) {
+    const db::DbError e =
+        mServer ? mCommands.Binding().CreateServerListAndBind(*mServer, mServerTable, Fields())
+                : mCommands.Binding().CreateAndBind(mPath, Fields());
+    if (e) {
         mCommands.Ui().Tell(e.number == db::kInvalidName ? wlGetText(2572) : e.description,
                             mCommands.Environment().ProductName, Interaction::Icon::Error);
         reject();

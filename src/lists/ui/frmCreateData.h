@@ -3,8 +3,11 @@
 // the list file is created and bound.
 
 #include "lists/ListFile.h"
+#include "lists/ServerAddress.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class ListCommands;
 class QComboBox;
@@ -22,6 +25,9 @@ public:
     // Asks for the new file, shows the dialog modally, creates the file and binds it. True when
     // a list was created and bound.
     bool CreateDB();
+    // The same for the new table `table` on the server at `address` (shown in lblPath): on OK
+    // the table is created there with the fields named, and bound.
+    bool CreateServerList(const ServerAddress& address, const QString& table);
 
     // The fields listed now, in order, with their types.
     std::vector<ListFile::FieldDefinition> Fields() const;
@@ -54,5 +60,8 @@ private:
 
     ListCommands& mCommands;
     QString mPath;
+    // Set for a table on a server.
+    std::optional<ServerAddress> mServer;
+    QString mServerTable;
     bool mCreated = false;
 };

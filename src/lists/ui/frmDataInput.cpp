@@ -386,6 +386,8 @@ void frmDataInput::buildMenus() {
     mnuNewList = action(file, 1102, "mnuNewList", QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuOpenList = action(file, 1103, "mnuOpenList", QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuODBC = action(file, 1104, "mnuODBC");
+    mnuNewServerList = action(file, 4710, "mnuNewServerList");
+    mnuOpenServerList = action(file, 4711, "mnuOpenServerList");
     file->addSeparator();
     mnuExport = action(file, 1112, "mnuExport", QKeySequence(Qt::Key_F12));
     mnuListPrint = action(file, 1113, "mnuListPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -426,6 +428,12 @@ void frmDataInput::buildMenus() {
     });
     connect(mnuOpenList, &QAction::triggered, this, [this] {
         if (mCommands && SavePending()) mCommands->OpenDataSource({}, 0, true);
+    });
+    connect(mnuNewServerList, &QAction::triggered, this, [this] {
+        if (mCommands && SavePending()) mCommands->OpenServerList(true);
+    });
+    connect(mnuOpenServerList, &QAction::triggered, this, [this] {
+        if (mCommands && SavePending()) mCommands->OpenServerList(false);
     });
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuNewRec, &QAction::triggered, this, [this] { NewRecordCommand(); });
@@ -696,7 +704,8 @@ void frmDataInput::enableCommands() {
     mnuExport->setEnabled(on && ExportAllowed(mManager.DBType()));
     cmdListPrint->setEnabled(on && mMode == ListView);
     mnuListPrint->setEnabled(on && mMode == ListView);
-    for (QAction* a : {mnuNewList, mnuOpenList, mnuExit}) a->setEnabled(!mLocked);
+    for (QAction* a : {mnuNewList, mnuOpenList, mnuNewServerList, mnuOpenServerList, mnuExit})
+        a->setEnabled(!mLocked);
     cmdExit->setEnabled(!mLocked);
     menuBar()->setEnabled(!mLocked);
     stkView->setEnabled(!mLocked);

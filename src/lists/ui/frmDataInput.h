@@ -133,6 +133,8 @@ public:
 
     QAction* mnuNewList = nullptr;
     QAction* mnuOpenList = nullptr;
+    QAction* mnuNewServerList = nullptr;
+    QAction* mnuOpenServerList = nullptr;
     QAction* mnuODBC = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuListPrint = nullptr;
