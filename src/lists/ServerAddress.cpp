@@ -124,5 +124,5 @@ QString ServerAddress::Display() const {
     QString s = user.isEmpty() ? QString() : user + QLatin1Char('@');
     s += host.isEmpty() ? QStringLiteral("localhost") : host;
     if (!port.isEmpty()) s += QLatin1Char(':') + port;
-    return s + QLatin1Char('/') + database;
+    return database.isEmpty() ? s : s + QLatin1Char('/') + database;
 }

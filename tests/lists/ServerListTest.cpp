@@ -60,6 +60,10 @@ TEST(ServerAddressTest, StoredTextRoundTripsAndRefusesSecrets) {
     EXPECT_EQ(back->database, keys.database);
     EXPECT_EQ(back->user, keys.user);
     EXPECT_FALSE(keys.ToStored().contains(QStringLiteral("password")));
+    // As messages name it: no slash without a database.
+    EXPECT_EQ(keys.Display(), QStringLiteral("kim@/tmp/with space:5433/고객's \\db"));
+    keys.database.clear();
+    EXPECT_EQ(keys.Display(), QStringLiteral("kim@/tmp/with space:5433"));
 
     const QString refused[] = {
         QStringLiteral("postgresql:host=h password=secret"),  // a secret never comes from a design
