@@ -518,12 +518,23 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
                                 "WHERE b.id IN (SELECT building FROM buildingname "
                                 "WHERE namekey = ?1) ORDER BY b.zip, b.id"))
             return failed();
+        // Whether a building bears the name at all: a probe of the index, where the query above
+        // builds temporary tables for its IN list and its order even when nothing matches (and
+        // most endings tried, such as "세종대로110 2층" in a list, match nothing).
+        sqlite3_stmt*& probe = mStatements[6];
+        if (!prepare(probe, "SELECT 1 FROM buildingname WHERE namekey = ?1 LIMIT 1"))
+            return failed();
         // A name starts where the words before it are place names (or at the start).
         const std::vector<bool> starts = nameStarts(p.key);
         for (qsizetype i = 0; i + 1 < p.key.size(); ++i) {
             if (!starts[size_t(i)]) continue;
-            bindText(names, 1, p.key.mid(i));
-            int rc;
+            const QString name = p.key.mid(i);
+            bindText(probe, 1, name);
+            int rc = sqlite3_step(probe);
+            sqlite3_reset(probe);
+            if (rc == SQLITE_DONE) continue;
+            if (rc != SQLITE_ROW) return failed();
+            bindText(names, 1, name);
             const QString rest = p.key.left(i);
             while ((rc = sqlite3_step(names)) == SQLITE_ROW) {
                 const QString eupmyeon = text(names, 12);

@@ -91,7 +91,7 @@ private:
     bool collect(const QString& key, std::vector<Candidate>& out, int limit, QString* error) const;
 
     sqlite3* mDb = nullptr;
-    mutable std::array<sqlite3_stmt*, 6> mStatements{};
+    mutable std::array<sqlite3_stmt*, 7> mStatements{};
     // Where after the district words of `key` a name may start.
     std::vector<bool> nameStarts(const QString& key) const;
 
