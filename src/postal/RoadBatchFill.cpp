@@ -30,14 +30,28 @@ RoadFillResult RoadBatchFill(const RoadFinder& finder, db::Recordset& records,
     records.MoveFirst();
     const bool inListTransaction = records.InTransaction();
     finder.BeginBatch();
+    // The fields by position, found once rather than by name for every record; a name the list
+    // does not hold goes on by name, so that its error is the one a name gives.
+    struct Field {
+        const QString& name;
+        int index;
+    };
+    auto field = [&](const QString& name) { return Field{name, records.FieldIndex(name)}; };
+    const Field zipField = field(options.zipField), addressField = field(options.addressField),
+                address2Field = field(options.address2Field), roadField = field(options.roadField);
+    auto value = [&](const Field& f) {
+        return (f.index >= 0 ? records.Value(f.index) : records.Value(f.name)).toString();
+    };
+    auto setValue = [&](const Field& f, const QString& v) {
+        return f.index >= 0 ? records.SetValue(f.index, v) : records.SetValue(f.name, v);
+    };
     qint64 count = 0;
     while (!records.Eof()) {
-        const QString existing = records.Value(options.zipField).toString();
+        const QString existing = value(zipField);
         if (options.replace || existing.isEmpty()) {
-            QString address = records.Value(options.addressField).toString().trimmed();
+            QString address = value(addressField).trimmed();
             if (!options.address2Field.isEmpty())
-                address +=
-                    QLatin1Char(' ') + records.Value(options.address2Field).toString().trimmed();
+                address += QLatin1Char(' ') + value(address2Field).trimmed();
             address = address.trimmed();
             if (!address.isEmpty()) {
                 const RoadFinder::Result r = lookUp(finder, address);
@@ -51,10 +65,9 @@ RoadFillResult RoadBatchFill(const RoadFinder& finder, db::Recordset& records,
                     const QString code = found ? r.addresses[0].zip : options.notFound;
                     written = records.Edit();
                     if (!written)
-                        written = records.SetValue(options.zipField,
-                                                   options.wide ? ToWideDigits(code) : code);
+                        written = setValue(zipField, options.wide ? ToWideDigits(code) : code);
                     if (!written && found && !options.roadField.isEmpty())
-                        written = records.SetValue(options.roadField, r.addresses[0].road);
+                        written = setValue(roadField, r.addresses[0].road);
                     if (!written) written = records.Update();
                     if (written) records.CancelUpdate();
                 }

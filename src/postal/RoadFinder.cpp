@@ -73,33 +73,46 @@ void addForms(QStringList& forms, const QString& name) {
     if (name.size() >= 3 && endings.contains(name.back())) forms << name.chopped(1);
 }
 
-// How many of the district's parts `rest` names, in order: [시도] [시군구] [읍면], each optional,
-// with nothing left over; -1 when `rest` holds anything else.
-int consume(const QString& rest, const QString& sido, const QString& sigungu,
-            const QString& eupmyeon, const QString& dong) {
-    if (rest.isEmpty()) return 0;
-    std::array<QStringList, 4> steps;
+// The forms in which the parts of a district may be written: [시도] [시군구] [읍면].
+std::array<QStringList, 3> districtForms(const QString& sido, const QString& sigungu,
+                                         const QString& eupmyeon) {
+    std::array<QStringList, 3> steps;
     steps[0] = formsOfProvince(sido);
     const QStringList parts = sigungu.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     addForms(steps[1], withoutSpaces(sigungu));
     if (parts.size() > 1)
         for (const QString& p : parts) addForms(steps[1], p);
     addForms(steps[2], eupmyeon);
-    if (dong != eupmyeon) steps[3] << dong;  // "태평로1가 세종대로 110"
+    return steps;
+}
+
+// A small search: each step eats one of its forms or nothing; `best` is the most steps that ate
+// all of `rest`. The fourth step is a 법정동 written before a 리 or a road.
+void walk(QStringView rest, const std::array<QStringList, 3>& forms, const QString& dong, int step,
+          qsizetype pos, int score, int& best) {
+    if (pos == rest.size()) {
+        best = std::max(best, score);
+        return;
+    }
+    if (step == 4) return;
+    const QStringView left = rest.mid(pos);
+    if (step < 3) {
+        for (const QString& f : forms[size_t(step)])
+            if (!f.isEmpty() && left.startsWith(f))
+                walk(rest, forms, dong, step + 1, pos + f.size(), score + 1, best);
+    } else if (!dong.isEmpty() && left.startsWith(dong)) {
+        walk(rest, forms, dong, step + 1, pos + dong.size(), score + 1, best);
+    }
+    walk(rest, forms, dong, step + 1, pos, score, best);
+}
+
+// How many of the district's parts `rest` names, in order: [시도] [시군구] [읍면], each optional,
+// with nothing left over; -1 when `rest` holds anything else.
+int consume(QStringView rest, const std::array<QStringList, 3>& forms, const QString& eupmyeon,
+            const QString& dong) {
+    if (rest.isEmpty()) return 0;
     int best = -1;
-    // A small search: each step eats one of its forms or nothing.
-    std::function<void(int, qsizetype, int)> walk = [&](int step, qsizetype pos, int score) {
-        if (pos == rest.size()) {
-            best = std::max(best, score);
-            return;
-        }
-        if (step == int(steps.size())) return;
-        for (const QString& f : steps[size_t(step)])
-            if (!f.isEmpty() && QStringView(rest).mid(pos).startsWith(f))
-                walk(step + 1, pos + f.size(), score + 1);
-        walk(step + 1, pos, score);
-    };
-    walk(0, 0, 0);
+    walk(rest, forms, dong != eupmyeon ? dong : QString(), 0, 0, 0, best);
     return best;
 }
 
@@ -213,6 +226,9 @@ void RoadFinder::Close() {
     if (mDb) sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
     if (mDb) sqlite3_close(mDb);
     mDb = nullptr;
+    mDistricts.clear();
+    mRoadsByKey.clear();
+    mPlacesByKey.clear();
     mRoadKeys.clear();
     mPlaceKeys.clear();
     mAreaForms.clear();
@@ -244,6 +260,19 @@ bool RoadFinder::Open(const QString& path, QString* error) {
     mRoadKeys.clear();
     mPlaceKeys.clear();
     mAreaForms.clear();
+    if (sqlite3_prepare_v2(mDb, "SELECT id, sido, sigungu, eupmyeon FROM district", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
+    int read;
+    while ((read = sqlite3_step(st)) == SQLITE_ROW) {
+        District& d = mDistricts[sqlite3_column_int64(st, 0)];
+        d.sido = text(st, 1);
+        d.sigungu = text(st, 2);
+        d.eupmyeon = text(st, 3);
+        d.forms = districtForms(d.sido, d.sigungu, d.eupmyeon);
+    }
+    sqlite3_finalize(st);
+    if (read != SQLITE_DONE) return fail(QString::fromUtf8(sqlite3_errmsg(mDb)));
     const std::pair<const char*, QSet<QString>*> keys[] = {
         {"SELECT DISTINCT namekey FROM road", &mRoadKeys},
         {"SELECT dongkey FROM place UNION SELECT rikey FROM place WHERE rikey <> ''", &mPlaceKeys},
@@ -325,6 +354,36 @@ QString RoadFinder::ProvinceName(const QString& form) {
     return {};
 }
 
+const std::vector<RoadFinder::Named>* RoadFinder::named(QHash<QString, std::vector<Named>>& cache,
+                                                        sqlite3_stmt*& statement, const char* sql,
+                                                        const QString& key, bool places) const {
+    if (const auto it = cache.constFind(key); it != cache.constEnd()) return &*it;
+    if (!statement && sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return nullptr;
+    const QByteArray k = key.toUtf8();
+    sqlite3_bind_text(statement, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    std::vector<Named> rows;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        // A row of a district the table does not hold has no address (as an inner join).
+        const auto d = mDistricts.find(sqlite3_column_int64(statement, 1));
+        if (d == mDistricts.end()) continue;
+        Named n;
+        n.id = sqlite3_column_int64(statement, 0);
+        n.district = &d->second;
+        if (places) {
+            n.dong = text(statement, 2);
+            n.byRi = sqlite3_column_int(statement, 3) != 0;
+        }
+        rows.push_back(std::move(n));
+    }
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) return nullptr;
+    // The names of a whole country's list stay well below this; a pathological one starts over.
+    if (cache.size() >= 200000) cache.clear();
+    return &*cache.insert(key, std::move(rows));
+}
+
 bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int limit,
                          QString* error) const {
     // An address is a few dozen characters; longer input is nothing this finder can match, and
@@ -366,10 +425,6 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
         sqlite3_stmt*& roads = mStatements[0];
         sqlite3_stmt*& numbered = mStatements[1];
         sqlite3_stmt*& any = mStatements[2];
-        if (!prepare(roads,
-                     "SELECT r.id, d.sido, d.sigungu, d.eupmyeon FROM road r "
-                     "JOIN district d ON d.id = r.district WHERE r.namekey = ?"))
-            return failed();
         if (!prepare(numbered, QByteArray(kBuildingColumns) +
                                    "WHERE b.road = ?1 AND b.underground = ?2 AND b.main = ?3 "
                                    "AND (b.sub = ?4 OR ?5) ORDER BY b.sub, b.id"))
@@ -377,19 +432,20 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
         if (!prepare(any, QByteArray(kBuildingColumns) +
                               "WHERE b.road = ?1 ORDER BY b.underground, b.main, b.sub LIMIT ?2"))
             return failed();
+        std::vector<std::pair<qint64, int>> matches;
         for (qsizetype i = 0; i + 1 < prefix.size(); ++i) {
             const QString suffix = prefix.mid(i);
             if (!mRoadKeys.contains(suffix)) continue;
-            bindText(roads, 1, suffix);
-            int rc;
-            std::vector<std::pair<qint64, int>> matches;
-            while ((rc = sqlite3_step(roads)) == SQLITE_ROW) {
-                const int score = consume(prefix.left(i), text(roads, 1), text(roads, 2),
-                                          text(roads, 3), QString());
-                if (score >= 0) matches.push_back({sqlite3_column_int64(roads, 0), score});
+            const std::vector<Named>* list =
+                named(mRoadsByKey, roads, "SELECT id, district FROM road WHERE namekey = ?1",
+                      suffix, false);
+            if (!list) return failed();
+            matches.clear();
+            for (const Named& n : *list) {
+                const int score = consume(QStringView(prefix).left(i), n.district->forms,
+                                          n.district->eupmyeon, QString());
+                if (score >= 0) matches.push_back({n.id, score});
             }
-            sqlite3_reset(roads);
-            if (rc != SQLITE_DONE) return failed();
             for (const auto& [road, score] : matches) {
                 if (!p.hasNumber) {
                     sqlite3_bind_int64(any, 1, road);
@@ -417,33 +473,28 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
     if (p.hasNumber && !p.underground && !prefix.isEmpty()) {
         sqlite3_stmt*& places = mStatements[3];
         sqlite3_stmt*& lots = mStatements[4];
-        // Two halves rather than one OR, so that each uses its index.
-        if (!prepare(places,
-                     "SELECT p.id, d.sido, d.sigungu, d.eupmyeon, p.dong, 0 "
-                     "FROM place p JOIN district d ON d.id = p.district WHERE p.dongkey = ?1 "
-                     "UNION ALL SELECT p.id, d.sido, d.sigungu, d.eupmyeon, p.dong, 1 "
-                     "FROM place p JOIN district d ON d.id = p.district "
-                     "WHERE p.rikey = ?1 AND p.rikey <> ''"))
-            return failed();
         if (!prepare(lots, QByteArray(kBuildingColumns) +
                                "WHERE b.place = ?1 AND b.lotmain = ?2 AND b.san = ?3 "
                                "AND (b.lotsub = ?4 OR ?5) ORDER BY b.lotsub, b.id"))
             return failed();
+        std::vector<std::pair<qint64, int>> matches;
         for (qsizetype i = 0; i + 1 < prefix.size(); ++i) {
             const QString suffix = prefix.mid(i);
             if (!mPlaceKeys.contains(suffix)) continue;
-            bindText(places, 1, suffix);
-            int rc;
-            std::vector<std::pair<qint64, int>> matches;
-            while ((rc = sqlite3_step(places)) == SQLITE_ROW) {
-                const bool byRi = sqlite3_column_int(places, 5) != 0;
-                const QString dong = text(places, 4);
-                int score = consume(prefix.left(i), text(places, 1), text(places, 2),
-                                    text(places, 3), byRi ? dong : QString());
-                if (score >= 0) matches.push_back({sqlite3_column_int64(places, 0), score});
+            // Two halves rather than one OR, so that each uses its index.
+            const std::vector<Named>* list =
+                named(mPlacesByKey, places,
+                      "SELECT id, district, dong, 0 FROM place WHERE dongkey = ?1 "
+                      "UNION ALL SELECT id, district, dong, 1 FROM place "
+                      "WHERE rikey = ?1 AND rikey <> ''",
+                      suffix, true);
+            if (!list) return failed();
+            matches.clear();
+            for (const Named& n : *list) {
+                const int score = consume(QStringView(prefix).left(i), n.district->forms,
+                                          n.district->eupmyeon, n.byRi ? n.dong : QString());
+                if (score >= 0) matches.push_back({n.id, score});
             }
-            sqlite3_reset(places);
-            if (rc != SQLITE_DONE) return failed();
             for (const auto& [place, score] : matches) {
                 sqlite3_bind_int64(lots, 1, place);
                 sqlite3_bind_int(lots, 2, p.main);
@@ -467,16 +518,29 @@ bool RoadFinder::collect(const QString& input, std::vector<Candidate>& out, int 
                                 "WHERE b.id IN (SELECT building FROM buildingname "
                                 "WHERE namekey = ?1) ORDER BY b.zip, b.id"))
             return failed();
+        // Whether a building bears the name at all: a probe of the index, where the query above
+        // builds temporary tables for its IN list and its order even when nothing matches (and
+        // most endings tried, such as "세종대로110 2층" in a list, match nothing).
+        sqlite3_stmt*& probe = mStatements[6];
+        if (!prepare(probe, "SELECT 1 FROM buildingname WHERE namekey = ?1 LIMIT 1"))
+            return failed();
         // A name starts where the words before it are place names (or at the start).
         const std::vector<bool> starts = nameStarts(p.key);
         for (qsizetype i = 0; i + 1 < p.key.size(); ++i) {
             if (!starts[size_t(i)]) continue;
-            bindText(names, 1, p.key.mid(i));
-            int rc;
+            const QString name = p.key.mid(i);
+            bindText(probe, 1, name);
+            int rc = sqlite3_step(probe);
+            sqlite3_reset(probe);
+            if (rc == SQLITE_DONE) continue;
+            if (rc != SQLITE_ROW) return failed();
+            bindText(names, 1, name);
             const QString rest = p.key.left(i);
             while ((rc = sqlite3_step(names)) == SQLITE_ROW) {
-                const int score = consume(rest, text(names, 10), text(names, 11), text(names, 12),
-                                          text(names, 13));
+                const QString eupmyeon = text(names, 12);
+                const int score =
+                    consume(rest, districtForms(text(names, 10), text(names, 11), eupmyeon),
+                            eupmyeon, text(names, 13));
                 if (score < 0) continue;
                 Candidate c;
                 c.kind = 2;

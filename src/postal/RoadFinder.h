@@ -9,11 +9,13 @@
 // spaces may be missing or doubled; digits may be full-width. Text in parentheses at the end
 // (the reference part of a canonical address) and "번지" after a lot number are ignored.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -70,14 +72,34 @@ public:
 
 private:
     struct Candidate;
+    // A district (시도, 시군구, 읍면) with the forms in which each part may be written.
+    struct District {
+        QString sido, sigungu, eupmyeon;
+        std::array<QStringList, 3> forms;
+    };
+    // The roads or places of one name key, in the table's order.
+    struct Named {
+        qint64 id = 0;
+        const District* district = nullptr;
+        QString dong;       // places: the 법정동
+        bool byRi = false;  // places: matched by the 리
+    };
+    // The rows of `key` from `statement` (id, district[, dong, by ri]), read once and kept.
+    const std::vector<Named>* named(QHash<QString, std::vector<Named>>& cache,
+                                    sqlite3_stmt*& statement, const char* sql, const QString& key,
+                                    bool places) const;
     bool collect(const QString& key, std::vector<Candidate>& out, int limit, QString* error) const;
 
     sqlite3* mDb = nullptr;
-    mutable std::array<sqlite3_stmt*, 6> mStatements{};
+    mutable std::array<sqlite3_stmt*, 7> mStatements{};
     // Where after the district words of `key` a name may start.
     std::vector<bool> nameStarts(const QString& key) const;
 
     QSet<QString> mRoadKeys, mPlaceKeys;  // names without spaces
     QSet<QString> mAreaForms;             // the forms of provinces, 시군구, 읍면 and places
+    // Every district by id, and the roads and places of the names looked up so far: a batch
+    // fill asks about the same names again and again.
+    std::unordered_map<qint64, District> mDistricts;
+    mutable QHash<QString, std::vector<Named>> mRoadsByKey, mPlacesByKey;
     qsizetype mLongestForm = 0;
 };

@@ -214,3 +214,32 @@ TEST(RoadFinder, OpenRefusesWhatIsNotARoadDatabase) {
 }
 
 }  // namespace
+
+// The names looked up are kept between lookups; opening another file answers from that file.
+TEST_F(RoadFinderTest, AnswersFromTheFileItHasOpenAfterReopening) {
+    RoadFinder reused;
+    ASSERT_TRUE(reused.Open(database));
+    const char* inputs[] = {"서울 중구 세종대로 110", "중구 태평로1가 31"};
+    for (const char* input : inputs) {
+        const RoadFinder::Result r = reused.FindOne(u(input));
+        ASSERT_EQ(r.addresses.size(), 1u) << input;
+        EXPECT_EQ(r.addresses[0].zip, QStringLiteral("04524")) << input;
+    }
+    // INVENTED ROWS: the same road and place under other ids, districts and codes.
+    const QString other = dir->filePath(QStringLiteral("OTHER.DB"));
+    const QString source = dir->filePath(QStringLiteral("other.txt"));
+    ASSERT_TRUE(WriteBytes(
+        source, RoadHeaderLine() +
+                    RoadLine("10001", "경기도", "가상시", "", "411112000001", "가상로", 0, 1, 0, "",
+                             "4111110100", "가상동", "", 0, 1, 0) +
+                    RoadLine("04999", "서울특별시", "중구", "", "111402005001", "세종대로", 0, 110,
+                             0, "", "1114010300", "태평로1가", "", 0, 31, 0)));
+    ASSERT_TRUE(ImportRoadTable({source}, other).ok);
+    ASSERT_TRUE(reused.Open(other));
+    for (const char* input : inputs) {
+        const RoadFinder::Result r = reused.FindOne(u(input));
+        ASSERT_EQ(r.addresses.size(), 1u) << input;
+        EXPECT_EQ(r.addresses[0].zip, QStringLiteral("04999")) << input;
+        EXPECT_EQ(r.addresses[0].road, u("서울특별시 중구 세종대로 110 (태평로1가)")) << input;
+    }
+}

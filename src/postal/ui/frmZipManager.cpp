@@ -3,8 +3,11 @@
 #include "app/Interaction.h"
 #include "app/Messages.h"
 #include "app/ProgramEnvironment.h"
+#include "app/ui/QtInteraction.h"
+#include "postal/RoadTableImport.h"
 #include "postal/ui/frmZipAdd.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,6 +99,7 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     cmdAdd = button(QStringLiteral("추가(&A)"), "cmdAdd");
     cmdDelete = button(QStringLiteral("삭제(&D)"), "cmdDelete");
     cmdClose = button(QStringLiteral("닫기(&C)"), "cmdClose");
+    cmdImportRoad = button(wlGetText(4510), "cmdImportRoad");
 
     // The address label at the top, the tree between, the command bar at the bottom.
     auto* layout = new QVBoxLayout(this);
@@ -108,6 +112,10 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     bar->addWidget(txtFind, 1);
     for (QPushButton* b : {cmdFind, cmdAdd, cmdDelete, cmdClose}) bar->addWidget(b);
     layout->addLayout(bar);
+    auto* roadBar = new QHBoxLayout;
+    roadBar->addStretch(1);
+    roadBar->addWidget(cmdImportRoad);
+    layout->addLayout(roadBar);
     resize(520, 480);
 
     connect(cmdFind, &QPushButton::clicked, this, &frmZipManager::FindCommand);
@@ -115,6 +123,7 @@ frmZipManager::frmZipManager(const QString& zipPath, Interaction& ui, QWidget* p
     connect(cmdAdd, &QPushButton::clicked, this, &frmZipManager::AddCommand);
     connect(cmdDelete, &QPushButton::clicked, this, &frmZipManager::DeleteCommand);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdImportRoad, &QPushButton::clicked, this, &frmZipManager::ImportRoadCommand);
     connect(tvwZip, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { NodeClicked(node); });
     connect(tvwZip, &QTreeWidget::itemExpanded, this, &frmZipManager::LoadChildren);
@@ -141,6 +150,47 @@ void frmZipManager::LoadRoadChildren(QTreeWidgetItem* node) {
     if (!why.isEmpty()) mUi.Tell(why, title(), Interaction::Icon::Error);
 }
 
+void frmZipManager::loadRoadTree() {
+    // The road-name table, when it is there and holds rows.
+    tvwRoad->clear();
+    const bool roads = mRoads.Open(RoadPostalDatabasePath(mPath)) && mRoads.RowCount() > 0;
+    if (roads) {
+        for (const QString& p : mRoads.Provinces()) {
+            auto* node = new QTreeWidgetItem(tvwRoad, {p});
+            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+    }
+    lblRoad->setVisible(roads);
+    tvwRoad->setVisible(roads);
+}
+
+void frmZipManager::ImportRoadCommand() {
+    const QStringList files =
+        askRoadFiles ? askRoadFiles()
+                     : QFileDialog::getOpenFileNames(
+                           this, wlGetText(4511), QString(),
+                           QtInteraction::QtFilters(wlGetText(4512)).join(QStringLiteral(";;")));
+    if (files.isEmpty()) return;
+    // The finder holds the old file open; the import moves the new one into its place.
+    mRoads.Close();
+    bool stopped = false;
+    const RoadImportResult r = ImportRoadTable(
+        files, RoadPostalDatabasePath(mPath),
+        [&](qint64 rows) {
+            if (!mUi.ShowProgress(title(), wlGetText(4513, QString::number(rows)), -1))
+                stopped = true;
+        },
+        [&] { return stopped; });
+    mUi.EndProgress();
+    loadRoadTree();
+    if (r.interrupted)
+        mUi.Tell(wlGetText(4515), title(), Interaction::Icon::Information);
+    else if (!r.ok)
+        mUi.Tell(wlGetText(4514, r.error), title(), Interaction::Icon::Error);
+    else
+        mUi.Tell(wlGetText(4516, QString::number(r.rows)), title(), Interaction::Icon::Information);
+}
+
 void frmZipManager::tellError(const db::DbError& e) {
     mUi.Tell(e.description, title(), Interaction::Icon::Error);
 }
@@ -156,17 +206,7 @@ bool frmZipManager::Load() {
         tellError(e);
         return false;
     }
-    // The road-name table, when it is there and holds rows.
-    tvwRoad->clear();
-    const bool roads = mRoads.Open(RoadPostalDatabasePath(mPath)) && mRoads.RowCount() > 0;
-    if (roads) {
-        for (const QString& p : mRoads.Provinces()) {
-            auto* node = new QTreeWidgetItem(tvwRoad, {p});
-            node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-    }
-    lblRoad->setVisible(roads);
-    tvwRoad->setVisible(roads);
+    loadRoadTree();
     tvwZip->clear();
     for (const QString& p : provinces) {
         auto* node = new QTreeWidgetItem(tvwZip, {p});

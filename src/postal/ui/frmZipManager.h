@@ -60,9 +60,19 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;
 
+    // Loads road-name postal files (one or several, as `tavlo-zip import-road`) into the
+    // road-name table, with the progress shown and 취소 offered; a refused line (named by file
+    // and line) or a stop keeps the table as it was. The tree shows the new table after.
+    void ImportRoadCommand();
+    // The chooser of those files; tests may replace it. Empty: nothing chosen.
+    std::function<QStringList()> askRoadFiles;
+    QPushButton* cmdImportRoad = nullptr;
+
 private:
     QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& text) const;
     QTreeWidgetItem* addRowNode(QTreeWidgetItem* district, const ZipBook::Row& row);
+    // Opens the road-name table and shows its provinces; hidden when it holds no rows.
+    void loadRoadTree();
     void tellError(const db::DbError& e);
 
     QString mPath;

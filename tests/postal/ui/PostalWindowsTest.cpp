@@ -400,6 +400,78 @@ TEST_F(ZipManagerWindow, ShowsTheRoadNameTableAsATreeWhenLoaded) {
     shot(window.get(), QStringLiteral("zipbook-road.png"));
 }
 
+// An interaction whose 취소 is pressed as soon as the progress shows.
+class StoppingInteraction : public ScriptedInteraction {
+public:
+    QStringList progress;
+    bool ShowProgress(const QString&, const QString& text, int) override {
+        progress << text;
+        return false;
+    }
+};
+
+// Road-name files load from the window as with tavlo-zip import-road: several at once, shown in
+// the tree after; a refused line is named by file and line, and a refusal or 취소 keeps the table
+// that was loaded before.
+TEST_F(ZipManagerWindow, LoadsRoadNameFilesAndKeepsTheOldTableOnARefusalOrAStop) {
+    const QString good = folder.file(QStringLiteral("invented.txt"));
+    ASSERT_TRUE(WriteBytes(good, InventedRoadRows()));
+    const QByteArray jeju = RoadLine("63000", "제주특별자치도", "제주시", "", "500004000001",
+                                     "연삼로", 0, 1, 0, "", "5011010100", "이도이동", "", 0, 1, 0);
+    const QString more = folder.file(QStringLiteral("more.txt"));
+    ASSERT_TRUE(WriteBytes(more, RoadHeaderLine() + jeju));
+    auto provinces = [](frmZipManager& w) {
+        QStringList out;
+        for (int i = 0; i < w.tvwRoad->topLevelItemCount(); ++i)
+            out << w.tvwRoad->topLevelItem(i)->text(0);
+        return out;
+    };
+    window->askRoadFiles = [&] { return QStringList{good, more}; };
+    QTest::mouseClick(window->cmdImportRoad, Qt::LeftButton);
+    EXPECT_TRUE(window->tvwRoad->isVisible());
+    const QStringList loaded = provinces(*window);
+    EXPECT_TRUE(loaded.contains(u("제주특별자치도")));
+    EXPECT_TRUE(loaded.contains(u("강원특별자치도")));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.lastText(), wlGetText(4516, QStringLiteral("22")));
+
+    // A line of the second file with a column too many.
+    const QString bad = folder.file(QStringLiteral("bad.txt"));
+    ASSERT_TRUE(WriteBytes(bad, RoadHeaderLine() + jeju + jeju.left(jeju.size() - 1) + "|0\n"));
+    window->askRoadFiles = [&] { return QStringList{more, bad}; };
+    QTest::mouseClick(window->cmdImportRoad, Qt::LeftButton);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown.back().icon, Interaction::Icon::Error);
+    EXPECT_TRUE(ui.lastText().startsWith(wlGetText(4514).section(QLatin1Char('\r'), 0, 0)));
+    EXPECT_TRUE(ui.lastText().contains(bad + QStringLiteral(", line 3")))
+        << ui.lastText().toStdString();
+    EXPECT_EQ(provinces(*window), loaded);
+
+    // 취소 while a long file loads.
+    QByteArray many = RoadHeaderLine();
+    for (int i = 0; i < 20001; ++i)
+        many += RoadLine("63000", "제주특별자치도", "제주시", "", "500004000001", "연삼로", 0,
+                         i + 1, 0, "", "5011010100", "이도이동", "", 0, 1, 0);
+    const QString big = folder.file(QStringLiteral("big.txt"));
+    ASSERT_TRUE(WriteBytes(big, many));
+    StoppingInteraction stopper;
+    frmZipManager other(env.ZipMdbPath(), stopper);
+    ASSERT_TRUE(other.Load());
+    other.askRoadFiles = [&] { return QStringList{big}; };
+    QTest::mouseClick(other.cmdImportRoad, Qt::LeftButton);
+    EXPECT_EQ(stopper.progress, QStringList{wlGetText(4513, QStringLiteral("20000"))});
+    EXPECT_EQ(stopper.lastText(), wlGetText(4515));
+    EXPECT_EQ(provinces(other), loaded);
+    RoadFinder finder;
+    ASSERT_TRUE(finder.Open(env.RoadZipPath()));
+    EXPECT_EQ(finder.RowCount(), 22);
+    // Nothing chosen: nothing happens.
+    window->askRoadFiles = [] { return QStringList(); };
+    QTest::mouseClick(window->cmdImportRoad, Qt::LeftButton);
+    EXPECT_EQ(ui.shown.size(), 2u);
+    shot(window.get(), QStringLiteral("zipbook-road-import.png"));
+}
+
 TEST_F(ZipManagerWindow, ExpandsFindsAddsAndDeletes) {
     EXPECT_EQ(window->windowTitle(), u("우편번호부"));
     QTreeWidgetItem* seoul = province(u("서울"));
