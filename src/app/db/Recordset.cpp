@@ -88,13 +88,21 @@ QVariant FromStorage(FieldType type, const QVariant& raw) {
         case FieldType::Long: {
             if (raw.typeId() == QMetaType::LongLong) return QVariant(int(raw.toLongLong()));
             double d = 0;
-            if (toNumber(raw, d)) return QVariant(int(RoundHalfEvenReal(d)));
-            return raw;
+            if (!toNumber(raw, d)) return raw;
+            // A file may hold any real in an integer column: one past the range of int is held
+            // at its end (and not a number is 0), never converted with undefined behaviour.
+            if (std::isnan(d)) return QVariant(0);
+            const double r =
+                std::clamp(RoundHalfEvenReal(d), double(std::numeric_limits<int>::min()),
+                           double(std::numeric_limits<int>::max()));
+            return QVariant(int(r));
         }
         case FieldType::Single: {
             double d = 0;
-            if (toNumber(raw, d)) return QVariant(float(d));
-            return raw;
+            if (!toNumber(raw, d)) return raw;
+            constexpr double kMax = std::numeric_limits<float>::max();
+            if (std::isfinite(d)) d = std::clamp(d, -kMax, kMax);
+            return QVariant(float(d));
         }
         case FieldType::Currency:
         case FieldType::Double: {

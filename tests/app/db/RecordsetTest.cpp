@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 using namespace db;
 
 namespace {
@@ -328,6 +330,36 @@ TEST(Recordset, DatesAndNumbersKeepTheirTypes) {
     EXPECT_EQ(rs->Value(1).toFloat(), 0.1f);
     EXPECT_DOUBLE_EQ(rs->Value(2).toDouble(), 1234.5679);
     EXPECT_FALSE(rs->Value(3).isValid());  // Null
+}
+
+// A damaged file can hold any real in an integer or single column; reading it never converts
+// out of range (undefined behaviour, found by fuzzing design files).
+TEST(Recordset, RealsBeyondTheColumnsRangeAreHeldAtItsEnds) {
+    auto db = Database::CreateInMemory();
+    TableDef t(QStringLiteral("T"));
+    t.CreateField(QStringLiteral("i"), FieldType::Integer);
+    t.CreateField(QStringLiteral("s"), FieldType::Single);
+    ASSERT_TRUE(db->AppendTableDef(t).ok());
+    struct Case {
+        const char* stored;  // SQL literal written behind the column types' back
+        int i;
+        float s;
+    };
+    const float fmax = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {"2.31964e+251", std::numeric_limits<int>::max(), fmax},
+        {"-1e300", std::numeric_limits<int>::min(), -fmax},
+        {"2147483647.4", std::numeric_limits<int>::max(), 2147483647.4f},
+        {"-12.5", -12, -12.5f},
+    };
+    for (const Case& c : cases) {
+        db->Execute(QStringLiteral("DELETE FROM T"));
+        db->Execute(QStringLiteral("INSERT INTO T (i, s) VALUES (%1, %1)").arg(c.stored));
+        auto rs = db->OpenRecordset(QStringLiteral("T"));
+        ASSERT_FALSE(rs->Eof()) << c.stored;
+        EXPECT_EQ(rs->Value(0).toInt(), c.i) << c.stored;
+        EXPECT_EQ(rs->Value(1).toFloat(), c.s) << c.stored;
+    }
 }
 
 TEST(Recordset, TableRecordsetSeeksWithoutScanning) {
