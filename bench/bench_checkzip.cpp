@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
     ProgramEnvironment env;
-    env.ProgramFolder = dir.path();
+    env.Paths = ProgramPaths::InProgramFolder(dir.path());
     Silent ui;
     LabelDocument doc;
     ListBinding binding(doc);

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
     settings.Write(QStringLiteral("DataForm"), QStringLiteral("Mode"), QStringLiteral("2"));
     ProgramEnvironment env;
-    env.ProgramFolder = dir.path();
+    env.Paths = ProgramPaths::InProgramFolder(dir.path());
     env.ProductName = QStringLiteral("Tavlo");
     Silent ui;
     LabelDocument doc;

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (!QFile::copy(QString::fromLocal8Bit(argv[1]), list)) return 1;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
     ProgramEnvironment env;
-    env.ProgramFolder = dir.path();
+    env.Paths = ProgramPaths::InProgramFolder(dir.path());
     env.ProductName = QStringLiteral("Tavlo");
     env.NoLoadMode = true;
     RecentFiles recent;

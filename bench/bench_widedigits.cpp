@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     QFile::copy(QString::fromLocal8Bit(argv[1]), copy);
     SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
     ProgramEnvironment env;
-    env.ProgramFolder = dir.path();
+    env.Paths = ProgramPaths::InProgramFolder(dir.path());
     Silent ui;
     LabelDocument doc;
     ListBinding binding(doc);
