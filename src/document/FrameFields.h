@@ -71,7 +71,10 @@ inline void SetTextWraps(FrameRecord& f, bool on) {
     f.Tag2 = on ? -1.0f : 0.0f;
 }
 inline TextVerticalAlign TextVerticalAlignment(const FrameRecord& f) {
-    return TextVerticalAlign(int(f.Tag3));
+    // Whole part of the stored value as before; a damaged file's huge or non-number value is
+    // kept inside int first (top).
+    const float v = f.Tag3;
+    return TextVerticalAlign(v == v ? int(std::clamp(v, -32768.0f, 32767.0f)) : 0);
 }
 inline void SetTextVerticalAlignment(FrameRecord& f, TextVerticalAlign a) {
     f.Tag3 = float(a);

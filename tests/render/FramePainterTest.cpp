@@ -20,6 +20,9 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const SheetSettings kSheet;
@@ -89,6 +92,28 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, ShapeScales,
                                            Scale{"printer600", printer600(), 600,
                                                  QRect(QPoint(625, 312), QPoint(1875, 937)), 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged design's float tags reach the accessors before any check: each gives a value inside
+// int (the text's vertical alignment was converted unchecked, found by fuzzing design files).
+TEST(FrameFields, DamagedTagsStayInRange) {
+    struct Case {
+        float tag3;
+        int alignment;
+    };
+    const float huge = std::numeric_limits<float>::max();
+    const Case cases[] = {{2.0f, kAlignBottom},
+                          {1.7f, kAlignMiddle},
+                          {-huge, -32768},
+                          {huge, 32767},
+                          {std::nanf(""), kAlignTop}};
+    for (const Case& c : cases) {
+        FrameRecord f;
+        f.Tag3 = c.tag3;
+        EXPECT_EQ(int(TextVerticalAlignment(f)), c.alignment) << c.tag3;
+        f.Tag2 = c.tag3;
+        EXPECT_GE(PenWidth(f), 0) << c.tag3;
+    }
+}
 
 TEST(PaintFrame, SquaresAndCirclesTakeTheShorterSide) {
     const RenderState s = RenderState::ForScreen();
