@@ -821,7 +821,8 @@ std::optional<ListManager::PostalHit> ListManager::LookupPostal(const QString& t
     if (choosePostalHit || count > 1) {
         QStringList shown;
         for (const RoadAddress& a : roadHits)
-            shown << a.zip.leftJustified(7) + QLatin1Char(' ') + a.road;
+            shown << a.zip.leftJustified(7) + QLatin1Char(' ') + a.road + QStringLiteral("   ") +
+                         wlGetText(4517, a.lot);
         for (int i = roadCount; i < count; ++i) shown << finder.List(i - roadCount);
         chosen = choosePostalHit ? choosePostalHit(shown)
                                  : mUi.SelectList(shown, false, wlGetText(2253)).toInt();

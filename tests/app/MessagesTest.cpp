@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 TEST(Messages, TableHoldsEveryEntry) {
-    EXPECT_EQ(MessageCount(), 908);
+    EXPECT_EQ(MessageCount(), 909);
     EXPECT_TRUE(MessageExists(11001));
     EXPECT_TRUE(MessageExists(19999));
     EXPECT_EQ(wlGetText(9000), QStringLiteral("Tavlo"));

@@ -494,7 +494,9 @@ TEST(ListManager, PostalLookupOffersRoadNameResultsFirstWhenLoaded) {
     auto hit = t.manager.LookupPostal(QStringLiteral("서울 중구 세종대로 110"), &words);
     ASSERT_TRUE(hit);
     ASSERT_FALSE(offered.isEmpty());
-    EXPECT_EQ(offered.first(), QStringLiteral("04524   서울특별시 중구 세종대로 110 (태평로1가)"));
+    // Both systems on the line: the road-name address and, after it, the lot address.
+    EXPECT_EQ(offered.first(), QStringLiteral("04524   서울특별시 중구 세종대로 110 (태평로1가)   "
+                                              "(지번: 서울특별시 중구 태평로1가 31)"));
     EXPECT_EQ(hit->plainCode, QStringLiteral("04524"));
     EXPECT_EQ(hit->code, ToWideDigits(QStringLiteral("04524")));
     EXPECT_EQ(hit->address, QStringLiteral("서울특별시 중구 세종대로 110 (태평로1가)"));

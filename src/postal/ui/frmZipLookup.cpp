@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,12 @@ frmZipLookup::frmZipLookup(const QStringList& lines, SettingsStore& settings, QW
     layout->addWidget(chkWide);
     layout->addWidget(address);
     layout->addLayout(buttons);
+    // Wide enough for the longest line (a road-name line carries the lot address too), within
+    // the screen the dialog opens on; a smaller size remembered from before gives way to it.
+    const int longest = lstHits->sizeHintForColumn(0) + 2 * lstHits->frameWidth() + 24;
+    const QScreen* on = parent ? parent->screen() : screen();
+    const int room = on ? on->availableGeometry().width() * 9 / 10 - 40 : 1000;
+    lstHits->setMinimumWidth(std::min(longest, std::max(room, 200)));
     resize(420, 320);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -249,6 +249,8 @@ TEST(frmZipLookup, ListsRoadNameCandidatesFirst) {
         QTimer::singleShot(0, lookup, [&, lookup] {
             for (int i = 0; i < lookup->lstHits->count(); ++i)
                 shown << lookup->lstHits->item(i)->text();
+            // The longest line, lot address included, shows whole.
+            EXPECT_LE(lookup->lstHits->sizeHintForColumn(0), lookup->lstHits->viewport()->width());
             shot(lookup, QStringLiteral("lookup-road.png"));
             lookup->lstHits->setCurrentRow(1);
             QTest::mouseClick(lookup->cmdOK, Qt::LeftButton);
@@ -257,8 +259,12 @@ TEST(frmZipLookup, ListsRoadNameCandidatesFirst) {
     const auto hit = t.w->Manager().LookupPostal(u("중구 중앙로 7"));
     t.w->onPostalWindow = nullptr;
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], u("04531   서울특별시 중구 중앙로 7 (회현동2가)"));
-    EXPECT_EQ(shown[1], u("48940   부산광역시 중구 중앙로 7 (중앙동1가)"));
+    EXPECT_TRUE(shown[0].startsWith(
+        u("04531   서울특별시 중구 중앙로 7 (회현동2가)   (지번: 서울특별시 중구 회현동2가 ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(
+        u("48940   부산광역시 중구 중앙로 7 (중앙동1가)   (지번: 부산광역시 중구 중앙동1가 ")))
+        << shown[1].toStdString();
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->plainCode, u("48940"));
     EXPECT_EQ(hit->address, u("부산광역시 중구 중앙로 7 (중앙동1가)"));
